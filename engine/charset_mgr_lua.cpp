@@ -1,0 +1,5 @@
+#include "engine/charset_mgr_lua.h"
+
+const luaL_Reg kCharsetManagerLib[] = {
+    {nullptr, nullptr},
+};

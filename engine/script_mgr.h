@@ -1,0 +1,77 @@
+// The one embedded Lua 5.1 interpreter: runs script files, reads globals back,
+// and registers everything scripts can call.
+#ifndef ZARVOK_ENGINE_SCRIPT_MGR_H
+#define ZARVOK_ENGINE_SCRIPT_MGR_H
+
+#include <cstddef>
+#include <map>
+#include <string>
+
+#include <lua.hpp>
+
+#include "util/singleton.h"
+
+class ScriptManager : public util::IGetInstance<ScriptManager> {
+public:
+    // Kinds of program variable a script may write through the setter functions.
+    enum class VarKind { Bool, Char, Int, Float, Double, Chars, String };
+
+    ~ScriptManager() override;
+
+    // Loads and runs a script file; logs "ok <path>" or "fail <path>". The
+    // interpreter's error text goes to standard error.
+    void RunFile(const std::string& path);
+
+    // Reads a global: int, double, float or std::string. A missing global or one
+    // of the wrong kind is reported and reads as 0 (numbers) or "" (string).
+    template <typename T>
+    T GetGlobal(const std::string& name);
+
+    // Whether the global `name` reads as a number (numeric strings included)
+    // or as a string (numbers included), without reporting anything.
+    bool IsGlobalNumber(const std::string& name);
+    bool IsGlobalString(const std::string& name);
+
+    // Defines (or replaces) the global `name` as a native function.
+    void RegisterFunction(const std::string& name, lua_CFunction fn);
+
+    lua_State* GetState() const { return luaState_; }
+
+    // Declares `address` writable by the setter of `kind`. For VarKind::Chars,
+    // `capacity` is the byte array's size including the terminating zero. The
+    // setters refuse every address that is not registered.
+    void RegisterVariable(void* address, VarKind kind, std::size_t capacity = 0);
+    void UnregisterVariable(void* address);
+
+    struct Variable {
+        VarKind kind;
+        std::size_t capacity;
+    };
+    // The registration of `address`, or null.
+    const Variable* FindVariable(void* address) const;
+
+    // Script errors raised in the last RunFile, for diagnostics ("" on success).
+    const std::string& LastError() const { return lastError_; }
+
+private:
+    friend class util::IGetInstance<ScriptManager>;
+    ScriptManager();
+
+    // Pushes the global `name` (nil when absent or when reading it errors).
+    void PushGlobal(const std::string& name);
+
+    lua_State* luaState_ = nullptr;
+    std::map<void*, Variable> variables_;
+    std::string lastError_;
+};
+
+template <>
+int ScriptManager::GetGlobal<int>(const std::string& name);
+template <>
+double ScriptManager::GetGlobal<double>(const std::string& name);
+template <>
+float ScriptManager::GetGlobal<float>(const std::string& name);
+template <>
+std::string ScriptManager::GetGlobal<std::string>(const std::string& name);
+
+#endif  // ZARVOK_ENGINE_SCRIPT_MGR_H

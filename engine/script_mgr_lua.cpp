@@ -1,0 +1,103 @@
+#include "engine/script_mgr_lua.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine/script_mgr.h"
+#include "util/lua_base.h"
+
+namespace {
+
+using VarKind = ScriptManager::VarKind;
+
+// The address in argument 1, if the program registered it for `kind`;
+// otherwise raises a script error naming `function` (never returns then).
+void* CheckTarget(lua_State* L, const char* function, VarKind kind, std::size_t* capacity) {
+    void* address = lua_touserdata(L, 1);
+    const ScriptManager::Variable* variable =
+        address ? ScriptManager::GetInstance().FindVariable(address) : nullptr;
+    if (variable == nullptr || variable->kind != kind) {
+        luaL_error(L, "%s: argument 1 is not a variable the program lets scripts set", function);
+        return nullptr;
+    }
+    if (capacity != nullptr) {
+        *capacity = variable->capacity;
+    }
+    return address;
+}
+
+// The text of argument 2; raises a script error unless it is a string or number.
+const char* CheckText(lua_State* L, const char* function, std::size_t* length) {
+    if (!lua_isstring(L, 2)) {
+        luaL_error(L, "%s: argument 2 must be a string or a number", function);
+        return nullptr;
+    }
+    return lua_tolstring(L, 2, length);
+}
+
+int SetBool(lua_State* L) {
+    bool* target = static_cast<bool*>(CheckTarget(L, "SetBool", VarKind::Bool, nullptr));
+    *target = lua_toboolean(L, 2) != 0;
+    return 0;
+}
+
+int SetChar(lua_State* L) {
+    char* target = static_cast<char*>(CheckTarget(L, "SetChar", VarKind::Char, nullptr));
+    *target = static_cast<char>(static_cast<unsigned>(util::ToInteger(L, 2)) & 0xFFu);
+    return 0;
+}
+
+int SetInt(lua_State* L) {
+    int* target = static_cast<int*>(CheckTarget(L, "SetInt", VarKind::Int, nullptr));
+    *target = util::ToInteger(L, 2);
+    return 0;
+}
+
+int SetFloat(lua_State* L) {
+    float* target = static_cast<float*>(CheckTarget(L, "SetFloat", VarKind::Float, nullptr));
+    *target = static_cast<float>(lua_tonumber(L, 2));
+    return 0;
+}
+
+int SetDouble(lua_State* L) {
+    double* target = static_cast<double*>(CheckTarget(L, "SetDouble", VarKind::Double, nullptr));
+    *target = lua_tonumber(L, 2);
+    return 0;
+}
+
+int SetChars(lua_State* L) {
+    std::size_t capacity = 0;
+    char* target = static_cast<char*>(CheckTarget(L, "SetChars", VarKind::Chars, &capacity));
+    std::size_t length = 0;
+    const char* text = CheckText(L, "SetChars", &length);
+    if (capacity == 0) {
+        return 0;
+    }
+    // Cut the text to fit, keeping room for the terminating zero.
+    const std::size_t copied = length < capacity - 1 ? length : capacity - 1;
+    std::memcpy(target, text, copied);
+    target[copied] = '\0';
+    return 0;
+}
+
+int SetString(lua_State* L) {
+    std::string* target =
+        static_cast<std::string*>(CheckTarget(L, "SetString", VarKind::String, nullptr));
+    std::size_t length = 0;
+    const char* text = CheckText(L, "SetString", &length);
+    target->assign(text, length);
+    return 0;
+}
+
+}  // namespace
+
+void RegisterSetterFunctions() {
+    ScriptManager& scripts = ScriptManager::GetInstance();
+    scripts.RegisterFunction("SetBool", SetBool);
+    scripts.RegisterFunction("SetChar", SetChar);
+    scripts.RegisterFunction("SetInt", SetInt);
+    scripts.RegisterFunction("SetFloat", SetFloat);
+    scripts.RegisterFunction("SetDouble", SetDouble);
+    scripts.RegisterFunction("SetChars", SetChars);
+    scripts.RegisterFunction("SetString", SetString);
+}

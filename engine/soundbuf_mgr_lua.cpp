@@ -1,0 +1,5 @@
+#include "engine/soundbuf_mgr_lua.h"
+
+const luaL_Reg kSoundbufManagerLib[] = {
+    {nullptr, nullptr},
+};

@@ -1,0 +1,3 @@
+#include "engine/ui_lua.h"
+
+void RegisterWidgetFunctions() {}

@@ -1,0 +1,14 @@
+#include "game/app.h"
+
+#include "game/config.h"
+
+App::App() = default;
+
+App::~App() = default;
+
+void App::Open() {
+    const auto width = static_cast<unsigned int>(kWidth);
+    const auto height = static_cast<unsigned int>(kHeight);
+    create(sf::VideoMode(width, height, 32), kTitle, sf::Style::Resize | sf::Style::Close,
+           sf::ContextSettings(24, 8, 0));
+}

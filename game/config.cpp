@@ -1,0 +1,110 @@
+#include "game/config.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/script_mgr.h"
+#include "util/logger.h"
+
+namespace {
+
+constexpr float kDefaultWidth = 760.0f;
+constexpr float kDefaultHeight = 520.0f;
+const char* const kDefaultTitle = "Zarvok";
+const char* const kDefaultResDir = "res_zarvok/";
+constexpr float kDefaultPlayerSpeed = 180.0f;
+constexpr float kDefaultBulletSpeed = 14.0f;
+constexpr int kDefaultBaseBulletNumber = 0;
+
+// Bounds that keep a configured value from breaking the window or the
+// schedules: a window larger than any display, or more bullets per wave than
+// memory holds, would otherwise end the game before it starts.
+constexpr float kMaxWindowSide = 16384.0f;
+constexpr int kMaxBaseBulletNumber = 10000;
+
+void Complain(const char* key, const char* problem, const std::string& fallback) {
+    std::fprintf(stderr, "zarvok: configuration key %s %s; using the default %s\n", key, problem,
+                 fallback.c_str());
+}
+
+void ReadFloat(const char* key, float& value, float low, float high) {
+    ScriptManager& scripts = ScriptManager::GetInstance();
+    const std::string fallback = std::to_string(value);
+    if (!scripts.IsGlobalNumber(key)) {
+        Complain(key, "is missing or not a number", fallback);
+        return;
+    }
+    const float read = scripts.GetGlobal<float>(key);
+    if (!std::isfinite(read) || read < low || read > high) {
+        Complain(key, "is out of range", fallback);
+        return;
+    }
+    value = read;
+}
+
+void ReadInt(const char* key, int& value, int low, int high) {
+    ScriptManager& scripts = ScriptManager::GetInstance();
+    const std::string fallback = std::to_string(value);
+    if (!scripts.IsGlobalNumber(key)) {
+        Complain(key, "is missing or not a number", fallback);
+        return;
+    }
+    const int read = scripts.GetGlobal<int>(key);
+    if (read < low || read > high) {
+        Complain(key, "is out of range", fallback);
+        return;
+    }
+    value = read;
+}
+
+void ReadString(const char* key, std::string& value) {
+    ScriptManager& scripts = ScriptManager::GetInstance();
+    if (!scripts.IsGlobalString(key)) {
+        Complain(key, "is missing or not a string", "\"" + value + "\"");
+        return;
+    }
+    value = scripts.GetGlobal<std::string>(key);
+}
+
+}  // namespace
+
+float kWidth = kDefaultWidth;
+float kHeight = kDefaultHeight;
+std::string kTitle = kDefaultTitle;
+std::string kResDir = kDefaultResDir;
+float kPlayerSpeed = kDefaultPlayerSpeed;
+float kBulletSpeed = kDefaultBulletSpeed;
+int kBaseBulletNumber = kDefaultBaseBulletNumber;
+
+const float kBulletAreaMin = kDefaultWidth * -0.5f;
+const float kBulletAreaMax = kDefaultWidth * 1.5f;
+
+const char* const kLogFileName = "zarvok.log";
+
+void ResetGameConfig() {
+    kWidth = kDefaultWidth;
+    kHeight = kDefaultHeight;
+    kTitle = kDefaultTitle;
+    kResDir = kDefaultResDir;
+    kPlayerSpeed = kDefaultPlayerSpeed;
+    kBulletSpeed = kDefaultBulletSpeed;
+    kBaseBulletNumber = kDefaultBaseBulletNumber;
+}
+
+void LoadGameConfig() {
+    util::Logger::GetInstance().Log("begin loading game config", 1);
+    ScriptManager::GetInstance().RunFile(kResDir + "scripts/cfg.lua");
+    constexpr float kHuge = 1e30f;
+    ReadFloat("kWidth", kWidth, 1.0f, kMaxWindowSide);
+    ReadFloat("kHeight", kHeight, 1.0f, kMaxWindowSide);
+    ReadString("kTitle", kTitle);
+    ReadString("kResDir", kResDir);
+    ReadFloat("kPlayerSpeed", kPlayerSpeed, -kHuge, kHuge);
+    ReadFloat("kBulletSpeed", kBulletSpeed, -kHuge, kHuge);
+    ReadInt("kBaseBulletNumber", kBaseBulletNumber, -kMaxBaseBulletNumber, kMaxBaseBulletNumber);
+}
+
+void LoadGameResources() {
+    util::Logger::GetInstance().Log("begin loading game resources", 1);
+    ScriptManager::GetInstance().RunFile(kResDir + "scripts/load_res.lua");
+}

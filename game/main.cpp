@@ -1,0 +1,67 @@
+// Program entry: configuration, resources, the window and the frame loop.
+#include <cstdio>
+#include <exception>
+
+#include <SFML/System/Clock.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include "engine/input_mgr.h"
+#include "game/app.h"
+#include "game/config.h"
+#include "game/world.h"
+#include "util/logger.h"
+#include "util/random.h"
+
+namespace {
+
+void RunGame() {
+    util::Logger& logger = util::Logger::GetInstance();
+    logger.SetLogFile(kLogFileName);
+    logger.SetLogMode(util::Logger::LM_ALL);
+    logger.SetLogLevel(1);
+    logger.Log("begin game", 1);
+    util::SeedRandomFromSystem();
+
+    LoadGameConfig();
+    LoadGameResources();
+
+    App& app = App::GetInstance();
+    app.Open();
+    {
+        World world;
+        logger.Log("begin game loop", 1);
+        sf::Clock frameClock;
+        while (app.isOpen()) {
+            sf::Event event;
+            while (app.pollEvent(event)) {
+                if (event.type == sf::Event::Closed) {
+                    app.close();
+                }
+                if (IsKeyReleasedEvent(event, sf::Keyboard::Escape)) {
+                    app.close();
+                }
+                InputManager::GetInstance().OnEvent(event);
+            }
+            app.clear(sf::Color(0, 0, 0, 255));
+            world.Draw(app);
+            app.display();
+            const float frameTime = frameClock.restart().asSeconds();
+            world.Update(frameTime);
+            InputManager::GetInstance().ResetFrame();
+        }
+        logger.Log("end game loop", 1);
+        logger.Log("end game", 1);
+    }
+}
+
+}  // namespace
+
+int main() {
+    try {
+        RunGame();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zarvok: stopped: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,16 @@
+-- Game configuration. Change a value and start the game again to use it.
+
+-- Window width in pixels (a fraction is dropped for the window itself).
+kWidth = 760
+-- Window height in pixels.
+kHeight = 520
+-- Window title.
+kTitle = "Zarvok"
+-- Folder holding the resource script, images, sounds and music; ends with "/".
+kResDir = "res_zarvok/"
+-- How fast the player moves, in pixels per second.
+kPlayerSpeed = 180
+-- Bullet speed factor: a bullet flies this value squared pixels per second.
+kBulletSpeed = 14
+-- Bullets in the first wave; every later wave has two more. Raise it for a harder game.
+kBaseBulletNumber = 0

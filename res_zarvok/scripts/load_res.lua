@@ -1,0 +1,1 @@
+-- Resource script: loads the images, sounds, fonts and texts the game uses.

@@ -1,0 +1,67 @@
+#include "util/logger.h"
+
+#include <iostream>
+
+#include "util/assert.h"
+
+namespace util {
+
+const std::string Logger::kDefaultFileName = "log.txt";
+
+Logger::Logger() : logFileName_(kDefaultFileName) {}
+
+void Logger::OpenFile() {
+    outstream_.clear();
+    outstream_.open(logFileName_, std::ios::out | std::ios::trunc);
+}
+
+void Logger::Log(const std::string& message, int level) {
+    if (level < logLevel_) {
+        return;
+    }
+    if (!outstream_.is_open()) {
+        OpenFile();
+    }
+    if ((logMode_ & LM_FILE) && outstream_.is_open() && outstream_.good()) {
+        outstream_ << message << '\n';
+        outstream_.flush();
+    }
+    if (logMode_ & LM_CONSOLE) {
+        std::cout << message << '\n';
+        std::cout.flush();
+    }
+}
+
+void Logger::SetLogFile(const std::string& path) {
+    if (path == logFileName_) {
+        return;
+    }
+    logFileName_ = path;
+    if (outstream_.is_open()) {
+        outstream_.close();
+    }
+    OpenFile();
+    ZV_ASSERT(outstream_.is_open());
+    Log("set logfile: " + path, 1);
+}
+
+void Logger::LogSetting(const char* label, int value) {
+    textStream_.str(std::string());
+    textStream_.clear();
+    textStream_ << label << value;
+    Log(textStream_.str(), 1);
+    textStream_.str(std::string());
+}
+
+void Logger::SetLogMode(int mode) {
+    logMode_ = mode;
+    ZV_ASSERT(logMode_ & LM_ALL);
+    LogSetting("set log mode: ", logMode_);
+}
+
+void Logger::SetLogLevel(int level) {
+    logLevel_ = level;
+    LogSetting("set log level: ", logLevel_);
+}
+
+}  // namespace util
