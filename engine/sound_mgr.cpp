@@ -1,0 +1,34 @@
+#include "engine/sound_mgr.h"
+
+#include "engine/soundbuf_mgr.h"
+#include "util/container.h"
+
+SoundManager::SoundManager() = default;
+
+SoundManager::~SoundManager() {
+    // Sounds first: they refer to the sound buffers.
+    playing_.clear();
+    sounds_.clear();
+}
+
+bool SoundManager::RegisterSound(const std::string& soundName, const std::string& bufferName) {
+    return util::Insert(sounds_, std::make_pair(soundName, bufferName));
+}
+
+void SoundManager::Play(const std::string& name, bool loop, float pitch, float volume,
+                        const sf::Vector3f& position) {
+    // Erasing list nodes moves no other element, so sounds still playing go on.
+    playing_.remove_if([](const std::pair<std::string, sf::Sound>& entry) {
+        return entry.second.getStatus() == sf::Sound::Stopped;
+    });
+    const std::string& bufferName = util::GetValue(sounds_, name);
+    const sf::SoundBuffer& buffer = SoundbufManager::GetInstance().GetSoundbuf(bufferName);
+    playing_.emplace_back(name, sf::Sound());
+    sf::Sound& sound = playing_.back().second;
+    sound.setBuffer(buffer);
+    sound.setLoop(loop);
+    sound.setPitch(pitch);
+    sound.setVolume(volume);
+    sound.setPosition(position);
+    sound.play();
+}
