@@ -11,9 +11,9 @@
 
 namespace util {
 
-// Inserts `entry` using the first position as the hint. Returns true when the
-// entry was added: a map keeps the value it already held under the key (the
-// first value wins) and answers false; a multimap always adds.
+// Inserts `entry`. Returns true when the entry was added: a map keeps the value
+// it already held under the key (the first value wins) and answers false; a
+// multimap always adds.
 template <typename V, typename C, typename A>
 bool Insert(std::map<std::string, V, C, A>& container,
             const typename std::map<std::string, V, C, A>::value_type& entry) {
@@ -22,10 +22,18 @@ bool Insert(std::map<std::string, V, C, A>& container,
     return container.size() != before;
 }
 
+// In a multimap, an entry whose key is not greater than the smallest key
+// present goes before all entries of that key; any other goes after all
+// entries of its key.
 template <typename V, typename C, typename A>
 bool Insert(std::multimap<std::string, V, C, A>& container,
             const typename std::multimap<std::string, V, C, A>::value_type& entry) {
-    return container.insert(container.begin(), entry) != container.end();
+    if (container.empty() || !(container.begin()->first < entry.first)) {
+        container.insert(container.begin(), entry);
+    } else {
+        container.insert(entry);  // at the upper end of its key's range
+    }
+    return true;
 }
 
 // True when a lookup of `key` finds an entry.
