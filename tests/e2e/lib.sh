@@ -1,0 +1,118 @@
+# Helpers for end-to-end runs of the real game binary under the suite's X
+# server. Sourced by tests/e2e/test_*.sh, which receive the zarvok binary as
+# $1 and the repository root as $2.
+set -euo pipefail
+
+GAME="$(realpath "$1")"
+ROOT="$(realpath "$2")"
+WORK="$(mktemp -d /tmp/zarvok-e2e.XXXXXX)"
+GAME_PID=""
+GAME_WIN=""
+export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+
+e2e_cleanup() {
+    if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
+        kill -9 "$GAME_PID" 2>/dev/null || true
+        wait "$GAME_PID" 2>/dev/null || true
+    fi
+    if [ "${E2E_KEEP:-}" = "" ]; then
+        rm -rf "$WORK"
+    fi
+}
+trap e2e_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -f "$WORK/zarvok.log" ]; then
+        echo "--- zarvok.log" >&2
+        cat "$WORK/zarvok.log" >&2
+    fi
+    if [ -f "$WORK/stderr.txt" ]; then
+        echo "--- standard error" >&2
+        tail -n 40 "$WORK/stderr.txt" >&2
+    fi
+    exit 1
+}
+
+# Lays out the working folder with a copy of the repository's resources.
+e2e_copy_resources() {
+    cp -r "$ROOT/res_zarvok" "$WORK/"
+}
+
+# Starts the game in $WORK and waits for its window (title $1, default Zarvok)
+# to exist and take the keyboard focus.
+start_game() {
+    local title="${1:-Zarvok}"
+    (cd "$WORK" && exec "$GAME" >"$WORK/stdout.txt" 2>"$WORK/stderr.txt") &
+    GAME_PID=$!
+    local i
+    for i in $(seq 1 200); do
+        GAME_WIN=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n 1 || true)
+        [ -n "$GAME_WIN" ] && break
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited before its window opened"
+        sleep 0.1
+    done
+    [ -n "$GAME_WIN" ] || fail "no window titled $title appeared"
+    xdotool windowfocus --sync "$GAME_WIN" 2>/dev/null || xdotool windowfocus "$GAME_WIN"
+    wait_log "begin game loop" 20
+}
+
+# Presses and then releases a key (xdotool key name).
+tap_key() {
+    xdotool keydown "$1"
+    sleep 0.15
+    xdotool keyup "$1"
+}
+
+# Waits up to $2 seconds (default 20) for the log to hold the line $1.
+wait_log() {
+    local line="$1" limit="${2:-20}" i
+    for i in $(seq 1 $((limit * 10))); do
+        if [ -f "$WORK/zarvok.log" ] && grep -qxF "$line" "$WORK/zarvok.log"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "log line '$line' did not appear within $limit s"
+}
+
+# How many times the log holds the line $1.
+count_log() {
+    grep -cxF "$1" "$WORK/zarvok.log" || true
+}
+
+# Waits up to $1 seconds for the game to end; prints its exit status.
+wait_exit() {
+    local limit="${1:-20}" i
+    for i in $(seq 1 $((limit * 10))); do
+        if ! kill -0 "$GAME_PID" 2>/dev/null; then
+            local status=0
+            wait "$GAME_PID" || status=$?
+            GAME_PID=""
+            echo "$status"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "the game did not end within $limit s"
+}
+
+# Quits with a released Escape and checks the exit status is 0.
+quit_game() {
+    tap_key Escape
+    local status
+    status=$(wait_exit 20)
+    [ "$status" = "0" ] || fail "the game ended with status $status"
+}
+
+# Fails when standard error holds an assertion report.
+expect_no_assertion() {
+    if grep -q "assertion failed" "$WORK/stderr.txt"; then
+        fail "assertion reported: $(grep "assertion failed" "$WORK/stderr.txt" | head -n 3)"
+    fi
+}
+
+# Saves a screenshot of the whole screen to $1.
+screenshot() {
+    import -window root "$1"
+}
