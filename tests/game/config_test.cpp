@@ -1,0 +1,84 @@
+#include "game/config.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/script_mgr.h"
+#include "support/assert_capture.h"
+#include "support/temp_dir.h"
+#include "util/logger.h"
+
+namespace {
+
+// Runs LoadGameConfig on a cfg.lua of the test's own, after clearing the keys
+// an earlier script may have left in the shared interpreter.
+class GameConfigTest : public testing::Test {
+protected:
+    void SetUp() override {
+        util::Logger::GetInstance().SetLogFile(dir_.File("config.log"));
+        ResetGameConfig();
+        luaL_dostring(ScriptManager::GetInstance().GetState(),
+                      "kWidth, kHeight, kTitle, kResDir, kPlayerSpeed, kBulletSpeed, "
+                      "kBaseBulletNumber = nil");
+    }
+    void TearDown() override { ResetGameConfig(); }
+
+    // Loads `script` as the configuration; returns what went to standard error.
+    std::string Load(const std::string& script) {
+        dir_.Write("scripts/cfg.lua", script);
+        kResDir = dir_.Path().string() + "/";
+        testing::internal::CaptureStderr();
+        LoadGameConfig();
+        return testing::internal::GetCapturedStderr();
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(GameConfigTest, ReadsEveryKey) {
+    AssertCapture capture;
+    const std::string err = Load(
+        "kWidth = 800.7; kHeight = '600'; kTitle = 'Test'; kResDir = 'elsewhere/'\n"
+        "kPlayerSpeed = 200; kBulletSpeed = 10; kBaseBulletNumber = 4.5\n");
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(capture.Empty());
+    EXPECT_FLOAT_EQ(kWidth, 800.7f);
+    EXPECT_FLOAT_EQ(kHeight, 600.0f);
+    EXPECT_EQ(kTitle, "Test");
+    EXPECT_EQ(kResDir, "elsewhere/");
+    EXPECT_FLOAT_EQ(kPlayerSpeed, 200.0f);
+    EXPECT_FLOAT_EQ(kBulletSpeed, 10.0f);
+    EXPECT_EQ(kBaseBulletNumber, 4);  // ties go to even
+    // The bullet area stays where the built-in width puts it.
+    EXPECT_FLOAT_EQ(kBulletAreaMin, -380.0f);
+    EXPECT_FLOAT_EQ(kBulletAreaMax, 1140.0f);
+}
+
+TEST_F(GameConfigTest, MissingWrongOrOutOfRangeKeysKeepTheirDefaultsAndAreNamed) {
+    AssertCapture capture;
+    const std::string err = Load(
+        "kWidth = 'wide'; kHeight = {}; kTitle = {}; kPlayerSpeed = true\n"
+        "kBulletSpeed = 'fast'; kBaseBulletNumber = 1e12\n");
+    const std::string folder = kResDir;
+    EXPECT_FLOAT_EQ(kWidth, 760.0f);
+    EXPECT_FLOAT_EQ(kHeight, 520.0f);
+    EXPECT_EQ(kTitle, "Zarvok");
+    EXPECT_EQ(kResDir, folder);  // missing: stays what located cfg.lua
+    EXPECT_FLOAT_EQ(kPlayerSpeed, 180.0f);
+    EXPECT_FLOAT_EQ(kBulletSpeed, 14.0f);
+    EXPECT_EQ(kBaseBulletNumber, 0);
+    for (const char* key : {"kWidth", "kHeight", "kTitle", "kResDir", "kPlayerSpeed",
+                            "kBulletSpeed", "kBaseBulletNumber"}) {
+        EXPECT_NE(err.find(key), std::string::npos) << key << " not named in: " << err;
+    }
+    EXPECT_TRUE(capture.Empty());
+}
+
+TEST_F(GameConfigTest, WindowSidesMustBePositive) {
+    Load("kWidth = 0; kHeight = -5\n");
+    EXPECT_FLOAT_EQ(kWidth, 760.0f);
+    EXPECT_FLOAT_EQ(kHeight, 520.0f);
+}
+
+}  // namespace
