@@ -7,7 +7,7 @@ ZARVOK_PACKAGES=(
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick x11-utils
     fonts-dejavu-core fonts-wqy-microhei
-    xdg-utils
+    xdg-utils libx11-dev
 )
 
 zarvok_missing_packages() {

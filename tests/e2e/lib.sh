@@ -81,15 +81,15 @@ count_log() {
     grep -cxF "$1" "$WORK/zarvok.log" || true
 }
 
-# Waits up to $1 seconds for the game to end; prints its exit status.
+# Waits up to $1 seconds for the game to end; sets EXIT_STATUS to its status.
+EXIT_STATUS=""
 wait_exit() {
     local limit="${1:-20}" i
     for i in $(seq 1 $((limit * 10))); do
         if ! kill -0 "$GAME_PID" 2>/dev/null; then
-            local status=0
-            wait "$GAME_PID" || status=$?
+            EXIT_STATUS=0
+            wait "$GAME_PID" || EXIT_STATUS=$?
             GAME_PID=""
-            echo "$status"
             return 0
         fi
         sleep 0.1
@@ -100,9 +100,8 @@ wait_exit() {
 # Quits with a released Escape and checks the exit status is 0.
 quit_game() {
     tap_key Escape
-    local status
-    status=$(wait_exit 20)
-    [ "$status" = "0" ] || fail "the game ended with status $status"
+    wait_exit 20
+    [ "$EXIT_STATUS" = "0" ] || fail "the game ended with status $EXIT_STATUS"
 }
 
 # Fails when standard error holds an assertion report.
@@ -115,4 +114,9 @@ expect_no_assertion() {
 # Saves a screenshot of the whole screen to $1.
 screenshot() {
     import -window root "$1"
+}
+
+# Sends the game's window the close request of a window manager.
+send_close_request() {
+    "$(dirname "$GAME")/tests/zarvok_send_close" "$GAME_WIN"
 }

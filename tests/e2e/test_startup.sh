@@ -9,8 +9,8 @@ xdotool keydown Escape
 sleep 0.5
 kill -0 "$GAME_PID" 2>/dev/null || fail "pressing Escape (without releasing it) ended the game"
 xdotool keyup Escape
-status=$(wait_exit 20)
-[ "$status" = "0" ] || fail "exit status $status after releasing Escape"
+wait_exit 20
+[ "$EXIT_STATUS" = "0" ] || fail "exit status $EXIT_STATUS after releasing Escape"
 
 expected_start=(
     "set logfile: zarvok.log"
