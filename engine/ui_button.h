@@ -1,0 +1,49 @@
+// A widget that shows one of four looks by its mouse state, with a zoom effect
+// on its normal look.
+#ifndef ZARVOK_ENGINE_UI_BUTTON_H
+#define ZARVOK_ENGINE_UI_BUTTON_H
+
+#include "engine/ui_widget.h"
+
+// Looks: "_normal", "_hovered", "_pressed" and "_disabled". The first that
+// applies is drawn: disabled, pressed, hovered, normal. While the zoom is on
+// (hoverScale_ != -1) the "_normal" look grows towards hoverScale_ times its
+// fitting scale while hovered, shrinks towards pressScale_ times it while
+// pressed and returns to it otherwise, one step per update, whatever look is
+// drawn.
+class UIButton : public UIWidget {
+public:
+    UIButton();
+
+    void Update(float elapsedTime) override;
+    void Draw(sf::RenderTarget& target) override;
+
+    bool HasNormal() const { return hasNormal_; }
+    bool HasHovered() const { return hasHovered_; }
+    bool HasPressed() const { return hasPressed_; }
+    bool HasDisabled() const { return hasDisabled_; }
+    float GetHoverScale() const { return hoverScale_; }
+    float GetZoomStep() const { return zoomStep_; }
+    float GetPressScale() const { return pressScale_; }
+    float GetPressStep() const { return pressStep_; }
+
+    // The name of the look drawn now, or "" when there is none.
+    const char* CurrentLookName() const;
+
+protected:
+    void OnAnimationAdded(std::string name, Animation& animation) override;
+
+private:
+    void Zoom();
+
+    bool hasNormal_ = false;
+    bool hasHovered_ = false;
+    bool hasPressed_ = false;
+    bool hasDisabled_ = false;
+    float hoverScale_ = 1.2f;
+    float zoomStep_ = 1.0f / 120.0f;
+    float pressScale_ = 1.0f;
+    float pressStep_ = 0.05f;
+};
+
+#endif  // ZARVOK_ENGINE_UI_BUTTON_H

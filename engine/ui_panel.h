@@ -1,0 +1,29 @@
+// A widget that shows a normal look, or a disabled look while disabled.
+#ifndef ZARVOK_ENGINE_UI_PANEL_H
+#define ZARVOK_ENGINE_UI_PANEL_H
+
+#include "engine/ui_widget.h"
+
+class UIPanel : public UIWidget {
+public:
+    UIPanel();
+
+    void Update(float elapsedTime) override;
+    void Draw(sf::RenderTarget& target) override;
+
+    bool HasNormal() const { return hasNormal_; }
+    bool HasDisabled() const { return hasDisabled_; }
+
+    // "_disabled" while disabled and present, else "_normal" when present,
+    // else "".
+    const char* CurrentLookName() const;
+
+protected:
+    void OnAnimationAdded(std::string name, Animation& animation) override;
+
+private:
+    bool hasNormal_ = false;
+    bool hasDisabled_ = false;
+};
+
+#endif  // ZARVOK_ENGINE_UI_PANEL_H
