@@ -33,7 +33,10 @@ void Animation::SetColumn(int val) {
 
 void Animation::SetFrameCount(int val) {
     ZV_ASSERT(val >= 1);
-    ZV_ASSERT(val <= row_ * column_);
+    // The product is taken in a wider type so a large sheet cannot overflow.
+    if (val > CellCount()) {
+        ZV_ASSERT_TEXT("val <= row_ * column_");
+    }
     frameCount_ = val;
 }
 
@@ -42,7 +45,15 @@ void Animation::SetFps(float fps) {
     frameTime_ = 1.0f / fps;
 }
 
-void Animation::ClampFrameCount() { frameCount_ = std::min(frameCount_, row_ * column_); }
+long long Animation::CellCount() const {
+    return static_cast<long long>(row_) * static_cast<long long>(column_);
+}
+
+void Animation::ClampFrameCount() {
+    if (frameCount_ > CellCount()) {
+        frameCount_ = static_cast<int>(CellCount());
+    }
+}
 
 void Animation::UpdateFrameRect() {
     const sf::Texture* image = getTexture();
@@ -64,16 +75,19 @@ void Animation::UpdateFrameRect() {
 }
 
 void Animation::Update(float elapsedTime) {
-    // A frame time that is not positive (a negative frame rate) never advances.
+    // A frame time that is not positive (a negative frame rate) never
+    // advances: the frame shown stays and Update returns at once.
     if (frameTime_ > 0.0f && frameTime_ <= elapsedTime_) {
         while (frameTime_ <= elapsedTime_) {
             const double frames = std::floor(static_cast<double>(elapsedTime_) / frameTime_);
             elapsedTime_ -= static_cast<float>(frames * frameTime_);
-            // Running past the last frame lands on frame 0.
-            if (frames >= static_cast<double>(frameCount_) - curFrame_) {
-                curFrame_ = 0;
-            } else {
+            // Running past the last frame lands on frame 0. Written so that a
+            // step too large for an int (or not a number, after an infinite
+            // time) also lands there instead of overflowing.
+            if (frames < static_cast<double>(frameCount_) - curFrame_) {
                 curFrame_ += static_cast<int>(frames);
+            } else {
+                curFrame_ = 0;
             }
         }
         UpdateFrameRect();

@@ -35,6 +35,7 @@ public:
     float GetElapsedTime() const { return elapsedTime_; }
 
 private:
+    long long CellCount() const;  // row_ x column_, without overflow
     void ClampFrameCount();
     void UpdateFrameRect();
 

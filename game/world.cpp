@@ -1,11 +1,249 @@
 #include "game/world.h"
 
-#include "util/logger.h"
+#include <algorithm>
+#include <cmath>
 
-World::World() { util::Logger::GetInstance().Log("creating world", 1); }
+#include <SFML/System/Vector3.hpp>
+#include <SFML/Window/Keyboard.hpp>
+
+#include "engine/image_mgr.h"
+#include "engine/input_mgr.h"
+#include "engine/sound_mgr.h"
+#include "game/config.h"
+#include "util/logger.h"
+#include "util/random.h"
+
+namespace {
+
+// Radius of the player and of every bullet and packet in the collision tests:
+// centres closer than 19 pixels touch.
+constexpr float kHitRadius = 9.5f;
+
+constexpr float kPi = 3.14159265358979f;
+
+void Log(const char* message) {
+    util::Logger::GetInstance().Log(message, 1);
+}
+
+bool StartKeyReleased() {
+    const InputManager& input = InputManager::GetInstance();
+    return input.IsKeyReleased(sf::Keyboard::Space) || input.IsKeyReleased(sf::Keyboard::Enter);
+}
+
+bool Touches(const Entity& a, const Entity& b) {
+    const sf::Vector2f p = a.GetPosition();
+    const sf::Vector2f q = b.GetPosition();
+    return CirclesOverlap(p.x, p.y, kHitRadius, q.x, q.y, kHitRadius);
+}
+
+}  // namespace
+
+World::World() {
+    Log("creating world");
+    // A file that cannot be opened is reported by the audio library; the
+    // world then runs without music.
+    if (music_.openFromFile(kResDir + "musics/bg.ogg")) {
+        music_.setVolume(50.0f);
+        music_.setLoop(true);
+        music_.play();
+    }
+    Reset();
+}
 
 World::~World() = default;
 
-void World::Draw(sf::RenderTarget&) {}
+void World::Reset() {
+    state_ = 0;
+    roundTime_ = 0.0f;
+    deathTime_ = 0.0f;
+    maxBullets_ = 0;
+    packetsCollected_ = 0;
+    SetUpScreenSprites();
+    FillBulletSchedule();
+    FillPacketSchedule();
+    // SCREENS: set up the donate button here, as the last step of Reset.
+}
 
-void World::Update(float) {}
+void World::SetUpScreenSprites() {
+    ImageManager& images = ImageManager::GetInstance();
+    failSprite_.setTexture(images.GetImage("fail"), true);
+    failSprite_.setPosition(kWidth * 0.5f, kHeight * 0.5f);
+    SetCenterRelative(failSprite_, 0.5f, 0.5f);
+    titleSprite_.setTexture(images.GetImage("start"), true);
+    titleSprite_.setPosition(kWidth * 0.5f, kHeight * 0.85f);
+    SetCenterRelative(titleSprite_, 0.5f, 0.5f);
+}
+
+void World::FillBulletSchedule() {
+    // 35 waves, one every 3 s; wave i releases n bullets evenly over 1.5 s.
+    for (int i = 0; i < 70; i += 2) {
+        const int n = kBaseBulletNumber + i;
+        for (int j = 0; j < n; ++j) {
+            bulletSchedule_.insert(static_cast<float>(1.5 * i + 1.5 * j / n));
+        }
+    }
+}
+
+void World::FillPacketSchedule() {
+    for (int k = 1; k <= 9; ++k) {
+        packetSchedule_.insert(10.0f * static_cast<float>(k) + util::Random(-3.0f, 3.0f));
+    }
+}
+
+void World::ClearAll() {
+    bullets_.clear();
+    bulletSchedule_.clear();
+    packets_.clear();
+    packetSchedule_.clear();
+}
+
+void World::StartRound() {
+    state_ = 1;
+    Log("begin playing");
+}
+
+void World::Update(float dt) {
+    player_.Update(dt);
+    if (state_ == 0) {
+        if (StartKeyReleased()) {
+            StartRound();
+        }
+        return;
+    }
+
+    UpdateBullets(dt);
+    RemoveOutOfAreaBullets();
+    SpawnBullets();
+    UpdatePackets(dt);
+    SpawnPackets();
+    if (player_.GetState() != 2) {
+        player_.Update(dt);
+    }
+    // Tested once, so the frame of a hit still collects and counts.
+    if (state_ == 1) {
+        CheckBulletHits();
+        CollectPackets();
+        maxBullets_ = std::max(maxBullets_, static_cast<int>(bullets_.size()));
+    }
+    roundTime_ += dt;
+    if (state_ == 2) {
+        // SCREENS: update the donate button with dt here.
+        if (StartKeyReleased()) {
+            ClearAll();
+            Reset();
+            player_ = Player();
+            StartRound();
+        }
+    }
+}
+
+void World::UpdateBullets(float dt) {
+    for (Bullet& bullet : bullets_) {
+        bullet.Update(dt);
+    }
+}
+
+void World::RemoveOutOfAreaBullets() {
+    bullets_.erase(std::remove_if(bullets_.begin(), bullets_.end(),
+                                  [](const Bullet& bullet) { return IsOutsideBulletArea(bullet); }),
+                   bullets_.end());
+}
+
+void World::SpawnBullets() {
+    while (!bulletSchedule_.empty() && roundTime_ > *bulletSchedule_.begin()) {
+        const sf::Vector2f target = player_.GetPosition();
+        bullets_.emplace_back();
+        AimBullet(bullets_.back(), target.x, target.y);
+        bulletSchedule_.erase(bulletSchedule_.begin());
+    }
+}
+
+void World::UpdatePackets(float dt) {
+    for (Packet& packet : packets_) {
+        packet.Update(dt);
+    }
+}
+
+void World::SpawnPackets() {
+    while (!packetSchedule_.empty() && roundTime_ > *packetSchedule_.begin()) {
+        const float x = util::Random(10.0f, kWidth - 10.0f);
+        const float y = util::Random(10.0f, kHeight - 10.0f);
+        packets_.emplace_back();
+        packets_.back().SetPosition(sf::Vector2f(x, y));
+        SoundManager::GetInstance().Play("new_packet", false, 1.0f, 50.0f, sf::Vector3f(0, 0, 0));
+        packetSchedule_.erase(packetSchedule_.begin());
+    }
+}
+
+void World::CheckBulletHits() {
+    // Every bullet on the player counts: two at once explode and log twice.
+    // The bullets stay in play.
+    for (const Bullet& bullet : bullets_) {
+        if (Touches(player_, bullet)) {
+            player_.Die();
+            deathTime_ = roundTime_;
+            state_ = 2;
+        }
+    }
+}
+
+void World::CollectPackets() {
+    for (auto it = packets_.begin(); it != packets_.end();) {
+        if (Touches(player_, *it)) {
+            it = packets_.erase(it);
+            SoundManager::GetInstance().Play("got_packet", false, 1.0f, 100.0f,
+                                             sf::Vector3f(0, 0, 0));
+            ++packetsCollected_;
+            Log("player got a packet");
+        } else {
+            ++it;
+        }
+    }
+}
+
+void World::Draw(sf::RenderTarget& target) {
+    if (state_ == 0) {
+        target.draw(titleSprite_);
+    }
+    if (state_ == 2) {
+        // SCREENS: draw the donate button here, under everything else.
+    }
+    for (Bullet& bullet : bullets_) {
+        bullet.Draw(target);
+    }
+    for (Packet& packet : packets_) {
+        packet.Draw(target);
+    }
+    player_.Draw(target);
+    DrawHud(target);
+}
+
+void World::DrawHud(sf::RenderTarget&) {
+    // SCREENS: the three counters in every state, then on the fail screen
+    // failSprite_ and the death time, most bullets and packets collected.
+}
+
+void World::AddBulletForTest(sf::Vector2f position, sf::Vector2f direction) {
+    bullets_.emplace_back();
+    bullets_.back().SetPosition(position);
+    bullets_.back().SetDirection(direction.x, direction.y);
+}
+
+void AimBullet(Bullet& bullet, float targetX, float targetY) {
+    const float r = kWidth * 0.8f;
+    const float a = util::Random(0.0f, 360.0f) * kPi / 180.0f;
+    const sf::Vector2f p(std::sin(a) * r + kWidth * 0.5f, std::cos(a) * r + kHeight * 0.5f);
+    bullet.SetPosition(p);
+    const float s = kWidth / 6.0f;
+    const float dx = (targetX - p.x) + util::Random(-s, s);
+    const float dy = (targetY - p.y) + util::Random(-s, s);
+    const float k = std::sqrt((kBulletSpeed * kBulletSpeed) / (dx * dx + dy * dy));
+    bullet.SetDirection(dx * k, dy * k);
+}
+
+bool IsOutsideBulletArea(const Entity& entity) {
+    const sf::Vector2f p = entity.GetPosition();
+    const bool inside = kBulletAreaMin <= p.x && p.x <= kBulletAreaMax && kBulletAreaMin <= p.y &&
+                        p.y <= kBulletAreaMax;
+    return !inside;
+}

@@ -2,15 +2,94 @@
 #ifndef ZARVOK_GAME_WORLD_H
 #define ZARVOK_GAME_WORLD_H
 
-#include <SFML/Graphics/RenderTarget.hpp>
+#include <set>
+#include <vector>
 
+#include <SFML/Audio/Music.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+
+#include "game/bullet.h"
+#include "game/packet.h"
+#include "game/player.h"
+
+// Runs the round's state machine: 0 title screen, 1 playing, 2 fail screen.
+// Releasing Space or Return starts a round from the title screen and restarts
+// from the fail screen; one bullet hit ends the round. Bullets and packets are
+// released on schedules of round times filled at the start of every round.
 class World {
 public:
     World();
     virtual ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
 
     void Draw(sf::RenderTarget& target);
+    // One frame of the game; `dt` is the frame time in seconds.
     void Update(float dt);
+
+    int GetState() const { return state_; }
+    float GetRoundTime() const { return roundTime_; }
+    float GetDeathTime() const { return deathTime_; }
+    int GetMaxBullets() const { return maxBullets_; }
+    int GetPacketsCollected() const { return packetsCollected_; }
+    // Bullets and packets in play, in no meaningful order.
+    const std::vector<Bullet>& Bullets() const { return bullets_; }
+    const std::vector<Packet>& Packets() const { return packets_; }
+    // Round times still to come at which one bullet or packet is released.
+    const std::multiset<float>& BulletSchedule() const { return bulletSchedule_; }
+    const std::multiset<float>& PacketSchedule() const { return packetSchedule_; }
+    const Player& GetPlayer() const { return player_; }
+    const sf::Music& GetMusic() const { return music_; }
+
+    // For tests only: puts a bullet into play at `position`, flying along
+    // `direction` (scaled by the bullet's speed factor, as an aimed bullet).
+    void AddBulletForTest(sf::Vector2f position, sf::Vector2f direction);
+
+private:
+    void Reset();
+    void ClearAll();
+    void SetUpScreenSprites();
+    void FillBulletSchedule();
+    void FillPacketSchedule();
+    void StartRound();
+    void UpdateBullets(float dt);
+    void RemoveOutOfAreaBullets();
+    void SpawnBullets();
+    void UpdatePackets(float dt);
+    void SpawnPackets();
+    void CheckBulletHits();
+    void CollectPackets();
+    // The counters at the top and, on the fail screen, the fail image with the
+    // round's results.
+    void DrawHud(sf::RenderTarget& target);
+
+    int state_ = 0;
+    // Bags: order means nothing. A vector keeps the elements where a stored
+    // bullet or packet can be changed in place (aimed, placed, moved).
+    std::vector<Bullet> bullets_;
+    std::vector<Packet> packets_;
+    std::multiset<float> bulletSchedule_;
+    std::multiset<float> packetSchedule_;
+    Player player_;
+    float roundTime_ = 0.0f;
+    float deathTime_ = 0.0f;
+    int maxBullets_ = 0;
+    int packetsCollected_ = 0;
+    sf::Sprite failSprite_;
+    sf::Sprite titleSprite_;
+    sf::Music music_;
+    // SCREENS: the donate button (a UIButton, engine/ui_button.h) goes here,
+    // after music_, so it is destroyed first.
 };
+
+// Places `bullet` at a random point of the circle of radius 0.8 x kWidth about
+// the window's middle and sends it at kBulletSpeed towards a point up to
+// kWidth / 6 away, on each axis, from (targetX, targetY).
+void AimBullet(Bullet& bullet, float targetX, float targetY);
+
+// True when the entity has left the square from kBulletAreaMin to
+// kBulletAreaMax on either axis; a position on the boundary is inside.
+bool IsOutsideBulletArea(const Entity& entity);
 
 #endif  // ZARVOK_GAME_WORLD_H

@@ -1,0 +1,117 @@
+#include "game/player.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <SFML/System/Vector3.hpp>
+
+#include "engine/image_mgr.h"
+#include "engine/sound_mgr.h"
+#include "game/app.h"
+#include "game/config.h"
+#include "util/logger.h"
+
+namespace {
+
+bool WindowKeyHeld(sf::Keyboard::Key key) {
+    // The keyboard of the whole display counts only while the game has the
+    // focus; the key is read first so the focus is asked only for held keys.
+    return sf::Keyboard::isKeyPressed(key) && App::GetInstance().hasFocus();
+}
+
+Player::KeySource& CurrentKeySource() {
+    static Player::KeySource source = WindowKeyHeld;
+    return source;
+}
+
+bool Held(sf::Keyboard::Key key) {
+    return CurrentKeySource()(key);
+}
+
+}  // namespace
+
+Player::KeySource Player::SetKeySource(KeySource source) {
+    KeySource previous = std::move(CurrentKeySource());
+    CurrentKeySource() = source ? std::move(source) : KeySource(WindowKeyHeld);
+    return previous;
+}
+
+Player::Player() {
+    ImageManager& images = ImageManager::GetInstance();
+    animation_.setTexture(images.GetImage("players"), true);
+    SetCenterRelative(animation_, 0.5f, 0.5f);
+    animation_.setPosition(kWidth * 0.5f, kHeight * 0.5f);
+    explosion_.setTexture(images.GetImage("explosion"), true);
+    explosion_.setPosition(animation_.getPosition());
+    SetCenterRelative(explosion_, 0.5f, 0.5f);
+}
+
+void Player::Update(float dt) {
+    Entity::Update(dt);
+    switch (state_) {
+        case 0:
+            animation_.Update(dt);
+            Move(dt);
+            KeepInsideWindow();
+            position_ = animation_.getPosition();
+            explosion_.setPosition(position_);
+            break;
+        case 1: {
+            // The steps count calls, not time: 255 fading calls from opaque,
+            // and the 256th finds the explosion transparent.
+            explosion_.scale(1.025f, 1.025f);
+            sf::Color color = explosion_.getColor();
+            if (color.a > 0) {
+                color.a = static_cast<sf::Uint8>(color.a - 1);
+                explosion_.setColor(color);
+            } else {
+                state_ = 2;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Player::Move(float dt) {
+    const float step = kPlayerSpeed * dt;
+    sf::Vector2f offset(0.0f, 0.0f);
+    // Either key of a pair moves once; opposite keys cancel; a diagonal
+    // applies both components in full.
+    if (Held(sf::Keyboard::W) || Held(sf::Keyboard::Up)) {
+        offset.y -= step;
+    }
+    if (Held(sf::Keyboard::S) || Held(sf::Keyboard::Down)) {
+        offset.y += step;
+    }
+    if (Held(sf::Keyboard::A) || Held(sf::Keyboard::Left)) {
+        offset.x -= step;
+    }
+    if (Held(sf::Keyboard::D) || Held(sf::Keyboard::Right)) {
+        offset.x += step;
+    }
+    animation_.move(offset);
+}
+
+void Player::KeepInsideWindow() {
+    // The middle of the figure stays inside; up to half the image may leave.
+    const sf::Vector2f p = animation_.getPosition();
+    animation_.setPosition(std::min(std::max(p.x, 0.0f), kWidth),
+                           std::min(std::max(p.y, 0.0f), kHeight));
+}
+
+void Player::Draw(sf::RenderTarget& target) {
+    Entity::Draw(target);
+    if (state_ == 0) {
+        target.draw(animation_);
+    } else if (state_ == 1) {
+        target.draw(explosion_);
+    }
+}
+
+void Player::Die() {
+    state_ = 1;
+    SoundManager::GetInstance().Play("explosion", false, 1.0f, 100.0f, sf::Vector3f(0, 0, 0));
+    util::Logger::GetInstance().Log("player died", 1);
+}
