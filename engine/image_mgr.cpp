@@ -20,11 +20,15 @@ const sf::Image& NullPixels() {
 }
 const sf::Image& kNullPixelsAtStart = NullPixels();
 
-sf::Texture MakeTexture(const sf::Image& pixels) {
-    sf::Texture texture;
-    texture.loadFromImage(pixels);
+// Uploads `pixels` into `texture` and switches smoothing on, as every managed
+// image starts smooth. Pixels the graphics card cannot hold (larger than its
+// biggest texture) are reported like an unreadable file and give the null image.
+void FillTexture(sf::Texture& texture, const sf::Image& pixels) {
+    if (!texture.loadFromImage(pixels)) {
+        ZV_ASSERT_TEXT("false");
+        texture.loadFromImage(NullPixels());
+    }
     texture.setSmooth(true);
-    return texture;
 }
 
 }  // namespace
@@ -37,16 +41,23 @@ bool ImageManager::LoadImage(const std::string& path, const std::string& name) {
         ZV_ASSERT_TEXT("false");
         pixels = NullPixels();
     }
-    return util::Insert(images_, std::make_pair(name, MakeTexture(pixels)));
+    // Insert an empty texture and fill the stored one: copying a filled
+    // texture would copy it on the graphics card.
+    if (!util::Insert(images_, std::make_pair(name, sf::Texture()))) {
+        return false;
+    }
+    FillTexture(images_.find(name)->second, pixels);
+    return true;
 }
 
 sf::Texture& ImageManager::GetImage(const std::string& name) {
-    const auto it = images_.find(name);
-    if (it != images_.end()) {
-        return it->second;
+    if (util::HasKey(images_, name)) {
+        return images_.find(name)->second;
     }
     ZV_ASSERT_TEXT("false");
-    static sf::Texture missing = MakeTexture(NullPixels());
+    static sf::Texture missing;
+    static const bool filled = (FillTexture(missing, NullPixels()), true);
+    static_cast<void>(filled);
     return missing;
 }
 

@@ -1,5 +1,36 @@
 #include "engine/sound_mgr_lua.h"
 
+#include <string>
+
+#include "engine/sound_mgr.h"
+#include "util/lua_base.h"
+
+// The function checks its arguments before any C++ object exists: a script
+// error leaves by longjmp and would skip destructors.
+
+namespace {
+
+bool RegisterSoundFromScript(const char* sound, std::size_t soundLength, const char* buffer,
+                             std::size_t bufferLength) {
+    return SoundManager::GetInstance().RegisterSound(std::string(sound, soundLength),
+                                                     std::string(buffer, bufferLength));
+}
+
+// SoundManager.RegisterSound(soundName, bufferName) -> boolean
+int RegisterSound(lua_State* L) {
+    std::size_t soundLength = 0;
+    std::size_t bufferLength = 0;
+    const char* sound =
+        util::CheckStringArg(L, 1, "SoundManager.RegisterSound", "sound name", &soundLength);
+    const char* buffer =
+        util::CheckStringArg(L, 2, "SoundManager.RegisterSound", "buffer name", &bufferLength);
+    lua_pushboolean(L, RegisterSoundFromScript(sound, soundLength, buffer, bufferLength));
+    return 1;
+}
+
+}  // namespace
+
 const luaL_Reg kSoundManagerLib[] = {
+    {"RegisterSound", RegisterSound},
     {nullptr, nullptr},
 };

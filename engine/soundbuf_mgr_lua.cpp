@@ -1,5 +1,50 @@
 #include "engine/soundbuf_mgr_lua.h"
 
+#include <string>
+
+#include "engine/soundbuf_mgr.h"
+#include "util/lua_base.h"
+
+// Every function checks its arguments before any C++ object exists: a script
+// error leaves by longjmp and would skip destructors.
+
+namespace {
+
+bool LoadSoundbufFromScript(const char* path, std::size_t pathLength, const char* name,
+                            std::size_t nameLength) {
+    return SoundbufManager::GetInstance().LoadSoundbuf(std::string(path, pathLength),
+                                                       std::string(name, nameLength));
+}
+
+sf::SoundBuffer* GetSoundbufForScript(const char* name, std::size_t nameLength) {
+    return &SoundbufManager::GetInstance().GetSoundbuf(std::string(name, nameLength));
+}
+
+// SoundbufManager.LoadSoundbuf(path, name) -> boolean
+int LoadSoundbuf(lua_State* L) {
+    std::size_t pathLength = 0;
+    std::size_t nameLength = 0;
+    const char* path =
+        util::CheckStringArg(L, 1, "SoundbufManager.LoadSoundbuf", "path", &pathLength);
+    const char* name =
+        util::CheckStringArg(L, 2, "SoundbufManager.LoadSoundbuf", "name", &nameLength);
+    lua_pushboolean(L, LoadSoundbufFromScript(path, pathLength, name, nameLength));
+    return 1;
+}
+
+// SoundbufManager.GetSoundbuf(name) -> light userdata (an opaque handle)
+int GetSoundbuf(lua_State* L) {
+    std::size_t nameLength = 0;
+    const char* name =
+        util::CheckStringArg(L, 1, "SoundbufManager.GetSoundbuf", "name", &nameLength);
+    lua_pushlightuserdata(L, GetSoundbufForScript(name, nameLength));
+    return 1;
+}
+
+}  // namespace
+
 const luaL_Reg kSoundbufManagerLib[] = {
+    {"LoadSoundbuf", LoadSoundbuf},
+    {"GetSoundbuf", GetSoundbuf},
     {nullptr, nullptr},
 };

@@ -29,6 +29,27 @@ int RoundToInt(lua_Number value) {
     return static_cast<int>(rounded);
 }
 
-int ToInteger(lua_State* L, int index) { return RoundToInt(lua_tonumber(L, index)); }
+int ToInteger(lua_State* L, int index) {
+    return RoundToInt(lua_tonumber(L, index));
+}
+
+const char* CheckStringArg(lua_State* L, int arg, const char* function, const char* name,
+                           std::size_t* length) {
+    if (!lua_isstring(L, arg)) {
+        luaL_error(L, "%s: argument %d (%s) must be a string, got %s", function, arg, name,
+                   luaL_typename(L, arg));
+        return nullptr;
+    }
+    return lua_tolstring(L, arg, length);
+}
+
+lua_Number CheckNumberArg(lua_State* L, int arg, const char* function, const char* name) {
+    if (!lua_isnumber(L, arg)) {
+        luaL_error(L, "%s: argument %d (%s) must be a number, got %s", function, arg, name,
+                   luaL_typename(L, arg));
+        return 0;
+    }
+    return lua_tonumber(L, arg);
+}
 
 }  // namespace util

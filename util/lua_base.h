@@ -2,6 +2,8 @@
 #ifndef ZARVOK_UTIL_LUA_BASE_H
 #define ZARVOK_UTIL_LUA_BASE_H
 
+#include <cstddef>
+
 #include <lua.hpp>
 
 namespace util {
@@ -17,6 +19,20 @@ int RoundToInt(lua_Number value);
 
 // lua_tonumber of the value at `index` rounded with RoundToInt.
 int ToInteger(lua_State* L, int index);
+
+// Argument checks for native functions. Each raises a script error naming the
+// function and the argument ("ImageManager.LoadImage: argument 1 (path) must be
+// a string, got nil") when the argument does not qualify. The error leaves the
+// native function by longjmp: call these before any C++ object with a
+// destructor exists in the function.
+
+// The text of argument `arg`: a string, or a number in its string form.
+// `length` (optional) receives the byte length.
+const char* CheckStringArg(lua_State* L, int arg, const char* function, const char* name,
+                           std::size_t* length = nullptr);
+
+// The number at argument `arg`: a number, or a string that reads as one.
+lua_Number CheckNumberArg(lua_State* L, int arg, const char* function, const char* name);
 
 }  // namespace util
 

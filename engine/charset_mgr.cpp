@@ -1,0 +1,68 @@
+#include "engine/charset_mgr.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+
+#include "util/assert.h"
+#include "util/container.h"
+#include "util/encoding.h"
+
+namespace {
+
+// Longest line of a character-set file, without its line end. A longer line
+// ends the file: it and everything after it are ignored.
+constexpr std::size_t kMaxCharsetLine = 254;
+
+}  // namespace
+
+CharsetManager::CharsetManager() = default;
+
+bool CharsetManager::AddCharset(const std::string& name, const std::string& characters) {
+    std::wstring wide = util::MbToWide(characters);
+    std::sort(wide.begin(), wide.end());
+    wide.erase(std::unique(wide.begin(), wide.end()), wide.end());
+    std::cout << util::WideToMb(wide) << '\n' << std::flush;
+
+    sf::String set;
+    for (const wchar_t c : wide) {
+        set += static_cast<sf::Uint32>(c);
+    }
+    return util::Insert(charsets_, std::make_pair(name, set));
+}
+
+// Reads the file line by line. Each line loses its line end: the line feed,
+// and a carriage return before it (files written with CR LF line ends). Lines
+// of up to 254 bytes are appended to the set, blank lines add nothing, the
+// last line counts without a line end, and every other byte (zero bytes and
+// bytes invalid in code page 936 included) is taken as text. The first line
+// longer than 254 bytes ends the reading and is not appended; a message on
+// standard error says so.
+bool CharsetManager::LoadCharsetFile(const std::string& name, const std::string& path) {
+    ZV_ASSERT(!path.empty());
+    std::ifstream file(path, std::ios::in | std::ios::binary);
+    if (!file.is_open()) {
+        return false;
+    }
+    std::string characters;
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(file, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.size() > kMaxCharsetLine) {
+            std::cerr << "zarvok: character-set file " << path << ": line " << lineNumber
+                      << " is longer than " << kMaxCharsetLine
+                      << " bytes; it and the rest of the file are ignored\n";
+            break;
+        }
+        characters += line;
+    }
+    return AddCharset(name, characters);
+}
+
+sf::String& CharsetManager::GetCharset(const std::string& name) {
+    return util::GetValue(charsets_, name);
+}

@@ -1,0 +1,69 @@
+#include "engine/font_mgr.h"
+
+#include <cstdio>
+
+#include "util/assert.h"
+#include "util/container.h"
+
+namespace {
+
+// The size used when a font is asked for with a size of 0.
+constexpr unsigned int kFallbackCharacterSize = 30;
+
+// The characters rendered when no set is given: printable ISO-8859-1.
+const sf::String& DefaultCharset() {
+    static const sf::String charset = [] {
+        sf::String text;
+        for (sf::Uint32 c = 0x20; c <= 0x7E; ++c) {
+            text += c;
+        }
+        for (sf::Uint32 c = 0xA0; c <= 0xFF; ++c) {
+            text += c;
+        }
+        return text;
+    }();
+    return charset;
+}
+
+// Renders every glyph of `charset` at `characterSize` now, so drawing later
+// finds them ready. Characters outside the set still render on demand.
+void RenderGlyphs(const sf::Font& font, unsigned int characterSize, const sf::String& charset) {
+    const sf::String& characters = charset.isEmpty() ? DefaultCharset() : charset;
+    for (const sf::Uint32 c : characters) {
+        font.getGlyph(c, characterSize, false);
+    }
+}
+
+}  // namespace
+
+FontManager::FontManager() = default;
+
+bool FontManager::LoadFont(const std::string& path, const std::string& name,
+                           unsigned int characterSize, const sf::String& charset) {
+    if (characterSize == 0) {
+        std::fprintf(stderr, "zarvok: LoadFont: font \"%s\" asked for character size 0; using %u\n",
+                     name.c_str(), kFallbackCharacterSize);
+        characterSize = kFallbackCharacterSize;
+    }
+    sf::Font font;
+    const bool result = font.loadFromFile(path);
+    ZV_ASSERT(result != false);
+    // Copy the font before any glyph exists (a copy would copy its glyph
+    // pages), then render the glyphs into the stored one.
+    if (!util::Insert(fonts_, std::make_pair(name, font))) {
+        return false;
+    }
+    if (result) {
+        RenderGlyphs(fonts_.find(name)->second, characterSize, charset);
+    }
+    return true;
+}
+
+sf::Font& FontManager::GetFont(const std::string& name) {
+    if (util::HasKey(fonts_, name)) {
+        return fonts_.find(name)->second;
+    }
+    ZV_ASSERT_TEXT("false");
+    static sf::Font missing;
+    return missing;
+}

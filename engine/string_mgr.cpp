@@ -1,0 +1,126 @@
+#include "engine/string_mgr.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "engine/default_font.h"
+#include "util/assert.h"
+#include "util/container.h"
+#include "util/encoding.h"
+#include "util/logger.h"
+#include "util/lua_base.h"
+
+namespace {
+
+// The size of a text whose size is not positive.
+constexpr unsigned int kFallbackCharacterSize = 30;
+
+// Limits of a strings-file entry, in bytes.
+constexpr std::size_t kMaxKeyLength = 31;
+constexpr std::size_t kMaxTextLength = 1023;
+
+// The longest prefix of `text` of at most `limit` bytes that does not end in
+// the middle of a two-byte code page 936 character.
+std::size_t CharacterBoundary(const std::string& text, std::size_t limit) {
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const unsigned char byte = static_cast<unsigned char>(text[end]);
+        const std::size_t width = byte >= 0x81 && byte <= 0xFE ? 2 : 1;
+        if (end + width > limit) {
+            break;
+        }
+        end += width;
+    }
+    return end < text.size() ? end : text.size();
+}
+
+}  // namespace
+
+StringManager::StringManager() = default;
+
+bool StringManager::AddString(const std::string& key, const std::wstring& text,
+                              const sf::Font& font, float characterSize) {
+    unsigned int size = kFallbackCharacterSize;
+    if (characterSize >= 1.0f) {
+        size = static_cast<unsigned int>(util::RoundToInt(characterSize));
+    } else {
+        std::fprintf(stderr,
+                     "zarvok: AddString: text \"%s\" asked for character size %g; using %u\n",
+                     key.c_str(), static_cast<double>(characterSize), kFallbackCharacterSize);
+    }
+    return util::Insert(strings_, std::make_pair(key, sf::Text(sf::String(text), font, size)));
+}
+
+sf::Text& StringManager::GetString(const std::string& key) {
+    sf::Text& text = util::GetValue(strings_, key);
+    // The shared missing text is drawn in the default font, like a text given
+    // no font.
+    if (text.getFont() == nullptr) {
+        text.setFont(GetDefaultFont());
+    }
+    return text;
+}
+
+// Reads entries until the end of the file, one per line: the key, one space,
+// and the text up to the end of the line (further spaces belong to the text).
+// Each line loses its line feed and a carriage return before it. Beyond that:
+//  - a line that begins with a space ends the reading (no key can be read);
+//  - blank lines are skipped;
+//  - a line without a space, or with a key longer than 31 bytes, is skipped
+//    with a message on standard error;
+//  - a text longer than 1023 bytes is cut to 1023 bytes (one byte less when
+//    the cut would split a two-byte character), with a message;
+//  - the last line counts without a line end; zero bytes and bytes invalid in
+//    code page 936 are taken as text (the latter become U+FFFD).
+bool StringManager::LoadStringsFile(const std::string& path) {
+    if (path.empty()) {
+        return true;
+    }
+    util::Logger& log = util::Logger::GetInstance();
+    std::ifstream file(path, std::ios::in | std::ios::binary);
+    if (!file.is_open()) {
+        log.Log("Cant not opened file: " + path, 1);
+        return true;
+    }
+    log.Log("ok opened " + path, 1);
+
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(file, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.empty()) {
+            continue;
+        }
+        const std::string::size_type space = line.find(' ');
+        if (space == 0) {
+            std::cerr << "zarvok: strings file " << path << ": line " << lineNumber
+                      << " begins with a space; reading stops there\n";
+            break;
+        }
+        if (space == std::string::npos) {
+            std::cerr << "zarvok: strings file " << path << ": line " << lineNumber
+                      << " has no space between key and text; skipped\n";
+            continue;
+        }
+        if (space > kMaxKeyLength) {
+            std::cerr << "zarvok: strings file " << path << ": line " << lineNumber
+                      << " has a key longer than " << kMaxKeyLength << " bytes; skipped\n";
+            continue;
+        }
+        const std::string key = line.substr(0, space);
+        std::string text = line.substr(space + 1);
+        if (text.size() > kMaxTextLength) {
+            std::cerr << "zarvok: strings file " << path << ": line " << lineNumber
+                      << " has a text longer than " << kMaxTextLength << " bytes; cut\n";
+            text.resize(CharacterBoundary(text, kMaxTextLength));
+        }
+        AddString(key, util::MbToWide(text), GetDefaultFont(), 30.0f);
+        log.Log(key + " " + text, 1);
+    }
+    return true;
+}
