@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <SFML/System/Vector3.hpp>
 #include <SFML/Window/Keyboard.hpp>
@@ -227,6 +228,13 @@ void World::AddBulletForTest(sf::Vector2f position, sf::Vector2f direction) {
     bullets_.emplace_back();
     bullets_.back().SetPosition(position);
     bullets_.back().SetDirection(direction.x, direction.y);
+}
+
+void World::QueueBulletsNow(int count) {
+    const float passed = std::nextafter(roundTime_, -std::numeric_limits<float>::infinity());
+    for (int i = 0; i < count; ++i) {
+        bulletSchedule_.insert(passed);
+    }
 }
 
 void AimBullet(Bullet& bullet, float targetX, float targetY) {

@@ -46,6 +46,13 @@ public:
     // `direction` (scaled by the bullet's speed factor, as an aimed bullet).
     void AddBulletForTest(sf::Vector2f position, sf::Vector2f direction);
 
+    // For benchmarks, which keep a number of bullets in flight with it (the
+    // game never calls it): adds `count` release times just before the current
+    // round time to the bullet schedule, so the spawn step of the next Update
+    // in state 1 or 2 releases `count` more bullets through the usual spawn
+    // and aim code. A count below 1 adds nothing.
+    void QueueBulletsNow(int count);
+
 private:
     void Reset();
     void ClearAll();
