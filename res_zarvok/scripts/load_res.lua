@@ -1,1 +1,62 @@
--- Resource script: loads the images, sounds, fonts and texts the game uses.
+-- Resource script: run once at start-up, after cfg.lua. It loads every image, sound,
+-- character set, font and display string the game uses, under the names the game asks for.
+-- Paths are relative to the folder the game is started in; kResDir (set in cfg.lua) is the
+-- resource folder and ends with "/".
+--
+-- This file is encoded in GBK (code page 936), like every script and text file of the
+-- engine: edit it with an editor set to that encoding, or the Chinese texts will break.
+--
+-- To add an image: put the PNG under images/ and add a line
+--     ImageManager.LoadImage(dir .. "images/myimage.png", "myimage")
+-- The name (second argument) is what code and interface scripts use; the first image loaded
+-- under a name wins. An image can be fetched later with ImageManager.GetImage("myimage"),
+-- e.g. ImageManager.GetImage("myimage"):SetSmooth(false) for crisp, unfiltered pixels.
+--
+-- To add a sound: put a WAV or OGG under sounds/, load it as a sound buffer and register a
+-- sound name that plays that buffer:
+--     SoundbufManager.LoadSoundbuf(dir .. "sounds/mysound.wav", "mysound")
+--     SoundManager.RegisterSound("mysound", "mysound")
+--
+-- The background music is not loaded here: the game plays musics/bg.ogg itself.
+
+local dir = kResDir or "res_zarvok/"
+
+-- Images the game draws: the entities, the explosion, the title and fail screens and the
+-- donate button.
+ImageManager.LoadImage(dir .. "images/bullet.png", "bullet")
+ImageManager.LoadImage(dir .. "images/packet.png", "packet")
+ImageManager.LoadImage(dir .. "images/players.png", "players")
+ImageManager.LoadImage(dir .. "images/explosion.png", "explosion")
+ImageManager.LoadImage(dir .. "images/fail.png", "fail")
+ImageManager.LoadImage(dir .. "images/start.png", "start")
+ImageManager.LoadImage(dir .. "images/donate.png", "donate")
+
+-- Sound buffers, then the sound names the game plays, each bound to a buffer.
+SoundbufManager.LoadSoundbuf(dir .. "sounds/explosion.wav", "explosion")
+SoundbufManager.LoadSoundbuf(dir .. "sounds/new_packet.wav", "new_packet")
+SoundbufManager.LoadSoundbuf(dir .. "sounds/got_packet.wav", "got_packet")
+SoundManager.RegisterSound("explosion", "explosion")
+SoundManager.RegisterSound("new_packet", "new_packet")
+SoundManager.RegisterSound("got_packet", "got_packet")
+
+-- A character set: every character the display strings below use. A font holds glyphs
+-- only for the characters of its set, so a new string may only use characters listed
+-- here. fonts/wqy-microhei-subset.ttf holds just these characters too: to add some, add
+-- the strings in scripts/make_assets and run it again. Order and repeats do not matter;
+-- the set is echoed on standard output when it is added.
+CharsetManager.AddCharset("ui", [=[ ACENPRSTUZaefghiknoprstuvy一中了你再击包发回始子开弹感或持按据支收数格次玩的空被谢躲车键集！，]=])
+
+-- Fonts: a file, a name, a character size and the character set to render. Declare the
+-- set before the font that uses it.
+FontManager.LoadFont(dir .. "fonts/wqy-microhei-subset.ttf", "zh24", 24, "ui")
+FontManager.LoadFont(dir .. "fonts/wqy-microhei-subset.ttf", "zh16", 16, "ui")
+
+-- Display strings: a key, the text, a font name and a character size. Interface scripts
+-- show them by key ("stringKey", "tooltipStringKey"). Load fonts before their strings.
+StringManager.AddString("title", "Zarvok", "zh24", 24)
+StringManager.AddString("title_zh", [=[躲开子弹，收集数据包！]=], "zh24", 24)
+StringManager.AddString("start_hint", "Press SPACE or RETURN to start", "zh16", 16)
+StringManager.AddString("start_hint_zh", [=[按空格键或回车键开始]=], "zh16", 16)
+StringManager.AddString("fail_hint_zh", [=[你被击中了！按空格键再玩一次]=], "zh16", 16)
+StringManager.AddString("donate_tip", "Thank you for supporting Zarvok", "zh16", 16)
+StringManager.AddString("donate_tip_zh", [=[感谢你支持 Zarvok 的开发]=], "zh16", 16)
