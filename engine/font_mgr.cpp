@@ -4,11 +4,9 @@
 
 #include "util/assert.h"
 #include "util/container.h"
+#include "util/lua_base.h"
 
 namespace {
-
-// The size used when a font is asked for with a size of 0.
-constexpr unsigned int kFallbackCharacterSize = 30;
 
 // The characters rendered when no set is given: printable ISO-8859-1.
 const sf::String& DefaultCharset() {
@@ -36,15 +34,26 @@ void RenderGlyphs(const sf::Font& font, unsigned int characterSize, const sf::St
 
 }  // namespace
 
+unsigned int UsableCharacterSize(double requested, const std::string& what) {
+    const int rounded = util::RoundToInt(requested);
+    if (rounded < 1) {
+        std::fprintf(stderr, "zarvok: %s: character size %.14g is not positive; using %u\n",
+                     what.c_str(), requested, FontManager::kDefaultCharacterSize);
+        return FontManager::kDefaultCharacterSize;
+    }
+    if (static_cast<unsigned int>(rounded) > FontManager::kMaxCharacterSize) {
+        std::fprintf(stderr, "zarvok: %s: character size %.14g is too large; using %u\n",
+                     what.c_str(), requested, FontManager::kMaxCharacterSize);
+        return FontManager::kMaxCharacterSize;
+    }
+    return static_cast<unsigned int>(rounded);
+}
+
 FontManager::FontManager() = default;
 
 bool FontManager::LoadFont(const std::string& path, const std::string& name,
                            unsigned int characterSize, const sf::String& charset) {
-    if (characterSize == 0) {
-        std::fprintf(stderr, "zarvok: LoadFont: font \"%s\" asked for character size 0; using %u\n",
-                     name.c_str(), kFallbackCharacterSize);
-        characterSize = kFallbackCharacterSize;
-    }
+    characterSize = UsableCharacterSize(characterSize, "font \"" + name + "\"");
     sf::Font font;
     const bool result = font.loadFromFile(path);
     ZV_ASSERT(result != false);

@@ -12,10 +12,16 @@
 
 class FontManager : public util::IGetInstance<FontManager> {
 public:
+    // The character size of fonts and texts given none, or given one below 1.
+    static constexpr unsigned int kDefaultCharacterSize = 30;
+    // The largest character size used; glyphs beyond it would take gigabytes
+    // and minutes to render.
+    static constexpr unsigned int kMaxCharacterSize = 1000;
+
     // Loads the font file at `path` under `name` and renders the glyphs of
     // `charset` (printable ISO-8859-1 when empty) at `characterSize`. A file
     // that cannot be read is reported and stores a font without glyphs. True
-    // when `name` was new.
+    // when `name` was new. The size passes through UsableCharacterSize.
     bool LoadFont(const std::string& path, const std::string& name, unsigned int characterSize,
                   const sf::String& charset);
 
@@ -29,5 +35,11 @@ private:
 
     std::map<std::string, sf::Font> fonts_;
 };
+
+// `requested` rounded to the nearest integer (ties to even), as a character
+// size: below 1 (or not a number) gives kDefaultCharacterSize, above
+// kMaxCharacterSize gives kMaxCharacterSize, each with a message on standard
+// error that names `what` (the font or text asking).
+unsigned int UsableCharacterSize(double requested, const std::string& what);
 
 #endif  // ZARVOK_ENGINE_FONT_MGR_H

@@ -1,6 +1,5 @@
 #include "engine/font_mgr_lua.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/charset_mgr.h"
@@ -13,15 +12,12 @@
 
 namespace {
 
-// Size and character set of a font loaded with two arguments.
-constexpr int kDefaultCharacterSize = 30;
-
 struct FontRequest {
     const char* path;
     std::size_t pathLength;
     const char* name;
     std::size_t nameLength;
-    int characterSize;
+    unsigned int characterSize;
     const char* charset;  // null: the default set
     std::size_t charsetLength;
 };
@@ -34,8 +30,7 @@ bool LoadFontFromScript(const FontRequest& request) {
                                           std::string(request.charset, request.charsetLength));
     return FontManager::GetInstance().LoadFont(std::string(request.path, request.pathLength),
                                                std::string(request.name, request.nameLength),
-                                               static_cast<unsigned int>(request.characterSize),
-                                               charset);
+                                               request.characterSize, charset);
 }
 
 sf::Font* GetFontForScript(const char* name, std::size_t nameLength) {
@@ -53,17 +48,10 @@ int LoadFont(lua_State* L) {
     FontRequest request{};
     request.path = util::CheckStringArg(L, 1, "FontManager.LoadFont", "path", &request.pathLength);
     request.name = util::CheckStringArg(L, 2, "FontManager.LoadFont", "name", &request.nameLength);
-    request.characterSize = kDefaultCharacterSize;
+    request.characterSize = FontManager::kDefaultCharacterSize;
     if (paraNum >= 3) {
         const lua_Number size = util::CheckNumberArg(L, 3, "FontManager.LoadFont", "size");
-        request.characterSize = util::RoundToInt(size);
-        if (request.characterSize <= 0) {
-            std::fprintf(stderr,
-                         "zarvok: FontManager.LoadFont: character size %.14g is not positive; "
-                         "using %d\n",
-                         size, kDefaultCharacterSize);
-            request.characterSize = kDefaultCharacterSize;
-        }
+        request.characterSize = UsableCharacterSize(size, "FontManager.LoadFont");
     }
     if (paraNum == 4) {
         request.charset = util::CheckStringArg(L, 4, "FontManager.LoadFont", "character set",

@@ -1,21 +1,16 @@
 #include "engine/string_mgr.h"
 
-#include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 
 #include "engine/default_font.h"
+#include "engine/font_mgr.h"
 #include "util/assert.h"
 #include "util/container.h"
 #include "util/encoding.h"
 #include "util/logger.h"
-#include "util/lua_base.h"
 
 namespace {
-
-// The size of a text whose size is not positive.
-constexpr unsigned int kFallbackCharacterSize = 30;
 
 // Limits of a strings-file entry, in bytes.
 constexpr std::size_t kMaxKeyLength = 31;
@@ -42,14 +37,7 @@ StringManager::StringManager() = default;
 
 bool StringManager::AddString(const std::string& key, const std::wstring& text,
                               const sf::Font& font, float characterSize) {
-    unsigned int size = kFallbackCharacterSize;
-    if (characterSize >= 1.0f) {
-        size = static_cast<unsigned int>(util::RoundToInt(characterSize));
-    } else {
-        std::fprintf(stderr,
-                     "zarvok: AddString: text \"%s\" asked for character size %g; using %u\n",
-                     key.c_str(), static_cast<double>(characterSize), kFallbackCharacterSize);
-    }
+    const unsigned int size = UsableCharacterSize(characterSize, "text \"" + key + "\"");
     return util::Insert(strings_, std::make_pair(key, sf::Text(sf::String(text), font, size)));
 }
 

@@ -15,9 +15,6 @@
 
 namespace {
 
-// Size of a text added without one.
-constexpr float kDefaultCharacterSize = 30.0f;
-
 struct StringRequest {
     const char* key;
     std::size_t keyLength;
@@ -50,7 +47,7 @@ int AddString(lua_State* L) {
     request.key = util::CheckStringArg(L, 1, "StringManager.AddString", "key", &request.keyLength);
     request.text =
         util::CheckStringArg(L, 2, "StringManager.AddString", "text", &request.textLength);
-    request.characterSize = kDefaultCharacterSize;
+    request.characterSize = static_cast<float>(FontManager::kDefaultCharacterSize);
     if (paraNum >= 3) {
         request.font =
             util::CheckStringArg(L, 3, "StringManager.AddString", "font name", &request.fontLength);

@@ -1,0 +1,235 @@
+#include "engine/image_mgr.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+#include <SFML/Graphics/Image.hpp>
+
+#include "engine/resource_test_support.h"
+#include "support/assert_capture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using restest::RunLua;
+using restest::Unique;
+
+// True when `texture` is the 10 x 10 opaque black image.
+bool IsNullImage(const sf::Texture& texture) {
+    if (texture.getSize() != sf::Vector2u(10, 10)) {
+        return false;
+    }
+    const sf::Image pixels = texture.copyToImage();
+    for (unsigned y = 0; y < 10; ++y) {
+        for (unsigned x = 0; x < 10; ++x) {
+            if (pixels.getPixel(x, y) != sf::Color(0, 0, 0, 255)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The image an Image value held by the global `global` refers to.
+sf::Texture* ImageOfGlobal(const char* global) {
+    lua_State* L = restest::Lua();
+    lua_getglobal(L, global);
+    void* block = luaL_checkudata(L, -1, "Image");
+    sf::Texture* image = *static_cast<sf::Texture**>(block);
+    lua_pop(L, 1);
+    return image;
+}
+
+TEST(ImageManager, LoadsAFileAndKeepsTheFirstImageUnderAName) {
+    TempDir dir;
+    const std::string first = restest::WriteImage(dir.File("a.png"), 4, 2, sf::Color::Blue);
+    const std::string second = restest::WriteImage(dir.File("b.png"), 3, 3, sf::Color::Green);
+    const std::string name = Unique("image");
+    ImageManager& images = ImageManager::GetInstance();
+    AssertCapture capture;
+    EXPECT_TRUE(images.LoadImage(first, name));
+    EXPECT_FALSE(images.LoadImage(second, name));
+    EXPECT_TRUE(capture.Empty());
+
+    const sf::Texture& image = images.GetImage(name);
+    EXPECT_EQ(image.getSize(), sf::Vector2u(4, 2));
+    const sf::Image pixels = image.copyToImage();
+    EXPECT_EQ(pixels.getPixel(0, 0), sf::Color::Red);
+    EXPECT_EQ(pixels.getPixel(3, 1), sf::Color::Blue);
+    EXPECT_TRUE(image.isSmooth());
+    EXPECT_EQ(&images.GetImage(name), &image);
+}
+
+TEST(ImageManager, AFileThatCannotBeReadStoresTheNullImage) {
+    TempDir dir;
+    const std::string cases[] = {
+        dir.File("missing.png"),
+        dir.Write("garbage.png", "this is not an image"),
+        dir.Path().string(),  // a folder
+        "",
+    };
+    for (const std::string& path : cases) {
+        const std::string name = Unique("broken image");
+        AssertCapture capture;
+        EXPECT_TRUE(ImageManager::GetInstance().LoadImage(path, name)) << path;
+        EXPECT_TRUE(capture.Only("false", "engine/image_mgr")) << path;
+        const sf::Texture& image = ImageManager::GetInstance().GetImage(name);
+        EXPECT_TRUE(IsNullImage(image)) << path;
+        EXPECT_TRUE(image.isSmooth()) << path;
+    }
+}
+
+TEST(ImageManager, AnImageTooLargeForTheGraphicsCardStoresTheNullImage) {
+    TempDir dir;
+    const unsigned width = sf::Texture::getMaximumSize() + 1;
+    const std::string path = restest::WriteImage(dir.File("wide.png"), width, 1, sf::Color::Blue);
+    const std::string name = Unique("wide image");
+    AssertCapture capture;
+    EXPECT_TRUE(ImageManager::GetInstance().LoadImage(path, name));
+    EXPECT_TRUE(capture.Only("false", "engine/image_mgr"));
+    EXPECT_TRUE(IsNullImage(ImageManager::GetInstance().GetImage(name)));
+}
+
+TEST(ImageManager, UnknownNamesShareOneMissingImage) {
+    AssertCapture capture;
+    const sf::Texture& first = ImageManager::GetInstance().GetImage(Unique("never loaded"));
+    const sf::Texture& second = ImageManager::GetInstance().GetImage(Unique("never loaded"));
+    EXPECT_EQ(&first, &second);
+    EXPECT_TRUE(IsNullImage(first));
+    ASSERT_EQ(capture.Reports().size(), 2u);
+    EXPECT_TRUE(capture.Has("false", "engine/image_mgr"));
+}
+
+TEST(ImageManager, NamesCompareByteForByte) {
+    TempDir dir;
+    const std::string small = restest::WriteImage(dir.File("s.png"), 2, 2, sf::Color::Blue);
+    const std::string large = restest::WriteImage(dir.File("l.png"), 5, 5, sf::Color::Blue);
+    const std::string stem = Unique("Case");
+    ImageManager& images = ImageManager::GetInstance();
+    EXPECT_TRUE(images.LoadImage(small, stem));
+    EXPECT_TRUE(images.LoadImage(large, "lower " + stem));
+    EXPECT_TRUE(images.LoadImage(small, ""));
+    AssertCapture capture;
+    EXPECT_EQ(images.GetImage(stem).getSize(), sf::Vector2u(2, 2));
+    EXPECT_EQ(images.GetImage("lower " + stem).getSize(), sf::Vector2u(5, 5));
+    EXPECT_EQ(images.GetImage("").getSize(), sf::Vector2u(2, 2));
+    EXPECT_TRUE(capture.Empty());
+}
+
+TEST(ImageScript, ImageValuesShareTheManagersImage) {
+    TempDir dir;
+    const std::string path = restest::WriteImage(dir.File("i.png"), 4, 4, sf::Color::Blue);
+    const std::string name = Unique("scripted image");
+    ASSERT_TRUE(RunLua("loaded = ImageManager.LoadImage('" + path + "', '" + name +
+                       "')\n"
+                       "again = ImageManager.LoadImage('" +
+                       path + "', '" + name +
+                       "')\n"
+                       "one = ImageManager.GetImage('" +
+                       name +
+                       "')\n"
+                       "two = ImageManager.GetImage('" +
+                       name +
+                       "')\n"
+                       "assert(loaded == true and again == false)\n"
+                       "assert(type(one) == 'userdata' and one ~= two)\n")
+                    .ok);
+    sf::Texture& image = ImageManager::GetInstance().GetImage(name);
+    EXPECT_EQ(ImageOfGlobal("one"), &image);
+    EXPECT_EQ(ImageOfGlobal("two"), &image);
+
+    // Smoothing switched through one value is seen through the other.
+    EXPECT_TRUE(image.isSmooth());
+    ASSERT_TRUE(RunLua("one:SetSmooth(false)").ok);
+    EXPECT_FALSE(image.isSmooth());
+    ASSERT_TRUE(RunLua("two:SetSmooth(true)").ok);
+    EXPECT_TRUE(image.isSmooth());
+    ASSERT_TRUE(RunLua("one:SetSmooth(nil)").ok);
+    EXPECT_FALSE(image.isSmooth());
+    ASSERT_TRUE(RunLua("one:SetSmooth(0)").ok);  // only nil and false are false
+    EXPECT_TRUE(image.isSmooth());
+
+    // Collecting the values leaves the image alone.
+    ASSERT_TRUE(RunLua("one = nil; two = nil; collectgarbage('collect')").ok);
+    EXPECT_EQ(&ImageManager::GetInstance().GetImage(name), &image);
+    EXPECT_EQ(image.getSize(), sf::Vector2u(4, 4));
+}
+
+TEST(ImageScript, TheImageMetatableIsProtected) {
+    const restest::ScriptResult result =
+        RunLua("local image = ImageManager.GetImage('" + Unique("meta") +
+               "')\n"
+               "local methods = getmetatable(image)\n"
+               "assert(type(methods) == 'table' and methods.SetSmooth == image.SetSmooth)\n"
+               "assert(getmetatable(ImageManager.GetImage('x')) == methods)\n"
+               "local reg = debug.getregistry().Image\n"
+               "assert(reg.__index == methods and reg.__metatable == methods)\n"
+               "assert(type(reg.__gc) == 'function' and select('#', reg.__gc(image)) == 0)\n"
+               "local ok, message = pcall(setmetatable, image, {})\n"
+               "assert(not ok)\n"
+               "error(message)\n");
+    ASSERT_FALSE(result.ok);
+    // Lua 5.1's setmetatable takes tables only, so it refuses an Image value
+    // before even looking at "__metatable".
+    EXPECT_NE(result.error.find("bad argument #1 to '?' (table expected, got userdata)"),
+              std::string::npos)
+        << result.error;
+}
+
+TEST(ImageScript, SetSmoothChecksItsArguments) {
+    ASSERT_TRUE(RunLua("img = ImageManager.GetImage('" + Unique("smooth args") + "')").ok);
+    const sf::Texture* image = ImageOfGlobal("img");
+    {
+        AssertCapture capture;
+        ASSERT_TRUE(RunLua("img:SetSmooth(true, 'extra')").ok);
+        EXPECT_TRUE(capture.Only("lua_gettop(L) == 2", "engine/image_mgr_lua"));
+        EXPECT_TRUE(image->isSmooth());
+    }
+    {
+        AssertCapture capture;
+        ASSERT_TRUE(RunLua("img:SetSmooth()").ok);  // the missing flag reads as false
+        EXPECT_TRUE(capture.Only("lua_gettop(L) == 2", "engine/image_mgr_lua"));
+        EXPECT_FALSE(image->isSmooth());
+        ASSERT_TRUE(RunLua("img:SetSmooth(1)").ok);
+    }
+    const restest::ScriptResult notAnImage = RunLua("img.SetSmooth(io.stdout, true)");
+    ASSERT_FALSE(notAnImage.ok);
+    EXPECT_NE(notAnImage.error.find("bad argument #1 to 'SetSmooth' (Image expected"),
+              std::string::npos)
+        << notAnImage.error;
+}
+
+TEST(SpriteHelpers, SetCenterRelativeUsesTheUnscaledSubRectangle) {
+    sf::Sprite sprite;
+    sprite.setTextureRect(sf::IntRect(8, 4, 64, 32));
+    sprite.setScale(3.0f, 0.5f);
+    SetCenterRelative(sprite, 0.5f, 0.5f);
+    EXPECT_EQ(sprite.getOrigin(), sf::Vector2f(32.0f, 16.0f));
+    SetCenterRelative(sprite, 0.25f, 1.0f);
+    EXPECT_EQ(sprite.getOrigin(), sf::Vector2f(16.0f, 32.0f));
+}
+
+TEST(SpriteHelpers, SetImageWithSubRectShowsTheWholeImageForAZeroHeight) {
+    TempDir dir;
+    const std::string name = Unique("sheet");
+    ImageManager::GetInstance().LoadImage(
+        restest::WriteImage(dir.File("sheet.png"), 40, 20, sf::Color::Blue), name);
+    const sf::Texture& image = ImageManager::GetInstance().GetImage(name);
+    const struct {
+        sf::IntRect given;
+        sf::IntRect shown;
+    } cases[] = {
+        {{0, 0, 0, 0}, {0, 0, 40, 20}},
+        {{5, 5, 10, 0}, {0, 0, 40, 20}},
+        {{10, 0, 10, 20}, {10, 0, 10, 20}},
+    };
+    for (const auto& c : cases) {
+        sf::Sprite sprite;
+        sprite.setTextureRect(sf::IntRect(1, 1, 1, 1));
+        SetImageWithSubRect(sprite, image, c.given);
+        EXPECT_EQ(sprite.getTexture(), &image);
+        EXPECT_EQ(sprite.getTextureRect(), c.shown);
+    }
+}
+
+}  // namespace
