@@ -2,15 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+
+#include <SFML/Graphics/Text.hpp>
 
 #include <SFML/System/Vector3.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
+#include "engine/animation.h"
+#include "engine/default_font.h"
 #include "engine/image_mgr.h"
 #include "engine/input_mgr.h"
 #include "engine/sound_mgr.h"
 #include "game/config.h"
+#include "game/donate.h"
+#include "util/delegate.h"
 #include "util/logger.h"
 #include "util/random.h"
 
@@ -62,7 +69,7 @@ void World::Reset() {
     SetUpScreenSprites();
     FillBulletSchedule();
     FillPacketSchedule();
-    // SCREENS: set up the donate button here, as the last step of Reset.
+    SetUpDonateButton();
 }
 
 void World::SetUpScreenSprites() {
@@ -104,6 +111,7 @@ void World::StartRound() {
 }
 
 void World::Update(float dt) {
+    ReapDonateOpeners();
     player_.Update(dt);
     if (state_ == 0) {
         if (StartKeyReleased()) {
@@ -128,7 +136,7 @@ void World::Update(float dt) {
     }
     roundTime_ += dt;
     if (state_ == 2) {
-        // SCREENS: update the donate button with dt here.
+        donateButton_.Update(dt);
         if (StartKeyReleased()) {
             ClearAll();
             Reset();
@@ -207,7 +215,7 @@ void World::Draw(sf::RenderTarget& target) {
         target.draw(titleSprite_);
     }
     if (state_ == 2) {
-        // SCREENS: draw the donate button here, under everything else.
+        donateButton_.Draw(target);
     }
     for (Bullet& bullet : bullets_) {
         bullet.Draw(target);
@@ -219,9 +227,57 @@ void World::Draw(sf::RenderTarget& target) {
     DrawHud(target);
 }
 
-void World::DrawHud(sf::RenderTarget&) {
-    // SCREENS: the three counters in every state, then on the fail screen
-    // failSprite_ and the death time, most bullets and packets collected.
+namespace {
+
+// Draws `text` in the built-in font, white and regular, its top-left corner at
+// (x, y); `text` is reused so one text object serves the whole HUD.
+void DrawText(sf::RenderTarget& target, sf::Text& text, const char* string, unsigned int size,
+              float x, float y) {
+    text.setString(string);
+    text.setCharacterSize(size);
+    text.setPosition(x, y);
+    target.draw(text);
+}
+
+}  // namespace
+
+void World::DrawHud(sf::RenderTarget& target) {
+    sf::Text text;
+    text.setFont(GetDefaultFont());
+    text.setFillColor(sf::Color::White);
+    text.setStyle(sf::Text::Regular);
+    char line[64];
+    std::snprintf(line, sizeof line, "Time : %f", roundTime_);
+    DrawText(target, text, line, 15, 20.0f, 10.0f);
+    std::snprintf(line, sizeof line, "Bullets : %d", static_cast<int>(bullets_.size()));
+    DrawText(target, text, line, 15, kWidth / 2 - 35, 10.0f);
+    std::snprintf(line, sizeof line, "Packets : %d", static_cast<int>(packets_.size()));
+    DrawText(target, text, line, 15, kWidth - 100, 10.0f);
+    if (state_ != 2) {
+        return;
+    }
+    target.draw(failSprite_);
+    const float x = kWidth / 1.95f;
+    const float y = kHeight / 1.535f;
+    std::snprintf(line, sizeof line, "%f", deathTime_);
+    DrawText(target, text, line, 19, x, y);
+    std::snprintf(line, sizeof line, "%d", maxBullets_);
+    DrawText(target, text, line, 19, x, y + 28);
+    std::snprintf(line, sizeof line, "%d", packetsCollected_);
+    DrawText(target, text, line, 19, x, y + 56);
+}
+
+void World::SetUpDonateButton() {
+    donateButton_.SetSize(sf::Vector2f(58, 23));
+    donateButton_.SetPosition(sf::Vector2f((kWidth - donateButton_.GetWidth()) / 2, 450));
+    Animation look;
+    look.setTexture(ImageManager::GetInstance().GetImage("donate"), true);
+    donateButton_.AddAnimation("_normal", look);
+    // The button owns the list and deletes the one it held before, so every
+    // restart replaces the handler instead of adding another.
+    auto* clicks = new util::DelegateList1<UIWidget*>;
+    clicks->Add(util::MakeFuncDelegate(OnDonateClicked));
+    donateButton_.SetClickDelegates(clicks);
 }
 
 void World::AddBulletForTest(sf::Vector2f position, sf::Vector2f direction) {

@@ -9,6 +9,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 
+#include "engine/ui_button.h"
 #include "game/bullet.h"
 #include "game/packet.h"
 #include "game/player.h"
@@ -41,6 +42,7 @@ public:
     const std::multiset<float>& PacketSchedule() const { return packetSchedule_; }
     const Player& GetPlayer() const { return player_; }
     const sf::Music& GetMusic() const { return music_; }
+    const UIButton& GetDonateButton() const { return donateButton_; }
 
     // For tests only: puts a bullet into play at `position`, flying along
     // `direction` (scaled by the bullet's speed factor, as an aimed bullet).
@@ -57,6 +59,7 @@ private:
     void Reset();
     void ClearAll();
     void SetUpScreenSprites();
+    void SetUpDonateButton();
     void FillBulletSchedule();
     void FillPacketSchedule();
     void StartRound();
@@ -86,8 +89,9 @@ private:
     sf::Sprite failSprite_;
     sf::Sprite titleSprite_;
     sf::Music music_;
-    // SCREENS: the donate button (a UIButton, engine/ui_button.h) goes here,
-    // after music_, so it is destroyed first.
+    // Shown and clickable on the fail screen only; after music_, so it goes
+    // first.
+    UIButton donateButton_;
 };
 
 // Places `bullet` at a random point of the circle of radius 0.8 x kWidth about

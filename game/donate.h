@@ -1,0 +1,22 @@
+// The donate button's action: opening the donation page in the user's browser.
+#ifndef ZARVOK_GAME_DONATE_H
+#define ZARVOK_GAME_DONATE_H
+
+class UIWidget;
+
+// The address of the donation page.
+extern const char* const kDonatePageUrl;
+
+// Click handler of the donate button: asks the desktop to open the donation
+// page with `xdg-open`, started directly (no shell) and not waited for. A
+// failure to start it is one line on standard error; the game goes on.
+void OnDonateClicked(UIWidget* widget);
+
+// Reaps the openers that have finished, so none is left as a zombie; cheap
+// when none is pending. Called once a frame by the world.
+void ReapDonateOpeners();
+
+// The number of openers started and not yet reaped.
+int PendingDonateOpeners();
+
+#endif  // ZARVOK_GAME_DONATE_H
