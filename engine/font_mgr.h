@@ -14,9 +14,10 @@ class FontManager : public util::IGetInstance<FontManager> {
 public:
     // The character size of fonts and texts given none, or given one below 1.
     static constexpr unsigned int kDefaultCharacterSize = 30;
-    // The largest character size used; glyphs beyond it would take gigabytes
-    // and minutes to render.
-    static constexpr unsigned int kMaxCharacterSize = 1000;
+    // The largest character size used: taller than the game's window already.
+    // Rendering a character set at larger sizes takes seconds to minutes and
+    // gigabytes, and soon overflows the glyph texture.
+    static constexpr unsigned int kMaxCharacterSize = 500;
 
     // Loads the font file at `path` under `name` and renders the glyphs of
     // `charset` (printable ISO-8859-1 when empty) at `characterSize`. A file
