@@ -1,0 +1,183 @@
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+#include "engine/default_font.h"
+#include "game/config.h"
+#include "game/world.h"
+#include "game_test_env.h"
+#include "util/random.h"
+
+namespace {
+
+using game_test::Frame;
+using game_test::Tap;
+
+// Renders the world into a window-sized texture and compares regions of it
+// with texts drawn where the screens put them.
+class WorldScreensTest : public testing::Test {
+protected:
+    void SetUp() override {
+        game_test::LoadTestResources();
+        ResetGameConfig();
+        kResDir = game_test::ResourceDir().Path().string() + "/";
+        // Bullets that never move stay on their start circle, outside the
+        // window, so nothing but the screens draws where the texts go.
+        kBulletSpeed = 0.0f;
+        kBaseBulletNumber = 5;
+        InputManager::GetInstance().ResetAll();
+        util::SeedRandom(7u);
+        ASSERT_TRUE(target_.create(760, 520));
+        ASSERT_TRUE(reference_.create(760, 520));
+    }
+    void TearDown() override { ResetGameConfig(); }
+
+    sf::Image Render(World& world) {
+        target_.clear(sf::Color::Black);
+        world.Draw(target_);
+        target_.display();
+        return target_.getTexture().copyToImage();
+    }
+
+    // A black window with only the given texts, in the built-in font.
+    struct Label {
+        std::string text;
+        unsigned int size;
+        float x;
+        float y;
+    };
+    sf::Image RenderTexts(const std::vector<Label>& labels) {
+        reference_.clear(sf::Color::Black);
+        for (const Label& label : labels) {
+            sf::Text text(label.text, GetDefaultFont(), label.size);
+            text.setFillColor(sf::Color::White);
+            text.setPosition(label.x, label.y);
+            reference_.draw(text);
+        }
+        reference_.display();
+        return reference_.getTexture().copyToImage();
+    }
+
+    // Pixels that differ inside [x, x + w) x [y, y + h).
+    static int Differing(const sf::Image& a, const sf::Image& b, unsigned x, unsigned y,
+                         unsigned w, unsigned h) {
+        int count = 0;
+        for (unsigned j = y; j < y + h; ++j) {
+            for (unsigned i = x; i < x + w; ++i) {
+                count += a.getPixel(i, j) != b.getPixel(i, j);
+            }
+        }
+        return count;
+    }
+
+    // Plays until round time `seconds` in steps of 0.25 s, then puts a bullet
+    // on the player, which hits in the next frame.
+    void DieAt(World& world, float seconds) {
+        Frame(world, 0.01f, Tap(sf::Keyboard::Space));
+        ASSERT_EQ(world.GetState(), 1);
+        while (world.GetRoundTime() < seconds) {
+            Frame(world, 0.25f);
+        }
+        ASSERT_EQ(world.GetState(), 1);
+        world.AddBulletForTest(world.GetPlayer().GetPosition(), sf::Vector2f(0, 0));
+        Frame(world, 0.25f);
+        ASSERT_EQ(world.GetState(), 2);
+    }
+
+    static std::string Format(const char* format, double value) {
+        char text[64];
+        std::snprintf(text, sizeof text, format, value);
+        return text;
+    }
+    static std::string Format(const char* format, int value) {
+        char text[64];
+        std::snprintf(text, sizeof text, format, value);
+        return text;
+    }
+
+    sf::RenderTexture target_;
+    sf::RenderTexture reference_;
+    game_test::LogCapture log_;
+    game_test::HeldKeys noKeys_;
+};
+
+TEST_F(WorldScreensTest, FailScreenShowsTheRoundsResultsUnderEachOther) {
+    World world;
+    DieAt(world, 5.5f);
+    EXPECT_FLOAT_EQ(world.GetDeathTime(), 5.5f);
+    const int maxBullets = world.GetMaxBullets();
+    EXPECT_GT(maxBullets, 0);
+    const sf::Image shown = Render(world);
+
+    // The three results at (kWidth / 1.95, kHeight / 1.535 + 0, 28, 56).
+    const float x = 760 / 1.95f;
+    const float y = 520 / 1.535f;
+    const sf::Image results = RenderTexts({{"5.500000", 19, x, y},
+                                           {Format("%d", maxBullets), 19, x, y + 28},
+                                           {"0", 19, x, y + 56}});
+    EXPECT_EQ(Differing(shown, results, 385, 336, 200, 90), 0);
+
+    // The counters at the top: round time, bullets in play, packets waiting.
+    const sf::Image counters = RenderTexts(
+        {{Format("Time : %f", static_cast<double>(world.GetRoundTime())), 15, 20, 10},
+         {Format("Bullets : %d", static_cast<int>(world.Bullets().size())), 15, 760 / 2 - 35, 10},
+         {"Packets : 0", 15, 760 - 100, 10}});
+    EXPECT_EQ(Differing(shown, counters, 0, 0, 760, 32), 0);
+
+    // The fail image is drawn over the player in the middle of the window.
+    EXPECT_EQ(shown.getPixel(380, 260), game_test::ImageColor("fail"));
+}
+
+TEST_F(WorldScreensTest, TimeCounterKeepsGrowingBehindTheFailScreen) {
+    World world;
+    DieAt(world, 2.0f);
+    const float death = world.GetDeathTime();
+    Frame(world, 0.5f);
+    Frame(world, 0.5f);
+    EXPECT_FLOAT_EQ(world.GetDeathTime(), death);
+    EXPECT_FLOAT_EQ(world.GetRoundTime(), death + 1.25f);
+    const sf::Image shown = Render(world);
+    const sf::Image expected = RenderTexts(
+        {{Format("Time : %f", static_cast<double>(death + 1.25f)), 15, 20, 10}});
+    EXPECT_EQ(Differing(shown, expected, 0, 0, 300, 32), 0);
+}
+
+TEST_F(WorldScreensTest, TitleScreenShowsItsImageAndZeroCounters) {
+    World world;
+    Frame(world, 0.01f);
+    const sf::Image shown = Render(world);
+    // The title image is centred at (kWidth / 2, kHeight * 0.85).
+    EXPECT_EQ(shown.getPixel(380, 442), game_test::ImageColor("start"));
+    const sf::Image counters = RenderTexts({{"Time : 0.000000", 15, 20, 10},
+                                            {"Bullets : 0", 15, 760 / 2 - 35, 10},
+                                            {"Packets : 0", 15, 760 - 100, 10}});
+    EXPECT_EQ(Differing(shown, counters, 0, 0, 760, 32), 0);
+    // No fail image and no donate button.
+    EXPECT_EQ(shown.getPixel(380, 461), sf::Color::Black);
+}
+
+TEST_F(WorldScreensTest, DonateButtonIsSetUpAgainAtEveryRestart) {
+    World world;
+    for (int round = 0; round < 3; ++round) {
+        const UIButton& button = world.GetDonateButton();
+        EXPECT_EQ(button.GetSize(), sf::Vector2f(58, 23));
+        EXPECT_EQ(button.GetPosition(), sf::Vector2f(351, 450));
+        EXPECT_TRUE(button.HasNormal());
+        DieAt(world, 1.0f);
+        // Drawn on the fail screen, beneath everything else.
+        const sf::Image shown = Render(world);
+        EXPECT_EQ(shown.getPixel(380, 461), game_test::ImageColor("donate"));
+        Frame(world, 0.01f, Tap(sf::Keyboard::Return));
+        ASSERT_EQ(world.GetState(), 1);
+        // Hidden again while playing.
+        EXPECT_EQ(Render(world).getPixel(380, 461), sf::Color::Black);
+        world.AddBulletForTest(world.GetPlayer().GetPosition(), sf::Vector2f(0, 0));
+        Frame(world, 0.01f);
+        Frame(world, 0.01f, Tap(sf::Keyboard::Return));
+    }
+}
+
+}  // namespace
