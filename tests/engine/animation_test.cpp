@@ -21,6 +21,13 @@ sf::Texture MakeSheet(unsigned int width, unsigned int height) {
 // A sheet with `columns` x `rows` cells of 10 x 8 pixels.
 class AnimationTest : public testing::Test {
 protected:
+    void SetUp() override {
+        // Textures share one OpenGL context, which the graphics library tears
+        // down whenever its last texture goes. One texture kept for the whole
+        // run spares a new context (and display connection) for every test.
+        static const sf::Texture keepContext = MakeSheet(1, 1);
+    }
+
     void Sheet(Animation& animation, int rows, int columns) {
         sheet_ = MakeSheet(10u * static_cast<unsigned int>(columns),
                            8u * static_cast<unsigned int>(rows));

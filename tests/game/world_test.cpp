@@ -525,11 +525,19 @@ TEST_F(WorldTest, DrawsTheTitleOnlyOnTheTitleScreenThenTheEntities) {
     EXPECT_EQ(shot.getPixel(100, 100), game_test::ImageColor("bullet"));
     EXPECT_EQ(shot.getPixel(380, 260), player);
 
-    world.AddBulletForTest(sf::Vector2f(380, 260), sf::Vector2f(0, 0));
+    // The explosion shows where the player was hit (away from the middle,
+    // where the fail screen covers it).
+    {
+        HeldKeys left{sf::Keyboard::A};
+        Frame(world, 0.3f);  // two steps of 54 px
+    }
+    const sf::Vector2f hit = world.GetPlayer().GetPosition();
+    ASSERT_NEAR(hit.x, 272.0f, 1e-3f);
+    world.AddBulletForTest(hit, sf::Vector2f(0, 0));
     Frame(world, 0.01f);
     ASSERT_EQ(world.GetState(), 2);
     shot = Render(world);
-    EXPECT_EQ(shot.getPixel(380, 260), game_test::ImageColor("explosion"));
+    EXPECT_EQ(shot.getPixel(272, 260), game_test::ImageColor("explosion"));
 }
 
 }  // namespace
