@@ -1,6 +1,7 @@
 #include "engine/charset_mgr.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -13,6 +14,12 @@ namespace {
 // Longest line of a character-set file, without its line end. A longer line
 // ends the file: it and everything after it are ignored.
 constexpr std::size_t kMaxCharsetLine = 254;
+
+// A folder opens like a file here but reads as nothing; it is no file.
+bool IsFolder(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::is_directory(path, ignored);
+}
 
 }  // namespace
 
@@ -41,7 +48,7 @@ bool CharsetManager::AddCharset(const std::string& name, const std::string& char
 bool CharsetManager::LoadCharsetFile(const std::string& name, const std::string& path) {
     ZV_ASSERT(!path.empty());
     std::ifstream file(path, std::ios::in | std::ios::binary);
-    if (!file.is_open()) {
+    if (!file.is_open() || IsFolder(path)) {
         return false;
     }
     std::string characters;

@@ -16,8 +16,9 @@ public:
     // `name` was new; the first set under a name stays.
     bool AddCharset(const std::string& name, const std::string& characters);
 
-    // Reads a character-set file (lines joined without their line ends) and
-    // adds it under `name`; false when the file cannot be opened.
+    // Reads a character-set file (lines joined without their line ends, LF or
+    // CR LF) and adds it under `name`; the first line over 254 bytes ends the
+    // reading. False when the file cannot be opened.
     bool LoadCharsetFile(const std::string& name, const std::string& path);
 
     // The set under `name`; an unknown name is reported and yields an empty set.

@@ -1,5 +1,6 @@
 #include "engine/string_mgr.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -68,7 +69,9 @@ bool StringManager::LoadStringsFile(const std::string& path) {
     }
     util::Logger& log = util::Logger::GetInstance();
     std::ifstream file(path, std::ios::in | std::ios::binary);
-    if (!file.is_open()) {
+    std::error_code ignored;
+    // A folder opens like a file here but reads as nothing; it is no file.
+    if (!file.is_open() || std::filesystem::is_directory(path, ignored)) {
         log.Log("Cant not opened file: " + path, 1);
         return true;
     }

@@ -21,8 +21,12 @@ public:
     // empty text.
     sf::Text& GetString(const std::string& key);
 
-    // Reads a strings file: one "key text" entry per line, code page 936.
-    // Always true; a file that cannot be opened is logged.
+    // Reads a strings file: one "key text" entry per line, code page 936, each
+    // added in the default font at size 30 and logged. Blank lines are skipped;
+    // a line without a space or with a key over 31 bytes is skipped and a text
+    // over 1023 bytes cut, each with a message on standard error; a line that
+    // begins with a space ends the reading. Always true; a file that cannot be
+    // opened is logged.
     bool LoadStringsFile(const std::string& path);
 
 private:

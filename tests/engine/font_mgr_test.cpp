@@ -278,6 +278,7 @@ TEST(CharsetManager, LoadCharsetFileFailsForAFileThatCannotBeOpened) {
     {
         AssertCapture capture;
         EXPECT_FALSE(CharsetManager::GetInstance().LoadCharsetFile(name, dir.File("none.txt")));
+        EXPECT_FALSE(CharsetManager::GetInstance().LoadCharsetFile(name, dir.Path().string()));
         EXPECT_TRUE(capture.Empty());
     }
     {

@@ -251,7 +251,10 @@ TEST_F(StringsFileTest, AFileThatCannotBeOpenedIsLoggedAndStillTrue) {
     const std::string missing = dir_.File("missing.txt");
     EXPECT_TRUE(StringManager::GetInstance().LoadStringsFile(missing));
     EXPECT_TRUE(StringManager::GetInstance().LoadStringsFile(""));
-    EXPECT_EQ(Log(), std::vector<std::string>{"Cant not opened file: " + missing});
+    const std::string folder = dir_.Path().string();
+    EXPECT_TRUE(StringManager::GetInstance().LoadStringsFile(folder));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Cant not opened file: " + missing,
+                                               "Cant not opened file: " + folder}));
 }
 
 }  // namespace
