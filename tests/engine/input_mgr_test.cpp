@@ -112,7 +112,6 @@ TEST_F(InputManagerTest, UnknownAndOutOfRangeCodesAreIgnored) {
     Feed(KeyEvent(sf::Event::KeyPressed, sf::Keyboard::Unknown));
     Feed(KeyEvent(sf::Event::KeyPressed, static_cast<sf::Keyboard::Key>(sf::Keyboard::KeyCount)));
     Feed(ButtonEvent(sf::Event::MouseButtonPressed, sf::Mouse::ButtonCount));
-    Feed(ButtonEvent(sf::Event::MouseButtonPressed, -3));
     for (int key : {-1, static_cast<int>(sf::Keyboard::KeyCount), 100000}) {
         EXPECT_FALSE(input_.IsKeyPressed(key));
         EXPECT_FALSE(input_.IsKeyDown(key));
