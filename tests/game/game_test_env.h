@@ -66,12 +66,12 @@ inline void LoadTestResources() {
     }
     loaded = true;
     const TempDir& dir = ResourceDir();
-    for (const TestImage& spec : TestImages()) {
+    for (const TestImage& wanted : TestImages()) {
         sf::Image pixels;
-        pixels.create(spec.width, spec.height, spec.color);
-        const std::string path = dir.File(std::string(spec.name) + ".png");
+        pixels.create(wanted.width, wanted.height, wanted.color);
+        const std::string path = dir.File(std::string(wanted.name) + ".png");
         pixels.saveToFile(path);
-        ImageManager::GetInstance().LoadImage(path, spec.name);
+        ImageManager::GetInstance().LoadImage(path, wanted.name);
     }
     // Ten seconds of silence: long enough that every sound a test starts is
     // still playing (and listed) when the test looks.
