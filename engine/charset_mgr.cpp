@@ -1,25 +1,19 @@
 #include "engine/charset_mgr.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "util/assert.h"
 #include "util/container.h"
 #include "util/encoding.h"
+#include "util/text_file.h"
 
 namespace {
 
 // Longest line of a character-set file, without its line end. A longer line
 // ends the file: it and everything after it are ignored.
 constexpr std::size_t kMaxCharsetLine = 254;
-
-// A folder opens like a file here but reads as nothing; it is no file.
-bool IsFolder(const std::string& path) {
-    std::error_code ignored;
-    return std::filesystem::is_directory(path, ignored);
-}
 
 }  // namespace
 
@@ -47,18 +41,15 @@ bool CharsetManager::AddCharset(const std::string& name, const std::string& char
 // standard error says so.
 bool CharsetManager::LoadCharsetFile(const std::string& name, const std::string& path) {
     ZV_ASSERT(!path.empty());
-    std::ifstream file(path, std::ios::in | std::ios::binary);
-    if (!file.is_open() || IsFolder(path)) {
+    std::ifstream file;
+    if (!util::OpenTextFile(file, path)) {
         return false;
     }
     std::string characters;
     std::string line;
     int lineNumber = 0;
-    while (std::getline(file, line)) {
+    while (util::ReadLine(file, line)) {
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
         if (line.size() > kMaxCharsetLine) {
             std::cerr << "zarvok: character-set file " << path << ": line " << lineNumber
                       << " is longer than " << kMaxCharsetLine

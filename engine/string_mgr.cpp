@@ -1,6 +1,5 @@
 #include "engine/string_mgr.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -10,6 +9,7 @@
 #include "util/container.h"
 #include "util/encoding.h"
 #include "util/logger.h"
+#include "util/text_file.h"
 
 namespace {
 
@@ -68,10 +68,8 @@ bool StringManager::LoadStringsFile(const std::string& path) {
         return true;
     }
     util::Logger& log = util::Logger::GetInstance();
-    std::ifstream file(path, std::ios::in | std::ios::binary);
-    std::error_code ignored;
-    // A folder opens like a file here but reads as nothing; it is no file.
-    if (!file.is_open() || std::filesystem::is_directory(path, ignored)) {
+    std::ifstream file;
+    if (!util::OpenTextFile(file, path)) {
         log.Log("Cant not opened file: " + path, 1);
         return true;
     }
@@ -79,11 +77,8 @@ bool StringManager::LoadStringsFile(const std::string& path) {
 
     std::string line;
     int lineNumber = 0;
-    while (std::getline(file, line)) {
+    while (util::ReadLine(file, line)) {
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
         if (line.empty()) {
             continue;
         }
