@@ -1,0 +1,178 @@
+-- LÖVE peer of the benchmark scene: a 760 x 520 window; n bullets, each the
+-- bullet image at scale 0.7 about its centre, turning 1.2 degrees a frame and
+-- flying at 196 pixels per second from the circle of radius 608 about the
+-- window's middle towards its middle, sent again from the circle when they
+-- leave the square from -380 to 1140; three text counters; one player sprite;
+-- no frame cap (love.run is replaced by a loop that never sleeps). Measured in
+-- waves, as the other programs (bench/common/waves.h): all n bullets start
+-- from the circle at once, and each wave's first 3 seconds are measured; one
+-- unmeasured wave comes first.
+--
+-- love bench/peers/love --n 1000 --waves 2 --seed 1
+--      --bullet FILE --player FILE --font FILE
+-- Prints one line: RESULT program=love n=.. frames=.. fps=.. mean_ms=.. p95_ms=.. cpu_ms=..
+
+local WIDTH, HEIGHT = 760, 520
+local MIDDLE_X, MIDDLE_Y = WIDTH * 0.5, HEIGHT * 0.5
+local SCALE = 0.7
+local TURN = 1.2 * math.pi / 180
+local SPEED = 196
+local RADIUS = 608
+local AREA_MIN, AREA_MAX = -380, 1140
+local WAVE_SECONDS = 3.0
+local UNMEASURED_WAVES = 1
+
+local function fail(message)
+    io.stderr:write("love peer: ", message, "\n")
+    os.exit(2)
+end
+
+local function parseOptions(args)
+    local options = {
+        n = "1000", waves = "2", seed = "1",
+        bullet = "res_zarvok/images/bullet.png",
+        player = "res_zarvok/images/players.png",
+        font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    }
+    local i = 1
+    while i <= #args do
+        local name = args[i]:match("^%-%-(.+)$")
+        if not name or options[name] == nil or args[i + 1] == nil then
+            fail("bad option or missing value: " .. tostring(args[i]))
+        end
+        options[name] = args[i + 1]
+        i = i + 2
+    end
+    for _, key in ipairs({ "n", "waves", "seed" }) do
+        local value = tonumber(options[key])
+        if not value or value < 0 then
+            fail("--" .. key .. " needs a number of 0 or more, not " .. options[key])
+        end
+        options[key] = value
+    end
+    options.n = math.floor(options.n)
+    options.waves = math.floor(options.waves)
+    return options
+end
+
+-- Files outside the game folder are read with io and handed to LÖVE as data.
+local function fileData(path)
+    local file = io.open(path, "rb")
+    if not file then
+        fail("cannot read " .. path)
+    end
+    local bytes = file:read("*a")
+    file:close()
+    return love.filesystem.newFileData(bytes, path)
+end
+
+local function loadImage(path)
+    local image = love.graphics.newImage(fileData(path))
+    image:setFilter("linear", "linear")
+    return image
+end
+
+local function percentile(times, p)
+    if #times == 0 then
+        return 0
+    end
+    local sorted = {}
+    for i = 1, #times do
+        sorted[i] = times[i]
+    end
+    table.sort(sorted)
+    local rank = math.max(1, math.ceil(p / 100 * #sorted))
+    return sorted[math.min(rank, #sorted)]
+end
+
+function love.run()
+    local options = parseOptions(love.arg.parseGameArguments(arg))
+    local random = love.math.newRandomGenerator(options.seed)
+    local bulletImage = loadImage(options.bullet)
+    local playerImage = loadImage(options.player)
+    local font = love.graphics.newFont(love.font.newRasterizer(fileData(options.font), 15))
+    love.graphics.setFont(font)
+    local bulletOx, bulletOy = bulletImage:getWidth() * 0.5, bulletImage:getHeight() * 0.5
+    local playerOx, playerOy = playerImage:getWidth() * 0.5, playerImage:getHeight() * 0.5
+
+    -- Bullets as parallel arrays: position, velocity, angle.
+    local bx, by, vx, vy, angle = {}, {}, {}, {}, {}
+    local count = 0
+    local function launch(i)
+        local a = random:random() * 2 * math.pi
+        local x = MIDDLE_X + math.sin(a) * RADIUS
+        local y = MIDDLE_Y + math.cos(a) * RADIUS
+        local dx, dy = MIDDLE_X - x, MIDDLE_Y - y
+        local k = SPEED / math.sqrt(dx * dx + dy * dy)
+        bx[i], by[i], vx[i], vy[i] = x, y, dx * k, dy * k
+    end
+
+    local function startWave()
+        for i = 1, options.n do
+            angle[i] = 0
+            launch(i)
+        end
+        count = options.n
+    end
+    startWave()
+
+    local wave, waveTime, measured = 0, 0, 0
+    local cpuStart = 0 -- process CPU time (os.clock, every thread) at the first measured frame
+    local times = {}
+    local last = love.timer.getTime()
+    return function()
+        love.event.pump()
+        for name in love.event.poll() do
+            if name == "quit" then
+                return 0
+            end
+        end
+        love.graphics.origin()
+        love.graphics.clear(0, 0, 0, 1)
+        love.graphics.setColor(1, 1, 1, 1)
+        for i = 1, count do
+            love.graphics.draw(bulletImage, bx[i], by[i], angle[i], SCALE, SCALE, bulletOx, bulletOy)
+        end
+        love.graphics.draw(playerImage, MIDDLE_X, MIDDLE_Y, 0, 1, 1, playerOx, playerOy)
+        love.graphics.print(string.format("Time : %f", waveTime), 20, 10)
+        love.graphics.print(string.format("Bullets : %d", count), WIDTH / 2 - 35, 10)
+        love.graphics.print(string.format("Packets : %d", 0), WIDTH - 100, 10)
+        love.graphics.present()
+
+        local now = love.timer.getTime()
+        local dt = now - last
+        last = now
+        if wave >= UNMEASURED_WAVES then
+            if #times == 0 then
+                cpuStart = os.clock()
+            end
+            times[#times + 1] = dt
+            measured = measured + dt
+        end
+        waveTime = waveTime + dt
+        if waveTime >= WAVE_SECONDS then
+            wave = wave + 1
+            if options.waves > 0 and wave >= UNMEASURED_WAVES + options.waves then
+                local frames = #times
+                io.write(string.format(
+                    "RESULT program=love n=%d frames=%d fps=%.2f mean_ms=%.4f p95_ms=%.4f cpu_ms=%.4f\n",
+                    options.n, frames, frames / measured, measured * 1000 / frames,
+                    percentile(times, 95) * 1000,
+                    frames > 1 and (os.clock() - cpuStart) * 1000 / (frames - 1) or 0))
+                io.flush()
+                return 0
+            end
+            startWave()
+            waveTime = 0
+        end
+
+        for i = 1, count do
+            angle[i] = angle[i] + TURN
+            local x, y = bx[i] + vx[i] * dt, by[i] + vy[i] * dt
+            bx[i], by[i] = x, y
+            if x < AREA_MIN or x > AREA_MAX or y < AREA_MIN or y > AREA_MAX then
+                launch(i)
+            end
+        end
+    end
+end

@@ -1,0 +1,67 @@
+// Plain SFML peer: every bullet is an sf::Sprite, drawn with its own draw call.
+#include <random>
+#include <vector>
+
+#include <SFML/Graphics.hpp>
+
+#include "peers/peer_loop.h"
+#include "peers/scene.h"
+
+namespace {
+
+class SpriteBullets {
+public:
+    SpriteBullets(const sf::Texture& texture, unsigned seed) : texture_(texture), random_(seed) {}
+
+    // Launches n bullets at once from the circle.
+    void StartWave(std::size_t n) {
+        bullets_.resize(n);
+        for (Bullet& bullet : bullets_) {
+            bullet.sprite.setTexture(texture_, true);
+            bullet.sprite.setScale(peer::kBulletScale, peer::kBulletScale);
+            bullet.sprite.setOrigin(texture_.getSize().x * 0.5f, texture_.getSize().y * 0.5f);
+            bullet.sprite.setRotation(0.0f);
+            Launch(bullet);
+        }
+    }
+
+    void Update(float dt) {
+        for (Bullet& bullet : bullets_) {
+            bullet.sprite.rotate(peer::kTurnPerFrame);
+            bullet.sprite.move(bullet.velocity * dt);
+            if (peer::OutsideArea(bullet.sprite.getPosition())) {
+                Launch(bullet);
+            }
+        }
+    }
+
+    void Draw(sf::RenderTarget& target) {
+        for (const Bullet& bullet : bullets_) {
+            target.draw(bullet.sprite);
+        }
+    }
+
+    std::size_t Count() const { return bullets_.size(); }
+
+private:
+    struct Bullet {
+        sf::Sprite sprite;
+        sf::Vector2f velocity;
+    };
+
+    void Launch(Bullet& bullet) {
+        const peer::Launch launch = peer::NextLaunch(random_);
+        bullet.sprite.setPosition(launch.position);
+        bullet.velocity = launch.velocity;
+    }
+
+    const sf::Texture& texture_;
+    std::mt19937 random_;
+    std::vector<Bullet> bullets_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return peer::RunPeer<SpriteBullets>(argc, argv, "sfml_sprites");
+}

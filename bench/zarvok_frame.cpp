@@ -1,0 +1,113 @@
+// The game's own frame with N bullets in flight: the real App window and
+// World, driven by the main loop of the game (events, clear, World::Draw,
+// display, frame time, World::Update, end of frame), played in waves of N
+// bullets (zarvok_support.h, common/waves.h): a frame is measured when the
+// world it draws is in play with a wave's bullets in its measured seconds.
+//
+//   zarvok_frame_bench --n 1000 --waves 2 --seed 1
+// Run in a folder holding res_zarvok/ (it writes zarvok.log there). Prints the
+// RESULT line of bench/common/frame_stats.h, with the mean time spent in
+// World::Update, World::Draw and display.
+#include <chrono>
+#include <cstdio>
+
+#include <SFML/System/Clock.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include "common/frame_stats.h"
+#include "common/options.h"
+#include "common/waves.h"
+#include "engine/input_mgr.h"
+#include "game/app.h"
+#include "game/world.h"
+#include "zarvok_support.h"
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+// Wall time after which a run gives up waiting for its waves.
+constexpr double kGiveUpSeconds = 600.0;
+
+double Seconds(Steady::time_point from, Steady::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+int Run(int argc, char** argv) {
+    const bench::Options options(argc, argv, {{"n", "1000"}, {"waves", "2"}, {"seed", "1"}});
+    // At least one bullet: a wave ends with the hit that restarts the round.
+    const int n = static_cast<int>(options.Int("n", 1, 10000000));
+    const int waves = static_cast<int>(options.Int("waves", 1, 100000));
+    const auto seed = static_cast<std::uint32_t>(options.Int("seed", 0, 4294967295L));
+
+    bench::LoadGame(seed);
+    App& app = App::GetInstance();
+    app.Open();
+    World world;
+    InputManager& input = InputManager::GetInstance();
+    bench::Waves driver(world, n);
+
+    bench::FrameStats stats;
+    double updateSum = 0.0;
+    double drawSum = 0.0;
+    double displaySum = 0.0;
+    bool measuredBefore = false;
+    int wavesDone = 0;
+    const Steady::time_point runStart = Steady::now();
+    sf::Clock frameClock;
+    while (app.isOpen()) {
+        sf::Event event;
+        while (app.pollEvent(event)) {
+            if (event.type == sf::Event::Closed) {
+                app.close();
+            }
+            if (IsKeyReleasedEvent(event, sf::Keyboard::Escape)) {
+                app.close();
+            }
+            input.OnEvent(event);
+        }
+        const bool measured = driver.InWave() && driver.Started() > bench::kUnmeasuredWaves;
+        if (measuredBefore && !measured && ++wavesDone >= waves) {
+            break;
+        }
+        measuredBefore = measured;
+        if (Seconds(runStart, Steady::now()) > kGiveUpSeconds) {
+            std::fprintf(stderr, "zarvok_frame_bench: no end of wave after %.0f s\n",
+                         kGiveUpSeconds);
+            return 1;
+        }
+
+        const Steady::time_point drawStart = Steady::now();
+        app.clear(sf::Color(0, 0, 0, 255));
+        world.Draw(app);
+        const Steady::time_point displayStart = Steady::now();
+        app.display();
+        const Steady::time_point displayEnd = Steady::now();
+        const float dt = frameClock.restart().asSeconds();
+        if (measured) {
+            stats.Add(dt);
+            drawSum += Seconds(drawStart, displayStart);
+            displaySum += Seconds(displayStart, displayEnd);
+        }
+        driver.BeforeUpdate();
+        const Steady::time_point updateStart = Steady::now();
+        world.Update(dt);
+        if (measured) {
+            updateSum += Seconds(updateStart, Steady::now());
+        }
+        input.ResetFrame();
+    }
+    const double frames = stats.Count() > 0 ? static_cast<double>(stats.Count()) : 1.0;
+    char extra[160];
+    std::snprintf(extra, sizeof extra, "update_ms=%.4f draw_ms=%.4f display_ms=%.4f",
+                  updateSum * 1000.0 / frames, drawSum * 1000.0 / frames,
+                  displaySum * 1000.0 / frames);
+    stats.Print("zarvok", n, extra);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return Run(argc, argv);
+}

@@ -1,0 +1,91 @@
+// What the game's own benchmarks share: the game's start-up without its frame
+// loop, and playing the world in waves of N bullets.
+#ifndef ZARVOK_BENCH_ZARVOK_SUPPORT_H
+#define ZARVOK_BENCH_ZARVOK_SUPPORT_H
+
+#include <cstdint>
+
+#include <SFML/Window/Event.hpp>
+
+#include "common/waves.h"
+#include "engine/input_mgr.h"
+#include "game/config.h"
+#include "game/world.h"
+#include "util/logger.h"
+#include "util/random.h"
+
+namespace bench {
+
+// The start-up of main up to the window: the log (to the file only, so
+// standard output keeps the results), a fixed random seed, the configuration
+// and resource scripts.
+inline void LoadGame(std::uint32_t seed) {
+    util::Logger& logger = util::Logger::GetInstance();
+    logger.SetLogFile(kLogFileName);
+    logger.SetLogMode(util::Logger::LM_FILE);
+    logger.SetLogLevel(1);
+    logger.Log("begin game", 1);
+    util::SeedRandom(seed);
+    LoadGameConfig();
+    LoadGameResources();
+}
+
+// Hands the input manager a press and a release of Space, as the window
+// would; the world's next Update starts the round.
+inline void PressSpace() {
+    sf::Event event{};
+    event.type = sf::Event::KeyPressed;
+    event.key.code = sf::Keyboard::Space;
+    InputManager::GetInstance().OnEvent(event);
+    event.type = sf::Event::KeyReleased;
+    InputManager::GetInstance().OnEvent(event);
+}
+
+// Plays the world in waves (common/waves.h) under the round's own rules: a
+// wave is a round whose first frame releases N bullets at once, queued with
+// World::QueueBulletsNow and so spawned and aimed at the player by the world's
+// own code. Once the wave's measured seconds are over, Space is released every
+// frame, so the round restarts in the very frame the player is hit (a rule of
+// the round) and the next wave begins. Call BeforeUpdate before every
+// World::Update.
+class Waves {
+public:
+    Waves(World& world, int n) : world_(world), n_(n) {}
+
+    void BeforeUpdate() {
+        const int state = world_.GetState();
+        const float roundTime = world_.GetRoundTime();
+        if (state == 1 && roundTime < lastRoundTime_) {
+            filled_ = false;  // the round restarted
+        }
+        if (state == 1 && !filled_) {
+            world_.QueueBulletsNow(n_);
+            filled_ = true;
+            ++started_;
+        }
+        if (state != 1 || roundTime >= kWaveSeconds) {
+            PressSpace();
+        }
+        lastRoundTime_ = roundTime;
+    }
+
+    // Whether the world as it stands shows a wave within its measured
+    // seconds: bullets released, the round being played.
+    bool InWave() const {
+        return filled_ && world_.GetState() == 1 && world_.GetRoundTime() < kWaveSeconds;
+    }
+
+    // Waves started so far.
+    int Started() const { return started_; }
+
+private:
+    World& world_;
+    int n_;
+    bool filled_ = false;
+    float lastRoundTime_ = 0.0f;
+    int started_ = 0;
+};
+
+}  // namespace bench
+
+#endif  // ZARVOK_BENCH_ZARVOK_SUPPORT_H

@@ -1,0 +1,51 @@
+// Draws many sprites with one draw call per run of a shared texture.
+#ifndef ZARVOK_GAME_SPRITE_BATCH_H
+#define ZARVOK_GAME_SPRITE_BATCH_H
+
+#include <cstddef>
+#include <vector>
+
+#include <SFML/Graphics/RenderStates.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/Vertex.hpp>
+
+// Collects sprites and draws them in the order they were added, each run of
+// consecutive sprites with the same texture as one array of triangles. Every
+// sprite becomes the two triangles sf::Sprite draws (its triangle strip split
+// the way OpenGL splits it), with the corners transformed on the CPU exactly as
+// sf::RenderTarget transforms a sprite's four vertices (origin, scale,
+// rotation, position), the same texture rectangle and the same colour; so the
+// pixels are those of drawing each sprite on its own. A sprite without a
+// texture is skipped, as sf::Sprite draws nothing then.
+class SpriteBatch {
+public:
+    // Forgets the sprites added; keeps the memory for the next frame.
+    void Clear();
+
+    // Adds `sprite`, drawn as if with target.draw(sprite, states) where
+    // states.transform is `parent`.
+    void Add(const sf::Sprite& sprite, const sf::Transform& parent = sf::Transform::Identity);
+
+    // Draws the sprites added, in order, with the target's current view.
+    void Draw(sf::RenderTarget& target) const;
+
+    std::size_t SpriteCount() const { return vertices_.size() / kVerticesPerSprite; }
+    // Draw calls Draw makes: one per run of sprites sharing a texture.
+    std::size_t RunCount() const { return runs_.size(); }
+
+private:
+    static constexpr std::size_t kVerticesPerSprite = 6;
+
+    struct Run {
+        const sf::Texture* texture;
+        std::size_t first;  // first vertex
+        std::size_t count;  // vertices
+    };
+
+    std::vector<sf::Vertex> vertices_;
+    std::vector<Run> runs_;
+};
+
+#endif  // ZARVOK_GAME_SPRITE_BATCH_H
