@@ -18,6 +18,7 @@
 #include "game/config.h"
 #include "game/donate.h"
 #include "util/delegate.h"
+#include "util/file.h"
 #include "util/logger.h"
 #include "util/random.h"
 
@@ -48,12 +49,21 @@ bool Touches(const Entity& a, const Entity& b) {
 
 World::World() {
     Log("creating world");
-    // A file that cannot be opened is reported by the audio library; the
-    // world then runs without music.
-    if (music_.openFromFile(kResDir + "musics/bg.ogg")) {
+    // Without a readable music file the world runs without music. Only a
+    // regular file reaches the audio library, which never returns from
+    // opening a folder or a pipe.
+    const std::string musicPath = kResDir + "musics/bg.ogg";
+    if (!util::IsRegularFile(musicPath)) {
+        std::fprintf(stderr,
+                     "zarvok: music file %s is missing or not a file; playing without music\n",
+                     musicPath.c_str());
+    } else if (music_.openFromFile(musicPath)) {
         music_.setVolume(50.0f);
         music_.setLoop(true);
         music_.play();
+    } else {
+        std::fprintf(stderr, "zarvok: music file %s could not be read; playing without music\n",
+                     musicPath.c_str());
     }
     Reset();
 }

@@ -1,6 +1,9 @@
 #include "engine/sound_mgr.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -91,9 +94,16 @@ TEST(SoundbufManager, LoadsWavAndOggAndKeepsTheFirstBufferUnderAName) {
     EXPECT_NEAR(buffers.GetSoundbuf(oggName).getDuration().asSeconds(), 1.0f, 0.05f);
 }
 
+// A folder and a pipe are refused before the audio library sees them: it
+// never returns from reading either.
 TEST(SoundbufManager, AFileThatCannotBeReadStoresAnEmptyBuffer) {
     TempDir dir;
-    for (const std::string& path : {dir.File("missing.wav"), dir.Write("junk.ogg", "no sound")}) {
+    std::filesystem::create_directory(dir.File("folder.wav"));
+    ASSERT_EQ(mkfifo(dir.File("pipe.ogg").c_str(), 0600), 0);
+    for (const std::string& path :
+         {dir.File("missing.wav"), dir.Write("junk.ogg", "no sound"), dir.File("folder.wav"),
+          dir.File("pipe.ogg"), std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
         const std::string name = Unique("broken buffer");
         AssertCapture capture;
         EXPECT_TRUE(SoundbufManager::GetInstance().LoadSoundbuf(path, name));

@@ -1,6 +1,9 @@
 #include "game/world.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "game/config.h"
 #include "game_test_env.h"
 #include "support/assert_capture.h"
+#include "support/temp_dir.h"
 #include "util/random.h"
 
 namespace {
@@ -65,16 +69,31 @@ TEST_F(WorldTest, ConstructionShowsTheTitleWithBothSchedulesAndStartsTheMusic) {
     EXPECT_TRUE(capture.Empty());
 }
 
+// A missing folder, a file that is no music, and a folder or a pipe in the
+// music's place (the audio library would never return from opening those).
 TEST_F(WorldTest, WithoutMusicTheWorldRunsSilently) {
-    kResDir = "no/such/folder/";
-    testing::internal::CaptureStderr();
-    World world;
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("bg.ogg"), std::string::npos) << err;  // the audio library's report
-    EXPECT_EQ(world.GetMusic().getStatus(), sf::Music::Stopped);
-    Start(world);
-    Frame(world, 0.1f);
-    EXPECT_EQ(log_.Lines(), (std::vector<std::string>{"creating world", "begin playing"}));
+    TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "folder/musics/bg.ogg");
+    std::filesystem::create_directories(dir.Path() / "pipe/musics");
+    ASSERT_EQ(mkfifo(dir.File("pipe/musics/bg.ogg").c_str(), 0600), 0);
+    std::filesystem::create_directories(dir.Path() / "junk/musics");
+    dir.Write("junk/musics/bg.ogg", "OggS but no music");
+    for (const std::string& resDir : {std::string("no/such/folder/"), dir.File("folder/"),
+                                      dir.File("pipe/"), dir.File("junk/")}) {
+        SCOPED_TRACE(resDir);
+        game_test::LogCapture log;
+        kResDir = resDir;
+        testing::internal::CaptureStderr();
+        World world;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("zarvok: music file " + resDir + "musics/bg.ogg"), std::string::npos)
+            << err;
+        EXPECT_NE(err.find("playing without music"), std::string::npos) << err;
+        EXPECT_EQ(world.GetMusic().getStatus(), sf::Music::Stopped);
+        Start(world);
+        Frame(world, 0.1f);
+        EXPECT_EQ(log.Lines(), (std::vector<std::string>{"creating world", "begin playing"}));
+    }
 }
 
 TEST_F(WorldTest, BulletScheduleHoldsThirtyFiveWaves) {
