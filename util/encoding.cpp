@@ -1,5 +1,6 @@
 #include "util/encoding.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -18,6 +19,9 @@
 //
 // Encoding: a character GBK cannot represent (or that is no character at all,
 // such as a surrogate) becomes '?'; an embedded L'\0' gives a zero byte.
+// glibc's iconv drops the Unicode tag characters (U+E0000 to U+E007F) without
+// an error; they become '?' here like every other character GBK lacks, so
+// each character gives one or two bytes.
 
 namespace util {
 
@@ -57,6 +61,10 @@ void ReportMissingConverter(const char* direction) {
 
 bool IsLeadByte(unsigned char byte) {
     return byte >= 0x81 && byte <= 0xFE;
+}
+
+bool IsTagCharacter(wchar_t c) {
+    return c >= 0xE0000 && c <= 0xE007F;
 }
 
 }  // namespace
@@ -117,10 +125,14 @@ std::string WideToMb(const std::wstring& wide) {
         return bytes;
     }
 
+    // Tag characters would vanish inside iconv; make them plain '?' first.
+    std::wstring input = wide;
+    std::replace_if(input.begin(), input.end(), IsTagCharacter, L'?');
+
     // At most two bytes per character.
-    bytes.resize(2 * wide.size());
-    char* in = reinterpret_cast<char*>(const_cast<wchar_t*>(wide.data()));
-    std::size_t inLeft = wide.size() * sizeof(wchar_t);
+    bytes.resize(2 * input.size());
+    char* in = reinterpret_cast<char*>(&input[0]);
+    std::size_t inLeft = input.size() * sizeof(wchar_t);
     char* out = &bytes[0];
     std::size_t outLeft = bytes.size();
     while (inLeft > 0) {

@@ -60,6 +60,9 @@ TEST(Encoding, EncodesAndReplacesWhatCodePage936Lacks) {
         {L"\U0001F600!", "?!"},                                // no emoji in GBK
         {L"a\u0E01b", "a?b"},                                  // nor Thai
         {std::wstring(1, static_cast<wchar_t>(0xD800)), "?"},  // a lone surrogate
+        // Tag characters, which the system converter drops silently.
+        {L"a\U000E0027b\U000E0000\U000E007F", "a?b??"},
+        {std::wstring(1, static_cast<wchar_t>(0x110000)), "?"},  // beyond Unicode
         {std::wstring(L"\u4E2D\0x", 3), std::string("\xD6\xD0\0x", 4)},
     };
     for (const auto& c : cases) {
