@@ -227,12 +227,17 @@ void World::Draw(sf::RenderTarget& target) {
     if (state_ == 2) {
         donateButton_.Draw(target);
     }
-    for (Bullet& bullet : bullets_) {
-        bullet.Draw(target);
+    // Every bullet, then every packet, in order, as each would draw its own
+    // sprite; a batch makes that one draw call per image, with the same pixels
+    // (game/sprite_batch.h).
+    batch_.Clear();
+    for (const Bullet& bullet : bullets_) {
+        batch_.Add(bullet.GetSprite());
     }
-    for (Packet& packet : packets_) {
-        packet.Draw(target);
+    for (const Packet& packet : packets_) {
+        batch_.Add(packet.GetSprite());
     }
+    batch_.Draw(target);
     player_.Draw(target);
     DrawHud(target);
 }

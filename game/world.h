@@ -13,6 +13,7 @@
 #include "game/bullet.h"
 #include "game/packet.h"
 #include "game/player.h"
+#include "game/sprite_batch.h"
 
 // Runs the round's state machine: 0 title screen, 1 playing, 2 fail screen.
 // Releasing Space or Return starts a round from the title screen and restarts
@@ -92,6 +93,8 @@ private:
     // Shown and clickable on the fail screen only; after music_, so it goes
     // first.
     UIButton donateButton_;
+    // Draw's list of bullet and packet sprites, kept to reuse its memory.
+    SpriteBatch batch_;
 };
 
 // Places `bullet` at a random point of the circle of radius 0.8 x kWidth about

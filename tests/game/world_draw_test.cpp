@@ -1,0 +1,79 @@
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <SFML/Graphics/RenderTexture.hpp>
+
+#include "game/config.h"
+#include "game/world.h"
+#include "game_test_env.h"
+#include "util/random.h"
+
+namespace {
+
+using game_test::Frame;
+using game_test::Tap;
+
+// World::Draw draws bullets and packets through a batch; its picture must be
+// that of drawing every bullet's sprite, then every packet's, one by one,
+// then the player (the counters at the top are left out of the comparison).
+TEST(WorldDrawTest, BulletsAndPacketsLookAsDrawnOneByOne) {
+    game_test::LoadTestResources();
+    ResetGameConfig();
+    kResDir = game_test::ResourceDir().Path().string() + "/";
+    kBulletSpeed = 0.0f;  // released bullets stay on their circle, outside
+    InputManager::GetInstance().ResetAll();
+    util::SeedRandom(11u);
+
+    World world;
+    Frame(world, 0.01f, Tap(sf::Keyboard::Space));
+    Frame(world, 25.0f);  // past the first packets' times,
+    Frame(world, 0.01f);  // which this frame's spawn step serves
+    ASSERT_EQ(world.GetState(), 1);
+    ASSERT_GE(world.Packets().size(), 2u);
+    // Bullets over, under and beside the packets and the player, turned by
+    // the updates that follow.
+    std::vector<sf::Vector2f> spots = {{100.5f, 200.25f}, {380.0f, 232.0f}, {700.3f, 480.9f}};
+    for (const Packet& packet : world.Packets()) {
+        spots.push_back(packet.GetPosition() + sf::Vector2f(3.5f, -2.25f));
+        spots.push_back(packet.GetPosition() - sf::Vector2f(6.0f, 1.0f));
+    }
+    for (const sf::Vector2f& spot : spots) {
+        world.AddBulletForTest(spot, sf::Vector2f(0.0f, 0.0f));
+    }
+    for (int i = 0; i < 20; ++i) {
+        Frame(world, 0.01f);
+    }
+    ASSERT_EQ(world.GetState(), 1);
+
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(760, 520));
+    target.clear(sf::Color::Black);
+    world.Draw(target);
+    target.display();
+    const sf::Image drawn = target.getTexture().copyToImage();
+
+    target.clear(sf::Color::Black);
+    for (const Bullet& bullet : world.Bullets()) {
+        target.draw(bullet.GetSprite());
+    }
+    for (const Packet& packet : world.Packets()) {
+        target.draw(packet.GetSprite());
+    }
+    Player player = world.GetPlayer();
+    player.Draw(target);
+    target.display();
+    const sf::Image expected = target.getTexture().copyToImage();
+
+    int lit = 0;
+    for (unsigned int y = 40; y < 520; ++y) {
+        for (unsigned int x = 0; x < 760; ++x) {
+            const sf::Color a = expected.getPixel(x, y);
+            ASSERT_EQ(a, drawn.getPixel(x, y)) << "pixel (" << x << ", " << y << ")";
+            lit += a != sf::Color::Black ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 500);
+    ResetGameConfig();
+}
+
+}  // namespace
