@@ -1,6 +1,8 @@
 #include "engine/script_mgr.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <new>
 
 #include "engine/charset_mgr_lua.h"
@@ -48,6 +50,34 @@ int ProtectedReadGlobal(lua_State* L) {
     return 0;
 }
 
+// Why the file at `path` is not run, or "" when it may be. Only script
+// source text runs: the interpreter would also load a precompiled chunk
+// (first byte ESC, perhaps after a "#" line), and it does not check those
+// for consistency, so a damaged or crafted one could corrupt memory. A folder
+// or a pipe is refused too (reading a pipe may never end).
+std::string RefusalReason(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status)) {
+        return "";  // the interpreter says it cannot open the file
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        return "it is not a file";
+    }
+    std::ifstream file(path, std::ios::in | std::ios::binary);
+    int c = file.get();
+    if (c == '#') {
+        while (c != std::char_traits<char>::eof() && c != '\n') {
+            c = file.get();
+        }
+        c = file.get();
+    }
+    if (c == LUA_SIGNATURE[0]) {
+        return "it is a precompiled chunk, not script text; only script text is run";
+    }
+    return "";
+}
+
 }  // namespace
 
 ScriptManager::ScriptManager() {
@@ -79,6 +109,13 @@ ScriptManager::~ScriptManager() {
 }
 
 void ScriptManager::RunFile(const std::string& path) {
+    const std::string refusal = RefusalReason(path);
+    if (!refusal.empty()) {
+        lastError_ = refusal;
+        std::fprintf(stderr, "zarvok: script %s failed: %s\n", path.c_str(), refusal.c_str());
+        util::Logger::GetInstance().Log("fail " + path, 1);
+        return;
+    }
     const int top = lua_gettop(luaState_);
     int status = luaL_loadfile(luaState_, path.c_str());
     if (status == 0) {
@@ -175,7 +212,9 @@ void ScriptManager::RegisterVariable(void* address, VarKind kind, std::size_t ca
     }
 }
 
-void ScriptManager::UnregisterVariable(void* address) { variables_.erase(address); }
+void ScriptManager::UnregisterVariable(void* address) {
+    variables_.erase(address);
+}
 
 const ScriptManager::Variable* ScriptManager::FindVariable(void* address) const {
     const auto it = variables_.find(address);

@@ -1,6 +1,7 @@
 #include "engine/script_mgr.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,7 @@ protected:
         logPath_ = dir_.File("script.log");
         util::Logger::GetInstance().SetLogFile(logPath_);
     }
-    void TearDown() override {
-        util::Logger::GetInstance().SetLogFile(dir_.File("after.log"));
-    }
+    void TearDown() override { util::Logger::GetInstance().SetLogFile(dir_.File("after.log")); }
 
     // The log lines written since SetUp, without the logger's own first line.
     std::vector<std::string> LogLines() const {
@@ -58,18 +57,64 @@ TEST_F(ScriptManagerTest, RunFileLogsOkOrFailWithThePath) {
     scripts_.RunFile(syntax);
     scripts_.RunFile(missing);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{"ok " + good, "fail " + syntax,
-                                                    "fail " + missing}));
+    EXPECT_EQ(LogLines(),
+              (std::vector<std::string>{"ok " + good, "fail " + syntax, "fail " + missing}));
     // The interpreter's reason goes to standard error, not to the log.
     EXPECT_NE(err.find("syntax.lua"), std::string::npos);
     EXPECT_NE(err.find("missing.lua"), std::string::npos);
 }
 
+// Files that are not script text fail like a script with an error: nothing of
+// them runs, "fail" is logged and standard error says why. A precompiled chunk
+// is refused unread: the interpreter does not check such chunks, and a damaged
+// one could corrupt memory.
+TEST_F(ScriptManagerTest, RunFileRefusesWhatIsNotScriptText) {
+    lua_State* L = scripts_.GetState();
+    ASSERT_EQ(luaL_loadstring(L, "compiledRan = true"), 0);
+    std::string chunk;
+    lua_dump(
+        L,
+        [](lua_State*, const void* p, size_t size, void* out) {
+            static_cast<std::string*>(out)->append(static_cast<const char*>(p), size);
+            return 0;
+        },
+        &chunk);
+    lua_pop(L, 1);
+    ASSERT_EQ(chunk.substr(0, 4), LUA_SIGNATURE);
+    std::filesystem::create_directory(dir_.File("folder.lua"));
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {dir_.Write("compiled.lua", chunk), "precompiled chunk"},
+        {dir_.Write("hashline.lua", "#!/usr/bin/lua\n" + chunk), "precompiled chunk"},
+        {dir_.Write("garbage.lua", std::string("\x1b\x00\xff\x10junk", 8)), "precompiled chunk"},
+        {dir_.File("folder.lua"), "not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        testing::internal::CaptureStderr();
+        scripts_.RunFile(c.path);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("zarvok: script " + c.path + " failed: "), std::string::npos) << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_EQ(LogLines().back(), "fail " + c.path);
+        EXPECT_EQ(scripts_.LastError().find(c.reason) != std::string::npos, true);
+    }
+    lua_getglobal(L, "compiledRan");
+    EXPECT_TRUE(lua_isnil(L, -1));
+    lua_pop(L, 1);
+    // A "#" first line before script text is still skipped.
+    const std::string text = dir_.Write("hashtext.lua", "#!/usr/bin/lua\nhashTextRan = 7\n");
+    scripts_.RunFile(text);
+    EXPECT_EQ(LogLines().back(), "ok " + text);
+    EXPECT_EQ(scripts_.GetGlobal<int>("hashTextRan"), 7);
+}
+
 TEST_F(ScriptManagerTest, RunFileKeepsWhatRanBeforeAnErrorAndLeavesTheStackAlone) {
     lua_State* L = scripts_.GetState();
     const int top = lua_gettop(L);
-    const std::string path =
-        dir_.Write("partial.lua", "beforeError = 42\nreturn 1, 2, 3\n");
+    const std::string path = dir_.Write("partial.lua", "beforeError = 42\nreturn 1, 2, 3\n");
     scripts_.RunFile(path);
     EXPECT_EQ(lua_gettop(L), top);
     const std::string failing = dir_.Write("failing.lua", "assignedFirst = 'yes'\nerror('boom')\n");
@@ -101,9 +146,7 @@ TEST_F(ScriptManagerTest, GetGlobalConvertsNumbersAndStrings) {
 
 TEST_F(ScriptManagerTest, GetGlobalOfMissingOrWrongKindReportsAndFallsBack) {
     ASSERT_EQ(Run("gTable = {}; gWord = 'abc'"), "");
-    const struct {
-        const char* name;
-    } names[] = {{"gNoSuchGlobal"}, {"gTable"}, {"gWord"}};
+    const struct { const char* name; } names[] = {{"gNoSuchGlobal"}, {"gTable"}, {"gWord"}};
     for (const auto& c : names) {
         AssertCapture capture;
         EXPECT_EQ(scripts_.GetGlobal<int>(c.name), 0) << c.name;
@@ -154,13 +197,34 @@ TEST_F(ScriptManagerTest, RegisterFunctionDefinesOrReplacesAGlobal) {
 }
 
 TEST_F(ScriptManagerTest, WholeSurfaceIsThereFromTheFirstScript) {
-    const char* names[] = {"print",         "package",        "table",         "io",
-                           "os",            "string",         "math",          "debug",
-                           "CharsetManager", "FontManager",   "ImageManager",  "SoundManager",
-                           "SoundbufManager", "StringManager", "SetBool",      "SetChar",
-                           "SetInt",        "SetFloat",       "SetDouble",     "SetChars",
-                           "SetString",     "Button",         "Label",         "Line",
-                           "Panel",         "Progressbar",    "Widget",        "Window"};
+    const char* names[] = {"print",
+                           "package",
+                           "table",
+                           "io",
+                           "os",
+                           "string",
+                           "math",
+                           "debug",
+                           "CharsetManager",
+                           "FontManager",
+                           "ImageManager",
+                           "SoundManager",
+                           "SoundbufManager",
+                           "StringManager",
+                           "SetBool",
+                           "SetChar",
+                           "SetInt",
+                           "SetFloat",
+                           "SetDouble",
+                           "SetChars",
+                           "SetString",
+                           "Button",
+                           "Label",
+                           "Line",
+                           "Panel",
+                           "Progressbar",
+                           "Widget",
+                           "Window"};
     for (const char* name : names) {
         EXPECT_EQ(Run(std::string("assert(") + name + " ~= nil)"), "") << name;
     }
@@ -182,7 +246,7 @@ protected:
         scripts_.RegisterVariable(&text_, ScriptManager::VarKind::String);
         lua_State* L = scripts_.GetState();
         const std::pair<const char*, void*> globals[] = {
-            {"pFlag", &flag_},   {"pByte", &byte_}, {"pInt", &integer_}, {"pFloat", &single_},
+            {"pFlag", &flag_},   {"pByte", &byte_},  {"pInt", &integer_}, {"pFloat", &single_},
             {"pDouble", &real_}, {"pChars", chars_}, {"pString", &text_}};
         for (const auto& global : globals) {
             lua_pushlightuserdata(L, global.second);
@@ -190,8 +254,8 @@ protected:
         }
     }
     void TearDown() override {
-        for (void* address : std::vector<void*>{&flag_, &byte_, &integer_, &single_, &real_,
-                                                chars_, &text_}) {
+        for (void* address :
+             std::vector<void*>{&flag_, &byte_, &integer_, &single_, &real_, chars_, &text_}) {
             scripts_.UnregisterVariable(address);
         }
         ScriptManagerTest::TearDown();
