@@ -20,7 +20,7 @@ constexpr std::size_t kMaxCharsetLine = 254;
 CharsetManager::CharsetManager() = default;
 
 bool CharsetManager::AddCharset(const std::string& name, const std::string& characters) {
-    std::wstring wide = util::MbToWide(characters);
+    std::wstring wide = util::MbToWideReported(characters, "character set \"" + name + "\"");
     std::sort(wide.begin(), wide.end());
     wide.erase(std::unique(wide.begin(), wide.end()), wide.end());
     std::cout << util::WideToMb(wide) << '\n' << std::flush;

@@ -4,6 +4,7 @@
 
 #include "util/assert.h"
 #include "util/container.h"
+#include "util/report.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ ImageManager::ImageManager() = default;
 bool ImageManager::LoadImage(const std::string& path, const std::string& name) {
     sf::Image pixels;
     if (!pixels.loadFromFile(path)) {
+        util::ReportOnce("image file " + path + " could not be loaded; using a black square");
         ZV_ASSERT_TEXT("false");
         pixels = NullPixels();
     }
@@ -54,6 +56,7 @@ sf::Texture& ImageManager::GetImage(const std::string& name) {
     if (util::HasKey(images_, name)) {
         return images_.find(name)->second;
     }
+    util::ReportOnce("no image named \"" + name + "\" was loaded; using a black square");
     ZV_ASSERT_TEXT("false");
     static sf::Texture missing;
     static const bool filled = (FillTexture(missing, NullPixels()), true);

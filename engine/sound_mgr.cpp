@@ -2,6 +2,7 @@
 
 #include "engine/soundbuf_mgr.h"
 #include "util/container.h"
+#include "util/report.h"
 
 SoundManager::SoundManager() = default;
 
@@ -21,6 +22,9 @@ void SoundManager::Play(const std::string& name, bool loop, float pitch, float v
     playing_.remove_if([](const std::pair<std::string, sf::Sound>& entry) {
         return entry.second.getStatus() == sf::Sound::Stopped;
     });
+    if (!util::HasKey(sounds_, name)) {
+        util::ReportOnce("no sound named \"" + name + "\" was registered; it stays silent");
+    }
     const std::string& bufferName = util::GetValue(sounds_, name);
     const sf::SoundBuffer& buffer = SoundbufManager::GetInstance().GetSoundbuf(bufferName);
     playing_.emplace_back(name, sf::Sound());

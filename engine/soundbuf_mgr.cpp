@@ -5,6 +5,7 @@
 #include "util/assert.h"
 #include "util/container.h"
 #include "util/file.h"
+#include "util/report.h"
 
 SoundbufManager::SoundbufManager() = default;
 
@@ -28,6 +29,10 @@ sf::SoundBuffer& SoundbufManager::GetSoundbuf(const std::string& name) {
     const auto it = buffers_.find(name);
     if (it != buffers_.end()) {
         return it->second;
+    }
+    // An unregistered sound asks for the buffer "", and has been told already.
+    if (!name.empty()) {
+        util::ReportOnce("no sound buffer named \"" + name + "\" was loaded; using silence");
     }
     ZV_ASSERT_TEXT("false");
     static sf::SoundBuffer empty;

@@ -105,7 +105,10 @@ bool StringManager::LoadStringsFile(const std::string& path) {
                       << " has a text longer than " << kMaxTextLength << " bytes; cut\n";
             text.resize(CharacterBoundary(text, kMaxTextLength));
         }
-        AddString(key, util::MbToWide(text), GetDefaultFont(), 30.0f);
+        AddString(key,
+                  util::MbToWideReported(
+                      text, "strings file " + path + ": line " + std::to_string(lineNumber)),
+                  GetDefaultFont(), 30.0f);
         log.Log(key + " " + text, 1);
     }
     return true;

@@ -32,7 +32,10 @@ bool AddStringFromScript(const StringRequest& request) {
             : FontManager::GetInstance().GetFont(std::string(request.font, request.fontLength));
     return StringManager::GetInstance().AddString(
         std::string(request.key, request.keyLength),
-        util::MbToWide(std::string(request.text, request.textLength)), font, request.characterSize);
+        util::MbToWideReported(std::string(request.text, request.textLength),
+                               "StringManager.AddString: the text of \"" +
+                                   std::string(request.key, request.keyLength) + "\""),
+        font, request.characterSize);
 }
 
 // StringManager.AddString(key, text [, fontName [, size]]) -> boolean

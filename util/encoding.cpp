@@ -6,6 +6,8 @@
 
 #include <iconv.h>
 
+#include "util/report.h"
+
 // Both conversions go through glibc's iconv between "GBK" (code page 936) and
 // "WCHAR_T" (the platform's wide characters, UCS-4 here). Nothing depends on
 // the process locale.
@@ -111,6 +113,17 @@ std::wstring MbToWide(const std::string& bytes) {
         iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
     }
     wide.resize(wide.size() - outLeft / sizeof(wchar_t));
+    return wide;
+}
+
+std::wstring MbToWideReported(const std::string& bytes, const std::string& what) {
+    std::wstring wide = MbToWide(bytes);
+    // U+FFFD has no code page 936 form, so each one stands for bad bytes.
+    if (wide.find(kReplacementCharacter) != std::wstring::npos) {
+        ReportOnce(what +
+                   " holds bytes that are not valid code page 936 (GBK) text; each bad "
+                   "sequence shows as a replacement character");
+    }
     return wide;
 }
 

@@ -10,6 +10,11 @@ namespace util {
 // 936 becomes U+FFFD. Never touches the process locale.
 std::wstring MbToWide(const std::string& bytes);
 
+// MbToWide, and when `bytes` hold sequences that are not code page 936, a
+// message on standard error (once per `what`) naming `what`, such as
+// "text \"title\"", so that a script author knows which text to re-save.
+std::wstring MbToWideReported(const std::string& bytes, const std::string& what);
+
 // Encodes into code page 936. Each character the code page cannot represent
 // becomes '?'.
 std::string WideToMb(const std::wstring& wide);

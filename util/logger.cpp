@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "util/assert.h"
+#include "util/report.h"
 
 namespace util {
 
@@ -13,6 +14,11 @@ Logger::Logger() : logFileName_(kDefaultFileName) {}
 void Logger::OpenFile() {
     outstream_.clear();
     outstream_.open(logFileName_, std::ios::out | std::ios::trunc);
+    if (!outstream_.is_open()) {
+        ReportOnce("the log file " + logFileName_ +
+                   " cannot be written (a read-only folder, or a folder of that name?); "
+                   "the game goes on without it");
+    }
 }
 
 void Logger::Log(const std::string& message, int level) {

@@ -85,6 +85,24 @@ TEST(StringManager, TextsArriveAsWideCharacters) {
     EXPECT_EQ(WideOf(key), L"\u4E2D\u6587abc \u4E2D");
 }
 
+// Bytes that are no code page 936 text show as replacement characters, and
+// standard error names the text, so its author knows which one to re-save.
+TEST(StringManager, InvalidBytesInATextAreNamedOnStandardError) {
+    const std::string good = Unique("good text");
+    const std::string bad = Unique("bad text");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(RunLua("StringManager.AddString('" + good + "', '" + restest::kZhongWenGbk +
+                       "')\nStringManager.AddString('" + bad + "', '\\214\\032ok\\255')")
+                    .ok);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(WideOf(bad), L"\uFFFD ok\uFFFD");  // a lead byte before a space, a lone 0xFF
+    EXPECT_NE(err.find("zarvok: StringManager.AddString: the text of \"" + bad +
+                       "\" holds bytes that are not valid code page 936"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find(good), std::string::npos) << err;
+}
+
 TEST(StringManager, AnUnknownFontIsReportedAndTheEmptyFontUsed) {
     const std::string key = Unique("text");
     const std::string font = Unique("unknown font");
@@ -219,6 +237,11 @@ TEST_F(StringsFileTest, ReadsOneEntryPerLineWhateverTheFileHolds) {
     EXPECT_NE(errors.find("line 7 has a key longer than 31 bytes"), std::string::npos) << errors;
     EXPECT_NE(errors.find("line 9 has a text longer than 1023 bytes"), std::string::npos);
     EXPECT_NE(errors.find("line 10 has a text longer than 1023 bytes"), std::string::npos);
+    EXPECT_NE(errors.find("zarvok: strings file " + path +
+                          ": line 12 holds bytes that are not valid code page 936"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("line 11 holds"), std::string::npos) << errors;  // valid Chinese text
 
     const std::vector<std::string> log = Log();
     ASSERT_EQ(log.size(), 13u);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -96,14 +97,28 @@ TEST_F(LoggerTest, ModeZeroIsReportedAndWritesNothing) {
     EXPECT_EQ(ReadLines(path_), Lines{"set logfile: " + path_});
 }
 
+// A path in a missing folder, and a folder standing where the file should be
+// (unwritable even for the superuser). The assertion and one plain message
+// on standard error, however many lines follow, then the console goes on.
 TEST_F(LoggerTest, UnwritableFileIsReportedAndConsoleGoesOn) {
-    AssertCapture capture;
-    const std::string bad = dir_.File("no/such/folder/x.log");
-    testing::internal::CaptureStdout();
-    logger_.SetLogFile(bad);
-    logger_.Log("still here", 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "set logfile: " + bad + "\nstill here\n");
-    EXPECT_TRUE(capture.Only("outstream_.is_open()", "util/logger"));
+    std::filesystem::create_directory(dir_.File("folder.log"));
+    for (const std::string& bad : {dir_.File("no/such/folder/x.log"), dir_.File("folder.log")}) {
+        SCOPED_TRACE(bad);
+        AssertCapture capture;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        logger_.SetLogFile(bad);
+        logger_.Log("still here", 1);
+        logger_.Log("and here", 1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "set logfile: " + bad + "\nstill here\nand here\n");
+        EXPECT_TRUE(capture.Only("outstream_.is_open()", "util/logger"));
+        const std::string message = "zarvok: the log file " + bad + " cannot be written";
+        const std::size_t at = err.find(message);
+        EXPECT_NE(at, std::string::npos) << err;
+        EXPECT_EQ(err.find(message, at + 1), std::string::npos) << err;  // told once
+    }
 }
 
 // A fresh process: the first Log without any setter writes log.txt in the
