@@ -57,13 +57,18 @@ World::World() {
         std::fprintf(stderr,
                      "zarvok: music file %s is missing or not a file; playing without music\n",
                      musicPath.c_str());
-    } else if (music_.openFromFile(musicPath)) {
+    } else if (!music_.openFromFile(musicPath)) {
+        std::fprintf(stderr, "zarvok: music file %s could not be read; playing without music\n",
+                     musicPath.c_str());
+    } else if (music_.getDuration() <= sf::Time::Zero) {
+        // Headers without sound: a file cut short.
+        std::fprintf(stderr,
+                     "zarvok: music file %s holds no sound (cut short?); playing without music\n",
+                     musicPath.c_str());
+    } else {
         music_.setVolume(50.0f);
         music_.setLoop(true);
         music_.play();
-    } else {
-        std::fprintf(stderr, "zarvok: music file %s could not be read; playing without music\n",
-                     musicPath.c_str());
     }
     Reset();
 }

@@ -78,8 +78,26 @@ TEST_F(WorldTest, WithoutMusicTheWorldRunsSilently) {
     ASSERT_EQ(mkfifo(dir.File("pipe/musics/bg.ogg").c_str(), 0600), 0);
     std::filesystem::create_directories(dir.Path() / "junk/musics");
     dir.Write("junk/musics/bg.ogg", "OggS but no music");
+    // The test music cut after its header pages (granule position 0): it
+    // opens but holds no sound.
+    std::filesystem::create_directories(dir.Path() / "cut/musics");
+    const std::string music =
+        ReadFile((game_test::ResourceDir().Path() / "musics/bg.ogg").string());
+    std::size_t cut = 0;
+    while (cut + 27 <= music.size() && music.compare(cut, 4, "OggS") == 0 &&
+           music.find_first_not_of('\0', cut + 6) >= cut + 14) {
+        const std::size_t segments = static_cast<unsigned char>(music[cut + 26]);
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < segments && cut + 27 + i < music.size(); ++i) {
+            body += static_cast<unsigned char>(music[cut + 27 + i]);
+        }
+        cut += 27 + segments + body;
+    }
+    ASSERT_GT(cut, 0u);
+    ASSERT_LT(cut, music.size());
+    dir.Write("cut/musics/bg.ogg", music.substr(0, cut));
     for (const std::string& resDir : {std::string("no/such/folder/"), dir.File("folder/"),
-                                      dir.File("pipe/"), dir.File("junk/")}) {
+                                      dir.File("pipe/"), dir.File("junk/"), dir.File("cut/")}) {
         SCOPED_TRACE(resDir);
         game_test::LogCapture log;
         kResDir = resDir;
