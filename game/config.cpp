@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/script_mgr.h"
 #include "util/logger.h"
+#include "util/report.h"
 
 namespace {
 
@@ -66,6 +68,16 @@ void ReadString(const char* key, std::string& value) {
     value = scripts.GetGlobal<std::string>(key);
 }
 
+// Says so when the resource folder is missing, before the scripts in it
+// fail one by one.
+void CheckResourceFolder() {
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(kResDir, ignored)) {
+        util::ReportOnce("the resource folder " + kResDir +
+                         " is missing; the game starts without its resources");
+    }
+}
+
 }  // namespace
 
 float kWidth = kDefaultWidth;
@@ -93,6 +105,7 @@ void ResetGameConfig() {
 
 void LoadGameConfig() {
     util::Logger::GetInstance().Log("begin loading game config", 1);
+    CheckResourceFolder();
     ScriptManager::GetInstance().RunFile(kResDir + "scripts/cfg.lua");
     constexpr float kHuge = 1e30f;
     ReadFloat("kWidth", kWidth, 1.0f, kMaxWindowSide);
@@ -106,5 +119,6 @@ void LoadGameConfig() {
 
 void LoadGameResources() {
     util::Logger::GetInstance().Log("begin loading game resources", 1);
+    CheckResourceFolder();
     ScriptManager::GetInstance().RunFile(kResDir + "scripts/load_res.lua");
 }

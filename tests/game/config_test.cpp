@@ -75,6 +75,32 @@ TEST_F(GameConfigTest, MissingWrongOrOutOfRangeKeysKeepTheirDefaultsAndAreNamed)
     EXPECT_TRUE(capture.Empty());
 }
 
+// A missing resource folder is named once, in plain words, before the
+// scripts in it fail; the configured folder is checked again for the
+// resource script.
+TEST_F(GameConfigTest, AMissingResourceFolderIsNamed) {
+    kResDir = dir_.File("gone") + "/";
+    testing::internal::CaptureStderr();
+    LoadGameConfig();
+    const std::string configErr = testing::internal::GetCapturedStderr();
+    const std::string message =
+        "zarvok: the resource folder " + dir_.File("gone") + "/ is missing; the game starts";
+    EXPECT_NE(configErr.find(message), std::string::npos) << configErr;
+
+    kResDir = dir_.File("also gone") + "/";
+    testing::internal::CaptureStderr();
+    LoadGameResources();
+    const std::string resourceErr = testing::internal::GetCapturedStderr();
+    EXPECT_NE(resourceErr.find("zarvok: the resource folder " + kResDir + " is missing"),
+              std::string::npos)
+        << resourceErr;
+
+    kResDir = dir_.Path().string() + "/";
+    testing::internal::CaptureStderr();
+    LoadGameResources();
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("resource folder"), std::string::npos);
+}
+
 TEST_F(GameConfigTest, WindowSidesMustBePositive) {
     Load("kWidth = 0; kHeight = -5\n");
     EXPECT_FLOAT_EQ(kWidth, 760.0f);
