@@ -89,7 +89,7 @@ int Run(int argc, char** argv) {
             drawSum += Seconds(drawStart, displayStart);
             displaySum += Seconds(displayStart, displayEnd);
         }
-        driver.BeforeUpdate();
+        driver.BeforeUpdate(dt);
         const Steady::time_point updateStart = Steady::now();
         world.Update(dt);
         if (measured) {

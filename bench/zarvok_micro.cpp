@@ -67,7 +67,7 @@ std::map<int, std::unique_ptr<WorldWaves>>& Worlds() {
 
 // One frame of the world: the driver's step and World::Update.
 void Step(WorldWaves& w) {
-    w.driver.BeforeUpdate();
+    w.driver.BeforeUpdate(kStepSeconds);
     w.world.Update(kStepSeconds);
     InputManager::GetInstance().ResetFrame();
 }

@@ -42,26 +42,34 @@ inline void PressSpace() {
 }
 
 // Plays the world in waves (common/waves.h) under the round's own rules: a
-// wave is a round whose first frame releases N bullets at once, queued with
-// World::QueueBulletsNow and so spawned and aimed at the player by the world's
-// own code. Once the wave's measured seconds are over, Space is released every
-// frame, so the round restarts in the very frame the player is hit (a rule of
-// the round) and the next wave begins. Call BeforeUpdate before every
-// World::Update.
+// wave is a round whose bullets are queued with World::QueueBulletsNow over
+// its first half second, so the world's own spawn step releases them and
+// AimBullet aims them at the player like every bullet. Once the wave's
+// measured seconds are over, Space is released every frame, so the round
+// restarts in the very frame the player is hit (a rule of the round) and the
+// next wave begins. Call BeforeUpdate before every World::Update.
 class Waves {
 public:
     Waves(World& world, int n) : world_(world), n_(n) {}
 
-    void BeforeUpdate() {
+    // `dt`: the frame time the coming Update gets.
+    void BeforeUpdate(float dt) {
         const int state = world_.GetState();
         const float roundTime = world_.GetRoundTime();
-        if (state == 1 && roundTime < lastRoundTime_) {
-            filled_ = false;  // the round restarted
-        }
-        if (state == 1 && !filled_) {
-            world_.QueueBulletsNow(n_);
-            filled_ = true;
+        if (state != 1) {
+            inRound_ = false;
+        } else if (!inRound_ || roundTime < lastRoundTime_) {
+            inRound_ = true;  // a round began: a new wave
+            released_ = 0;
             ++started_;
+        }
+        if (inRound_) {
+            // As many as the wave has released by the end of this Update.
+            const std::size_t wanted = ReleasedBy(n_, roundTime + dt);
+            if (wanted > released_) {
+                world_.QueueBulletsNow(static_cast<int>(wanted - released_));
+                released_ = wanted;
+            }
         }
         if (state != 1 || roundTime >= kWaveSeconds) {
             PressSpace();
@@ -69,10 +77,9 @@ public:
         lastRoundTime_ = roundTime;
     }
 
-    // Whether the world as it stands shows a wave within its measured
-    // seconds: bullets released, the round being played.
+    // Whether a frame drawn now is within a wave's measured seconds.
     bool InWave() const {
-        return filled_ && world_.GetState() == 1 && world_.GetRoundTime() < kWaveSeconds;
+        return inRound_ && world_.GetState() == 1 && Measured(world_.GetRoundTime());
     }
 
     // Waves started so far.
@@ -81,7 +88,8 @@ public:
 private:
     World& world_;
     int n_;
-    bool filled_ = false;
+    bool inRound_ = false;
+    std::size_t released_ = 0;
     float lastRoundTime_ = 0.0f;
     int started_ = 0;
 };

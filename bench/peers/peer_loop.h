@@ -24,8 +24,9 @@ namespace peer {
 // --waves 0 then runs until the process is ended).
 //
 // `Bullets` provides: Bullets(const sf::Texture&, unsigned seed);
-// void StartWave(std::size_t n), which launches n bullets at once from the
-// circle; void Update(float dt); void Draw(sf::RenderTarget&);
+// void StartWave(), which removes every bullet; void Update(float dt,
+// std::size_t wanted), which moves the bullets and then launches new ones
+// from the circle until there are `wanted`; void Draw(sf::RenderTarget&);
 // std::size_t Count() const.
 template <typename Bullets>
 int RunPeer(int argc, char** argv, const char* name) {
@@ -60,9 +61,11 @@ int RunPeer(int argc, char** argv, const char* name) {
     player.setPosition(kMiddleX, kMiddleY);
     Counters counters(font);
     Bullets bullets(bulletTexture, seed);
-    bullets.StartWave(static_cast<std::size_t>(n));
 
     bench::FrameStats stats;
+    double updateSum = 0.0;  // seconds spent in the measured frames' steps
+    double drawSum = 0.0;
+    double displaySum = 0.0;
     int wave = 0;
     double waveTime = 0.0;
     sf::Clock frameClock;
@@ -73,26 +76,41 @@ int RunPeer(int argc, char** argv, const char* name) {
                 window.close();
             }
         }
+        const sf::Time drawStart = frameClock.getElapsedTime();
         window.clear(sf::Color(0, 0, 0, 255));
         bullets.Draw(window);
         window.draw(player);
         counters.Draw(window, static_cast<float>(waveTime), bullets.Count(), 0);
+        const sf::Time displayStart = frameClock.getElapsedTime();
         window.display();
+        const sf::Time displayEnd = frameClock.getElapsedTime();
         const float dt = frameClock.restart().asSeconds();
-        if (wave >= bench::kUnmeasuredWaves) {
+        const bool measured = wave >= bench::kUnmeasuredWaves && bench::Measured(waveTime);
+        if (measured) {
             stats.Add(dt);
+            drawSum += (displayStart - drawStart).asSeconds();
+            displaySum += (displayEnd - displayStart).asSeconds();
         }
         waveTime += dt;
         if (waveTime >= bench::kWaveSeconds) {
             if (waves > 0 && ++wave >= bench::kUnmeasuredWaves + waves) {
                 break;
             }
-            bullets.StartWave(static_cast<std::size_t>(n));
+            bullets.StartWave();
             waveTime = 0.0;
         }
-        bullets.Update(dt);
+        const sf::Time updateStart = frameClock.getElapsedTime();
+        bullets.Update(dt, bench::ReleasedBy(n, waveTime));
+        if (measured) {
+            updateSum += (frameClock.getElapsedTime() - updateStart).asSeconds();
+        }
     }
-    stats.Print(name, n);
+    const double frames = stats.Count() > 0 ? static_cast<double>(stats.Count()) : 1.0;
+    char extra[160];
+    std::snprintf(extra, sizeof extra, "update_ms=%.4f draw_ms=%.4f display_ms=%.4f",
+                  updateSum * 1000.0 / frames, drawSum * 1000.0 / frames,
+                  displaySum * 1000.0 / frames);
+    stats.Print(name, n, extra);
     return 0;
 }
 

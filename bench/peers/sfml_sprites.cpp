@@ -13,25 +13,23 @@ class SpriteBullets {
 public:
     SpriteBullets(const sf::Texture& texture, unsigned seed) : texture_(texture), random_(seed) {}
 
-    // Launches n bullets at once from the circle.
-    void StartWave(std::size_t n) {
-        bullets_.resize(n);
-        for (Bullet& bullet : bullets_) {
-            bullet.sprite.setTexture(texture_, true);
-            bullet.sprite.setScale(peer::kBulletScale, peer::kBulletScale);
-            bullet.sprite.setOrigin(texture_.getSize().x * 0.5f, texture_.getSize().y * 0.5f);
-            bullet.sprite.setRotation(0.0f);
-            Launch(bullet);
-        }
-    }
+    void StartWave() { bullets_.clear(); }
 
-    void Update(float dt) {
+    void Update(float dt, std::size_t wanted) {
         for (Bullet& bullet : bullets_) {
             bullet.sprite.rotate(peer::kTurnPerFrame);
             bullet.sprite.move(bullet.velocity * dt);
             if (peer::OutsideArea(bullet.sprite.getPosition())) {
                 Launch(bullet);
             }
+        }
+        while (bullets_.size() < wanted) {
+            Bullet bullet;
+            bullet.sprite.setTexture(texture_, true);
+            bullet.sprite.setScale(peer::kBulletScale, peer::kBulletScale);
+            bullet.sprite.setOrigin(texture_.getSize().x * 0.5f, texture_.getSize().y * 0.5f);
+            Launch(bullet);
+            bullets_.push_back(bullet);
         }
     }
 

@@ -16,22 +16,20 @@ public:
     VertexArrayBullets(const sf::Texture& texture, unsigned seed)
         : texture_(texture), random_(seed), vertices_(sf::Quads) {}
 
-    // Launches n bullets at once from the circle.
-    void StartWave(std::size_t n) {
-        bullets_.resize(n);
-        for (Bullet& bullet : bullets_) {
-            bullet.angle = 0.0f;
-            Launch(bullet);
-        }
-    }
+    void StartWave() { bullets_.clear(); }
 
-    void Update(float dt) {
+    void Update(float dt, std::size_t wanted) {
         for (Bullet& bullet : bullets_) {
             bullet.angle = std::fmod(bullet.angle + peer::kTurnPerFrame, 360.0f);
             bullet.position += bullet.velocity * dt;
             if (peer::OutsideArea(bullet.position)) {
                 Launch(bullet);
             }
+        }
+        while (bullets_.size() < wanted) {
+            Bullet bullet;
+            Launch(bullet);
+            bullets_.push_back(bullet);
         }
     }
 

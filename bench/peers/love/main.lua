@@ -4,9 +4,9 @@
 -- window's middle towards its middle, sent again from the circle when they
 -- leave the square from -380 to 1140; three text counters; one player sprite;
 -- no frame cap (love.run is replaced by a loop that never sleeps). Measured in
--- waves, as the other programs (bench/common/waves.h): all n bullets start
--- from the circle at once, and each wave's first 3 seconds are measured; one
--- unmeasured wave comes first.
+-- waves, as the other programs (bench/common/waves.h): a wave releases its n
+-- bullets from the circle evenly over 0.5 seconds and is measured from then
+-- until 3 seconds; one unmeasured wave comes first.
 --
 -- love bench/peers/love --n 1000 --waves 2 --seed 1
 --      --bullet FILE --player FILE --font FILE
@@ -19,6 +19,7 @@ local TURN = 1.2 * math.pi / 180
 local SPEED = 196
 local RADIUS = 608
 local AREA_MIN, AREA_MAX = -380, 1140
+local RELEASE_SECONDS = 0.5
 local WAVE_SECONDS = 3.0
 local UNMEASURED_WAVES = 1
 
@@ -107,14 +108,13 @@ function love.run()
         bx[i], by[i], vx[i], vy[i] = x, y, dx * k, dy * k
     end
 
-    local function startWave()
-        for i = 1, options.n do
-            angle[i] = 0
-            launch(i)
+    -- Bullets of the wave released by waveTime seconds into it.
+    local function releasedBy(waveTime)
+        if waveTime >= RELEASE_SECONDS then
+            return options.n
         end
-        count = options.n
+        return math.ceil(options.n * waveTime / RELEASE_SECONDS)
     end
-    startWave()
 
     local wave, waveTime, measured = 0, 0, 0
     local cpuStart = 0 -- process CPU time (os.clock, every thread) at the first measured frame
@@ -142,7 +142,7 @@ function love.run()
         local now = love.timer.getTime()
         local dt = now - last
         last = now
-        if wave >= UNMEASURED_WAVES then
+        if wave >= UNMEASURED_WAVES and waveTime >= RELEASE_SECONDS then
             if #times == 0 then
                 cpuStart = os.clock()
             end
@@ -162,7 +162,7 @@ function love.run()
                 io.flush()
                 return 0
             end
-            startWave()
+            count = 0
             waveTime = 0
         end
 
@@ -173,6 +173,12 @@ function love.run()
             if x < AREA_MIN or x > AREA_MAX or y < AREA_MIN or y > AREA_MAX then
                 launch(i)
             end
+        end
+        local wanted = releasedBy(waveTime)
+        while count < wanted do
+            count = count + 1
+            angle[count] = 0
+            launch(count)
         end
     end
 end
