@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-InputManager::InputManager() { ResetAll(); }
+InputManager::InputManager() {
+    ResetAll();
+}
 
 void InputManager::OnEvent(const sf::Event& event) {
     switch (event.type) {
@@ -64,9 +66,15 @@ void InputManager::ResetAll() {
     std::fill(std::begin(buttonDown_), std::end(buttonDown_), false);
 }
 
-bool InputManager::IsKeyPressed(int key) const { return ValidKey(key) && keyPressed_[key]; }
-bool InputManager::IsKeyDown(int key) const { return ValidKey(key) && keyDown_[key]; }
-bool InputManager::IsKeyReleased(int key) const { return ValidKey(key) && keyReleased_[key]; }
+bool InputManager::IsKeyPressed(int key) const {
+    return ValidKey(key) && keyPressed_[key];
+}
+bool InputManager::IsKeyDown(int key) const {
+    return ValidKey(key) && keyDown_[key];
+}
+bool InputManager::IsKeyReleased(int key) const {
+    return ValidKey(key) && keyReleased_[key];
+}
 
 bool InputManager::IsMouseButtonPressed(int button) const {
     return ValidButton(button) && buttonPressed_[button];

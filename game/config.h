@@ -5,13 +5,13 @@
 #include <string>
 
 // Configuration values, each at its built-in default until LoadGameConfig.
-extern float kWidth;             // window and playfield width, pixels
-extern float kHeight;            // window and playfield height, pixels
-extern std::string kTitle;       // window title
-extern std::string kResDir;      // resource folder, a prefix ending in "/"
-extern float kPlayerSpeed;       // player speed, pixels per second
-extern float kBulletSpeed;       // bullet speed factor (squared: pixels per second)
-extern int kBaseBulletNumber;    // bullets in the first wave
+extern float kWidth;           // window and playfield width, pixels
+extern float kHeight;          // window and playfield height, pixels
+extern std::string kTitle;     // window title
+extern std::string kResDir;    // resource folder, a prefix ending in "/"
+extern float kPlayerSpeed;     // player speed, pixels per second
+extern float kBulletSpeed;     // bullet speed factor (squared: pixels per second)
+extern int kBaseBulletNumber;  // bullets in the first wave
 
 // The square in which bullets live, on both axes; computed from the built-in
 // default width and not changed by the configuration.

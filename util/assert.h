@@ -29,8 +29,7 @@ std::string SourceUnit(const char* file);
 
 // Checks a condition; on failure reports it and evaluates to false, so callers
 // can write `if (!ZV_ASSERT(x)) return fallback;`.
-#define ZV_ASSERT(expr) \
-    ((expr) ? true : (::util::ReportAssert(#expr, __FILE__), false))
+#define ZV_ASSERT(expr) ((expr) ? true : (::util::ReportAssert(#expr, __FILE__), false))
 
 // Reports an assertion with a fixed expression text; for the spec'd "false"
 // reports whose real condition is computed elsewhere.

@@ -13,7 +13,9 @@ std::mt19937& Generator() {
 
 }  // namespace
 
-void SeedRandom(std::uint32_t seed) { Generator().seed(seed); }
+void SeedRandom(std::uint32_t seed) {
+    Generator().seed(seed);
+}
 
 void SeedRandomFromSystem() {
     std::random_device device;

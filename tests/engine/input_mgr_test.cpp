@@ -123,20 +123,22 @@ TEST_F(InputManagerTest, UnknownAndOutOfRangeCodesAreIgnored) {
     }
     // The first and last valid codes work.
     Feed(KeyEvent(sf::Event::KeyPressed, sf::Keyboard::A));
-    Feed(KeyEvent(sf::Event::KeyPressed, static_cast<sf::Keyboard::Key>(sf::Keyboard::KeyCount - 1)));
+    Feed(KeyEvent(sf::Event::KeyPressed,
+                  static_cast<sf::Keyboard::Key>(sf::Keyboard::KeyCount - 1)));
     EXPECT_TRUE(input_.IsKeyDown(0));
     EXPECT_TRUE(input_.IsKeyDown(sf::Keyboard::KeyCount - 1));
 }
 
 TEST_F(InputManagerTest, OtherEventsChangeNothing) {
-    for (auto type : {sf::Event::Closed, sf::Event::Resized, sf::Event::GainedFocus,
-                      sf::Event::TextEntered, sf::Event::MouseWheelScrolled,
-                      sf::Event::MouseEntered, sf::Event::MouseLeft,
-                      sf::Event::JoystickButtonPressed}) {
+    for (auto type :
+         {sf::Event::Closed, sf::Event::Resized, sf::Event::GainedFocus, sf::Event::TextEntered,
+          sf::Event::MouseWheelScrolled, sf::Event::MouseEntered, sf::Event::MouseLeft,
+          sf::Event::JoystickButtonPressed}) {
         Feed(Plain(type));
     }
     for (int key = 0; key < sf::Keyboard::KeyCount; ++key) {
-        ASSERT_FALSE(input_.IsKeyDown(key) || input_.IsKeyPressed(key) || input_.IsKeyReleased(key));
+        ASSERT_FALSE(input_.IsKeyDown(key) || input_.IsKeyPressed(key) ||
+                     input_.IsKeyReleased(key));
     }
 }
 

@@ -62,8 +62,8 @@ protected:
     }
 
     // Pixels that differ inside [x, x + w) x [y, y + h).
-    static int Differing(const sf::Image& a, const sf::Image& b, unsigned x, unsigned y,
-                         unsigned w, unsigned h) {
+    static int Differing(const sf::Image& a, const sf::Image& b, unsigned x, unsigned y, unsigned w,
+                         unsigned h) {
         int count = 0;
         for (unsigned j = y; j < y + h; ++j) {
             for (unsigned i = x; i < x + w; ++i) {
@@ -115,9 +115,8 @@ TEST_F(WorldScreensTest, FailScreenShowsTheRoundsResultsUnderEachOther) {
     // The three results at (kWidth / 1.95, kHeight / 1.535 + 0, 28, 56).
     const float x = 760 / 1.95f;
     const float y = 520 / 1.535f;
-    const sf::Image results = RenderTexts({{"5.500000", 19, x, y},
-                                           {Format("%d", maxBullets), 19, x, y + 28},
-                                           {"0", 19, x, y + 56}});
+    const sf::Image results = RenderTexts(
+        {{"5.500000", 19, x, y}, {Format("%d", maxBullets), 19, x, y + 28}, {"0", 19, x, y + 56}});
     EXPECT_EQ(Differing(shown, results, 385, 336, 200, 90), 0);
 
     // The counters at the top: round time, bullets in play, packets waiting.
@@ -140,8 +139,8 @@ TEST_F(WorldScreensTest, TimeCounterKeepsGrowingBehindTheFailScreen) {
     EXPECT_FLOAT_EQ(world.GetDeathTime(), death);
     EXPECT_FLOAT_EQ(world.GetRoundTime(), death + 1.25f);
     const sf::Image shown = Render(world);
-    const sf::Image expected = RenderTexts(
-        {{Format("Time : %f", static_cast<double>(death + 1.25f)), 15, 20, 10}});
+    const sf::Image expected =
+        RenderTexts({{Format("Time : %f", static_cast<double>(death + 1.25f)), 15, 20, 10}});
     EXPECT_EQ(Differing(shown, expected, 0, 0, 300, 32), 0);
 }
 

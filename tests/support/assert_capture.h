@@ -19,10 +19,10 @@ public:
     };
 
     AssertCapture() {
-        previous_ = util::SetAssertSink([this](const std::string& expression,
-                                               const std::string& unit) {
-            reports_.push_back({expression, unit});
-        });
+        previous_ =
+            util::SetAssertSink([this](const std::string& expression, const std::string& unit) {
+                reports_.push_back({expression, unit});
+            });
     }
     ~AssertCapture() { util::SetAssertSink(std::move(previous_)); }
     AssertCapture(const AssertCapture&) = delete;

@@ -84,9 +84,8 @@ TEST(Container, GetValueReturnsTheStoredValueOrTheFirstOfEqualKeys) {
 TEST(Container, ForEachVisitsInKeyOrder) {
     std::map<std::string, int> map{{"b", 2}, {"a", 1}, {"c", 3}};
     std::string keys;
-    util::ForEach(map, [&keys](const std::pair<const std::string, int>& entry) {
-        keys += entry.first;
-    });
+    util::ForEach(map,
+                  [&keys](const std::pair<const std::string, int>& entry) { keys += entry.first; });
     EXPECT_EQ(keys, "abc");
 }
 

@@ -9,9 +9,15 @@
 namespace {
 
 std::string calls;
-void F(int arg) { calls += "f" + std::to_string(arg); }
-void G(int arg) { calls += "g" + std::to_string(arg); }
-void H(int arg) { calls += "h" + std::to_string(arg); }
+void F(int arg) {
+    calls += "f" + std::to_string(arg);
+}
+void G(int arg) {
+    calls += "g" + std::to_string(arg);
+}
+void H(int arg) {
+    calls += "h" + std::to_string(arg);
+}
 
 class DelegateTest : public testing::Test {
 protected:
@@ -26,7 +32,9 @@ TEST_F(DelegateTest, EmptyListCallsNothing) {
 
 TEST_F(DelegateTest, CallsEveryDelegateInOrderOfAddingOncePerCall) {
     util::DelegateList1<int> list;
-    list.Add(util::MakeFuncDelegate(F)).Add(util::MakeFuncDelegate(G)).Add(util::MakeFuncDelegate(H));
+    list.Add(util::MakeFuncDelegate(F))
+        .Add(util::MakeFuncDelegate(G))
+        .Add(util::MakeFuncDelegate(H));
     list.Call(1);
     list.Call(2);
     EXPECT_EQ(calls, "f1g1h1f2g2h2");
