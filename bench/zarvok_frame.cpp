@@ -51,6 +51,7 @@ int Run(int argc, char** argv) {
     double updateSum = 0.0;
     double drawSum = 0.0;
     double displaySum = 0.0;
+    double inFlightSum = 0.0;
     bool measuredBefore = false;
     int wavesDone = 0;
     const Steady::time_point runStart = Steady::now();
@@ -86,6 +87,7 @@ int Run(int argc, char** argv) {
         const float dt = frameClock.restart().asSeconds();
         if (measured) {
             stats.Add(dt);
+            inFlightSum += static_cast<double>(world.Bullets().size());
             drawSum += Seconds(drawStart, displayStart);
             displaySum += Seconds(displayStart, displayEnd);
         }
@@ -99,8 +101,8 @@ int Run(int argc, char** argv) {
     }
     const double frames = stats.Count() > 0 ? static_cast<double>(stats.Count()) : 1.0;
     char extra[160];
-    std::snprintf(extra, sizeof extra, "update_ms=%.4f draw_ms=%.4f display_ms=%.4f",
-                  updateSum * 1000.0 / frames, drawSum * 1000.0 / frames,
+    std::snprintf(extra, sizeof extra, "inflight=%.1f update_ms=%.4f draw_ms=%.4f display_ms=%.4f",
+                  inFlightSum / frames, updateSum * 1000.0 / frames, drawSum * 1000.0 / frames,
                   displaySum * 1000.0 / frames);
     stats.Print("zarvok", n, extra);
     return 0;

@@ -5,30 +5,33 @@
 #include <cstddef>
 #include <vector>
 
-#include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/Transform.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 
 // Collects sprites and draws them in the order they were added, each run of
-// consecutive sprites with the same texture as one array of triangles. Every
-// sprite becomes the two triangles sf::Sprite draws (its triangle strip split
-// the way OpenGL splits it), with the corners transformed on the CPU exactly as
+// consecutive sprites with the same texture as one array of triangles, with
+// the pixels of drawing each sprite on its own. Every sprite becomes the two
+// triangles OpenGL makes of sf::Sprite's triangle strip, (0 1 2) and (2 1 3)
+// in that vertex order, with its corners transformed on the CPU exactly as
 // sf::RenderTarget transforms a sprite's four vertices (origin, scale,
-// rotation, position), the same texture rectangle and the same colour; so the
-// pixels are those of drawing each sprite on its own. A sprite without a
-// texture is skipped, as sf::Sprite draws nothing then.
+// rotation, position), the same texture rectangle and the same colour. A
+// sprite without a texture is skipped, as sf::Sprite draws nothing then.
 class SpriteBatch {
 public:
     // Forgets the sprites added; keeps the memory for the next frame.
     void Clear();
 
+    // Adds `sprite`, drawn as if with target.draw(sprite).
+    void Add(const sf::Sprite& sprite);
     // Adds `sprite`, drawn as if with target.draw(sprite, states) where
     // states.transform is `parent`.
-    void Add(const sf::Sprite& sprite, const sf::Transform& parent = sf::Transform::Identity);
+    void Add(const sf::Sprite& sprite, const sf::Transform& parent);
 
-    // Draws the sprites added, in order, with the target's current view.
+    // Draws the sprites added, in order, with the target's view and default
+    // render states (alpha blending).
     void Draw(sf::RenderTarget& target) const;
 
     std::size_t SpriteCount() const { return vertices_.size() / kVerticesPerSprite; }
@@ -43,6 +46,8 @@ private:
         std::size_t first;  // first vertex
         std::size_t count;  // vertices
     };
+
+    void AddTransformed(const sf::Sprite& sprite, const sf::Transform& transform);
 
     std::vector<sf::Vertex> vertices_;
     std::vector<Run> runs_;

@@ -66,6 +66,7 @@ int RunPeer(int argc, char** argv, const char* name) {
     double updateSum = 0.0;  // seconds spent in the measured frames' steps
     double drawSum = 0.0;
     double displaySum = 0.0;
+    double inFlightSum = 0.0;
     int wave = 0;
     double waveTime = 0.0;
     sf::Clock frameClock;
@@ -88,6 +89,7 @@ int RunPeer(int argc, char** argv, const char* name) {
         const bool measured = wave >= bench::kUnmeasuredWaves && bench::Measured(waveTime);
         if (measured) {
             stats.Add(dt);
+            inFlightSum += static_cast<double>(bullets.Count());
             drawSum += (displayStart - drawStart).asSeconds();
             displaySum += (displayEnd - displayStart).asSeconds();
         }
@@ -107,8 +109,8 @@ int RunPeer(int argc, char** argv, const char* name) {
     }
     const double frames = stats.Count() > 0 ? static_cast<double>(stats.Count()) : 1.0;
     char extra[160];
-    std::snprintf(extra, sizeof extra, "update_ms=%.4f draw_ms=%.4f display_ms=%.4f",
-                  updateSum * 1000.0 / frames, drawSum * 1000.0 / frames,
+    std::snprintf(extra, sizeof extra, "inflight=%.1f update_ms=%.4f draw_ms=%.4f display_ms=%.4f",
+                  inFlightSum / frames, updateSum * 1000.0 / frames, drawSum * 1000.0 / frames,
                   displaySum * 1000.0 / frames);
     stats.Print(name, n, extra);
     return 0;

@@ -65,26 +65,51 @@ protected:
         return sprite;
     }
 
-    // The sprites drawn one by one, then through a batch; both pictures.
+    // The sprites drawn one by one, then through a batch, each followed by
+    // two ordinary sprites (the state the batch leaves must not matter); the
+    // pictures of both. `parent`: the transform of the render states, none
+    // when null.
     void RenderBothWays(const std::vector<sf::Sprite>& sprites, sf::Image& single,
-                        sf::Image& batched, const sf::Transform& parent = sf::Transform::Identity) {
+                        sf::Image& batched, const sf::Transform* parent) {
+        const sf::RenderStates states(parent != nullptr ? *parent : sf::Transform::Identity);
+        sf::Sprite after(sprites.back());
+        after.move(7.25f, 5.5f);
+        sf::Sprite other(textures_[2]);
+        other.setPosition(330.5f, 240.25f);
+
         target_.clear(sf::Color(10, 20, 30));
         for (const sf::Sprite& sprite : sprites) {
-            target_.draw(sprite, sf::RenderStates(parent));
+            target_.draw(sprite, states);
         }
+        target_.draw(after, states);
+        target_.draw(other);
         target_.display();
         single = target_.getTexture().copyToImage();
 
         SpriteBatch batch;
-        batch.Add(sprites.front(), parent);  // a stale sprite, cleared below
+        batch.Add(sprites.front());  // a stale sprite, cleared below
         batch.Clear();
         for (const sf::Sprite& sprite : sprites) {
-            batch.Add(sprite, parent);
+            if (parent != nullptr) {
+                batch.Add(sprite, *parent);
+            } else {
+                batch.Add(sprite);
+            }
         }
         target_.clear(sf::Color(10, 20, 30));
         batch.Draw(target_);
+        target_.draw(after, states);
+        target_.draw(other);
         target_.display();
         batched = target_.getTexture().copyToImage();
+    }
+
+    void ExpectSameAsOneByOne(const std::vector<sf::Sprite>& sprites,
+                              const sf::Transform* parent = nullptr) {
+        sf::Image single;
+        sf::Image batched;
+        RenderBothWays(sprites, single, batched, parent);
+        ExpectSamePixels(single, batched);
     }
 
     // Exact comparison, naming the first differing pixel; also checks that
@@ -175,20 +200,14 @@ TEST_F(SpriteBatchTest, PixelsMatchDrawingEachSprite) {
     for (const SpriteCase& c : cases) {
         SCOPED_TRACE(c.what);
         const sf::Sprite sprite = MakeSprite(c);
-        sf::Image single;
-        sf::Image batched;
-        RenderBothWays({sprite}, single, batched);
-        ExpectSamePixels(single, batched);
+        ExpectSameAsOneByOne({sprite});
         all.push_back(sprite);
         SpriteCase moved = c;  // a copy on top of the others
         moved.position = sf::Vector2f(390.3f + c.position.x * 0.01f, 250.7f);
         all.push_back(MakeSprite(moved));
     }
     SCOPED_TRACE("all overlapping");
-    sf::Image single;
-    sf::Image batched;
-    RenderBothWays(all, single, batched);
-    ExpectSamePixels(single, batched);
+    ExpectSameAsOneByOne(all);
 }
 
 // A frame of the game at its busiest: thousands of turned bullets crossing
@@ -211,10 +230,7 @@ TEST_F(SpriteBatchTest, PixelsMatchForManyBulletsAndPackets) {
                      sf::Color::White};
         sprites.push_back(MakeSprite(c));
     }
-    sf::Image single;
-    sf::Image batched;
-    RenderBothWays(sprites, single, batched);
-    ExpectSamePixels(single, batched);
+    ExpectSameAsOneByOne(sprites);
 }
 
 TEST_F(SpriteBatchTest, PixelsMatchUnderAParentTransform) {
@@ -231,10 +247,10 @@ TEST_F(SpriteBatchTest, PixelsMatchUnderAParentTransform) {
                                       {20.0f + i * 17.3f, 60.0f + i * 9.1f},
                                       sf::Color::White}));
     }
-    sf::Image single;
-    sf::Image batched;
-    RenderBothWays(sprites, single, batched, parent);
-    ExpectSamePixels(single, batched);
+    ExpectSameAsOneByOne(sprites, &parent);
+    const sf::Transform identity;
+    SCOPED_TRACE("identity parent");
+    ExpectSameAsOneByOne(sprites, &identity);
 }
 
 // One draw call per run of a shared texture, in order; a sprite without a
