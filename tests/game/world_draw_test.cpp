@@ -1,3 +1,4 @@
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -73,6 +74,36 @@ TEST(WorldDrawTest, BulletsAndPacketsLookAsDrawnOneByOne) {
         }
     }
     EXPECT_GT(lit, 500);
+    ResetGameConfig();
+}
+
+// The benchmarks' way of putting bullets in flight: queued bullets wait for
+// the round, then the next spawn step releases them, from the start circle.
+TEST(WorldQueueBulletsNowTest, TheNextSpawnStepOfTheRoundReleasesThem) {
+    game_test::LoadTestResources();
+    ResetGameConfig();
+    kResDir = game_test::ResourceDir().Path().string() + "/";
+    InputManager::GetInstance().ResetAll();
+    util::SeedRandom(3u);
+
+    World world;
+    world.QueueBulletsNow(3);
+    Frame(world, 0.01f);
+    EXPECT_EQ(world.Bullets().size(), 0u);  // title screen: nothing moves
+    Frame(world, 0.01f, Tap(sf::Keyboard::Space));
+    ASSERT_EQ(world.GetState(), 1);
+    Frame(world, 0.01f);
+    ASSERT_EQ(world.Bullets().size(), 3u);
+    for (const Bullet& bullet : world.Bullets()) {
+        const sf::Vector2f p = bullet.GetPosition() - sf::Vector2f(kWidth / 2, kHeight / 2);
+        EXPECT_NEAR(std::hypot(p.x, p.y), kWidth * 0.8f, 0.01f);
+        EXPECT_NEAR(std::hypot(bullet.GetDirection().x, bullet.GetDirection().y), kBulletSpeed,
+                    0.001f);
+    }
+    world.QueueBulletsNow(0);
+    world.QueueBulletsNow(-2);
+    Frame(world, 0.01f);
+    EXPECT_EQ(world.Bullets().size(), 3u);
     ResetGameConfig();
 }
 
