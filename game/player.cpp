@@ -7,16 +7,18 @@
 
 #include "engine/image_mgr.h"
 #include "engine/sound_mgr.h"
-#include "game/app.h"
+#include "engine/input_mgr.h"
 #include "game/config.h"
 #include "util/logger.h"
 
 namespace {
 
 bool WindowKeyHeld(sf::Keyboard::Key key) {
-    // The keyboard of the whole display counts only while the game has the
-    // focus; the key is read first so the focus is asked only for held keys.
-    return sf::Keyboard::isKeyPressed(key) && App::GetInstance().hasFocus();
+    // The held state the window's own key events build: it counts only keys
+    // pressed while the game has the focus and is cleared when the focus goes.
+    // Asking the display for each key instead costs an X server round trip per
+    // key, 16 of them a frame, more than drawing a whole frame.
+    return InputManager::GetInstance().IsKeyDown(key);
 }
 
 Player::KeySource& CurrentKeySource() {

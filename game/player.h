@@ -32,8 +32,9 @@ public:
     const sf::Sprite& GetExplosion() const { return explosion_; }
 
     // The movement step reads held keys from this source. By default it is the
-    // real keyboard, counted only while the game window has the focus; tests
-    // hold keys through it without a keyboard. An empty function restores the
+    // held state built from the game window's key events (so only keys pressed
+    // while the window has the focus); tests hold keys through it without a
+    // keyboard. An empty function restores the
     // default. Returns the source it replaces.
     static KeySource SetKeySource(KeySource source);
 
