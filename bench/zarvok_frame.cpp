@@ -12,7 +12,6 @@
 #include <cstdio>
 
 #include <SFML/System/Clock.hpp>
-#include <SFML/Window/Event.hpp>
 
 #include "common/frame_stats.h"
 #include "common/options.h"
@@ -57,16 +56,7 @@ int Run(int argc, char** argv) {
     const Steady::time_point runStart = Steady::now();
     sf::Clock frameClock;
     while (app.isOpen()) {
-        sf::Event event;
-        while (app.pollEvent(event)) {
-            if (event.type == sf::Event::Closed) {
-                app.close();
-            }
-            if (IsKeyReleasedEvent(event, sf::Keyboard::Escape)) {
-                app.close();
-            }
-            input.OnEvent(event);
-        }
+        app.DrainEvents();
         const bool measured = driver.InWave() && driver.Started() > bench::kUnmeasuredWaves;
         if (measuredBefore && !measured && ++wavesDone >= waves) {
             break;

@@ -1,5 +1,8 @@
 #include "game/app.h"
 
+#include <SFML/Window/Event.hpp>
+
+#include "engine/input_mgr.h"
 #include "game/config.h"
 
 App::App() = default;
@@ -11,4 +14,17 @@ void App::Open() {
     const auto height = static_cast<unsigned int>(kHeight);
     create(sf::VideoMode(width, height, 32), kTitle, sf::Style::Resize | sf::Style::Close,
            sf::ContextSettings(24, 8, 0));
+}
+
+void App::DrainEvents() {
+    sf::Event event;
+    while (pollEvent(event)) {
+        if (event.type == sf::Event::Closed) {
+            close();
+        }
+        if (IsKeyReleasedEvent(event, sf::Keyboard::Escape)) {
+            close();
+        }
+        InputManager::GetInstance().OnEvent(event);
+    }
 }

@@ -14,6 +14,11 @@ public:
     // resizable with a close button, a 24-bit depth and 8-bit stencil buffer.
     void Open();
 
+    // Drains the window's event queue: a close request or a released Escape
+    // closes the window, and every event, those two included, goes to the
+    // input manager.
+    void DrainEvents();
+
 private:
     friend class util::IGetInstance<App>;
     App();

@@ -3,7 +3,6 @@
 #include <exception>
 
 #include <SFML/System/Clock.hpp>
-#include <SFML/Window/Event.hpp>
 
 #include "engine/input_mgr.h"
 #include "game/app.h"
@@ -32,16 +31,7 @@ void RunGame() {
         logger.Log("begin game loop", 1);
         sf::Clock frameClock;
         while (app.isOpen()) {
-            sf::Event event;
-            while (app.pollEvent(event)) {
-                if (event.type == sf::Event::Closed) {
-                    app.close();
-                }
-                if (IsKeyReleasedEvent(event, sf::Keyboard::Escape)) {
-                    app.close();
-                }
-                InputManager::GetInstance().OnEvent(event);
-            }
+            app.DrainEvents();
             app.clear(sf::Color(0, 0, 0, 255));
             world.Draw(app);
             app.display();
