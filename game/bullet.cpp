@@ -3,30 +3,59 @@
 #include "engine/image_mgr.h"
 #include "game/config.h"
 
-Bullet::Bullet() : speed_(kBulletSpeed) {
-    sprite_.setTexture(ImageManager::GetInstance().GetImage("bullet"), true);
-    sprite_.setPosition(kWidth * 0.5f, kHeight * 0.5f);
-    sprite_.setScale(0.7f, 0.7f);
-    SetCenterRelative(sprite_, 0.5f, 0.5f);
-}
+namespace {
+
+constexpr float kScale = 0.7f;
+constexpr float kTurnPerUpdate = 1.2f;
+
+}  // namespace
+
+Bullet::Bullet()
+    : texture_(&ImageManager::GetInstance().GetImage("bullet")),
+      speed_(kBulletSpeed),
+      spritePosition_(kWidth * 0.5f, kHeight * 0.5f) {}
 
 void Bullet::Update(float dt) {
     Entity::Update(dt);
-    sprite_.rotate(1.2f);
-    sprite_.move(direction_.x * dt * speed_, direction_.y * dt * speed_);
-    position_ = sprite_.getPosition();
+    // sf::Transformable::rotate's arithmetic (the sum wrapped into 0..360)
+    // without its fmod: the sum of an angle below 360 and 1.2 is below 720,
+    // where subtracting 360 once is exact.
+    rotation_ += kTurnPerUpdate;
+    if (rotation_ >= 360.0f) {
+        rotation_ -= 360.0f;
+    }
+    // sf::Transformable::move's arithmetic.
+    spritePosition_.x += direction_.x * dt * speed_;
+    spritePosition_.y += direction_.y * dt * speed_;
+    position_ = spritePosition_;
 }
 
 void Bullet::Draw(sf::RenderTarget& target) {
     Entity::Draw(target);
-    target.draw(sprite_);
+    target.draw(GetSprite());
 }
 
 void Bullet::SetPosition(sf::Vector2f p) {
     position_ = p;
-    sprite_.setPosition(p);
+    spritePosition_ = p;
 }
 
 void Bullet::SetDirection(float x, float y) {
     direction_ = sf::Vector2f(x, y);
+}
+
+sf::Sprite Bullet::GetSprite() const {
+    sf::Sprite sprite;
+    PoseSprite(sprite);
+    return sprite;
+}
+
+void Bullet::PoseSprite(sf::Sprite& sprite) const {
+    if (sprite.getTexture() != texture_) {
+        sprite.setTexture(*texture_, true);
+        sprite.setScale(kScale, kScale);
+        SetCenterRelative(sprite, 0.5f, 0.5f);
+    }
+    sprite.setRotation(rotation_);
+    sprite.setPosition(spritePosition_);
 }

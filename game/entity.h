@@ -15,10 +15,11 @@ public:
     Entity& operator=(const Entity&) = default;
     virtual ~Entity();
 
-    // One frame of behaviour; `dt` is the frame time in seconds.
-    virtual void Update(float dt);
+    // One frame of behaviour; `dt` is the frame time in seconds. Defined here,
+    // as GetPosition, so the world's per-bullet loops can inline them.
+    virtual void Update(float) {}
     virtual void Draw(sf::RenderTarget& target);
-    virtual sf::Vector2f GetPosition() const;
+    virtual sf::Vector2f GetPosition() const { return position_; }
     virtual void SetPosition(sf::Vector2f p);
 
 protected:
@@ -27,6 +28,11 @@ protected:
 
 // True when the circles about (x1, y1) and (x2, y2) with radii r1 and r2
 // overlap; circles that only touch do not.
-bool CirclesOverlap(float x1, float y1, float r1, float x2, float y2, float r2);
+inline bool CirclesOverlap(float x1, float y1, float r1, float x2, float y2, float r2) {
+    const float reach = r1 + r2;
+    const float dx = x1 - x2;
+    const float dy = y1 - y2;
+    return reach * reach > dx * dx + dy * dy;
+}
 
 #endif  // ZARVOK_GAME_ENTITY_H

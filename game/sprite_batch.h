@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -18,11 +19,17 @@
 // in that vertex order, with its corners transformed on the CPU exactly as
 // sf::RenderTarget transforms a sprite's four vertices (origin, scale,
 // rotation, position), the same texture rectangle and the same colour. A
-// sprite without a texture is skipped, as sf::Sprite draws nothing then.
+// sprite without a texture is skipped, as sf::Sprite draws nothing then, and
+// so is a sprite wholly outside the area the batch was told will be seen.
 class SpriteBatch {
 public:
-    // Forgets the sprites added; keeps the memory for the next frame.
+    // Forgets the sprites added; keeps the memory for the next frame. Every
+    // sprite added afterwards is kept.
     void Clear();
+    // Forgets the sprites added, and leaves out every sprite added afterwards
+    // whose corners all lie outside `seen` on one side: it would draw no
+    // pixel there. VisibleArea gives `seen` for a target.
+    void Clear(const sf::FloatRect& seen);
 
     // Adds `sprite`, drawn as if with target.draw(sprite).
     void Add(const sf::Sprite& sprite);
@@ -34,6 +41,13 @@ public:
     // render states (alpha blending).
     void Draw(sf::RenderTarget& target) const;
 
+    // False when culling and a sprite standing at `position` that reaches no
+    // farther than `reach` from it (SpriteReach) lies wholly outside what is
+    // seen; Add leaves such a sprite out. Lets a caller skip posing a sprite
+    // that would be left out.
+    bool MaySee(sf::Vector2f position, float reach) const;
+
+    // Sprites kept: added, with a texture, and not left out as unseen.
     std::size_t SpriteCount() const { return vertices_.size() / kVerticesPerSprite; }
     // Draw calls Draw makes: one per run of sprites sharing a texture.
     std::size_t RunCount() const { return runs_.size(); }
@@ -51,6 +65,18 @@ private:
 
     std::vector<sf::Vertex> vertices_;
     std::vector<Run> runs_;
+    bool culling_ = false;
+    sf::FloatRect seen_;
 };
+
+// The distance from `sprite`'s position to its farthest corner, whatever its
+// turn: its scaled texture rectangle about its origin.
+float SpriteReach(const sf::Sprite& sprite);
+
+// The part of the world that `target`'s view shows, as a rectangle in world
+// coordinates (the bounds of the view's rectangle when it is turned), with a
+// margin of one unit on every side so rounding never drops a sprite that
+// reaches a pixel.
+sf::FloatRect VisibleArea(const sf::RenderTarget& target);
 
 #endif  // ZARVOK_GAME_SPRITE_BATCH_H

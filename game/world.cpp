@@ -234,10 +234,22 @@ void World::Draw(sf::RenderTarget& target) {
     }
     // Every bullet, then every packet, in order, as each would draw its own
     // sprite; a batch makes that one draw call per image, with the same pixels
-    // (game/sprite_batch.h).
-    batch_.Clear();
+    // (game/sprite_batch.h), and leaves out the many bullets still flying in
+    // from outside the window.
+    batch_.Clear(VisibleArea(target));
+    // Bullets differ only in turn and place, so the reach of the first one's
+    // sprite serves all of them: a bullet that cannot be seen is passed over
+    // before its sprite is posed.
+    float reach = -1.0f;
     for (const Bullet& bullet : bullets_) {
-        batch_.Add(bullet.GetSprite());
+        if (reach >= 0.0f && !batch_.MaySee(bullet.GetSpritePosition(), reach)) {
+            continue;
+        }
+        bullet.PoseSprite(bulletSprite_);
+        if (reach < 0.0f) {
+            reach = SpriteReach(bulletSprite_);
+        }
+        batch_.Add(bulletSprite_);
     }
     for (const Packet& packet : packets_) {
         batch_.Add(packet.GetSprite());

@@ -95,6 +95,8 @@ private:
     UIButton donateButton_;
     // Draw's list of bullet and packet sprites, kept to reuse its memory.
     SpriteBatch batch_;
+    // Posed by Draw for one bullet after another.
+    sf::Sprite bulletSprite_;
 };
 
 // Places `bullet` at a random point of the circle of radius 0.8 x kWidth about

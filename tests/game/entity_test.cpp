@@ -73,6 +73,43 @@ TEST_F(EntityTest, BulletCoversTheSquareOfTheSpeedFactorPerSecond) {
     EXPECT_EQ(bullet.GetSprite().getPosition(), p);
 }
 
+// A bullet keeps its turn and place as numbers, not in a sprite: they must
+// stay exactly what turning and moving a sprite frame by frame gives, over
+// many turns round, and posing one sprite for bullet after bullet must give
+// each bullet's own sprite.
+TEST_F(EntityTest, BulletTurnsAndMovesExactlyAsASpriteWould) {
+    Bullet bullet;
+    bullet.SetPosition(sf::Vector2f(-300.25f, 700.5f));
+    bullet.SetDirection(9.81f, -4.4f);
+    sf::Sprite reference = bullet.GetSprite();
+    const float speed = bullet.GetSpeed();
+    std::vector<Bullet> others;
+    for (int i = 0; i < 1000; ++i) {  // over three turns round
+        const float dt = 0.001f * static_cast<float>(i % 37);
+        bullet.Update(dt);
+        reference.rotate(1.2f);
+        reference.move(9.81f * dt * speed, -4.4f * dt * speed);
+        ASSERT_EQ(bullet.GetSprite().getRotation(), reference.getRotation()) << "update " << i;
+        ASSERT_EQ(bullet.GetSprite().getPosition(), reference.getPosition()) << "update " << i;
+        ASSERT_EQ(bullet.GetPosition(), reference.getPosition()) << "update " << i;
+        if (i % 100 == 0) {
+            others.push_back(bullet);
+        }
+    }
+    others.emplace_back();  // a new bullet, not yet turned or placed
+    sf::Sprite posed;
+    for (const Bullet& other : others) {
+        other.PoseSprite(posed);
+        const sf::Sprite own = other.GetSprite();
+        EXPECT_EQ(posed.getTexture(), own.getTexture());
+        EXPECT_EQ(posed.getTextureRect(), own.getTextureRect());
+        EXPECT_EQ(posed.getOrigin(), own.getOrigin());
+        EXPECT_EQ(posed.getScale(), own.getScale());
+        EXPECT_EQ(posed.getRotation(), own.getRotation());
+        EXPECT_EQ(posed.getPosition(), own.getPosition());
+    }
+}
+
 TEST_F(EntityTest, SpritesTurnPerCallWhateverTheFrameTime) {
     Bullet bullet;
     Packet packet;

@@ -1,5 +1,6 @@
 #include "game/sprite_batch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -68,9 +69,10 @@ protected:
     // The sprites drawn one by one, then through a batch, each followed by
     // two ordinary sprites (the state the batch leaves must not matter); the
     // pictures of both. `parent`: the transform of the render states, none
-    // when null.
+    // when null. `cull`: the batch leaves out the sprites outside the
+    // target's view.
     void RenderBothWays(const std::vector<sf::Sprite>& sprites, sf::Image& single,
-                        sf::Image& batched, const sf::Transform* parent) {
+                        sf::Image& batched, const sf::Transform* parent, bool cull) {
         const sf::RenderStates states(parent != nullptr ? *parent : sf::Transform::Identity);
         sf::Sprite after(sprites.back());
         after.move(7.25f, 5.5f);
@@ -88,7 +90,11 @@ protected:
 
         SpriteBatch batch;
         batch.Add(sprites.front());  // a stale sprite, cleared below
-        batch.Clear();
+        if (cull) {
+            batch.Clear(VisibleArea(target_));
+        } else {
+            batch.Clear();
+        }
         for (const sf::Sprite& sprite : sprites) {
             if (parent != nullptr) {
                 batch.Add(sprite, *parent);
@@ -106,10 +112,13 @@ protected:
 
     void ExpectSameAsOneByOne(const std::vector<sf::Sprite>& sprites,
                               const sf::Transform* parent = nullptr) {
-        sf::Image single;
-        sf::Image batched;
-        RenderBothWays(sprites, single, batched, parent);
-        ExpectSamePixels(single, batched);
+        for (bool cull : {false, true}) {
+            SCOPED_TRACE(cull ? "sprites outside the view left out" : "every sprite drawn");
+            sf::Image single;
+            sf::Image batched;
+            RenderBothWays(sprites, single, batched, parent, cull);
+            ExpectSamePixels(single, batched);
+        }
     }
 
     // Exact comparison, naming the first differing pixel; also checks that
@@ -211,15 +220,17 @@ TEST_F(SpriteBatchTest, PixelsMatchDrawingEachSprite) {
 }
 
 // A frame of the game at its busiest: thousands of turned bullets crossing
-// each other, then packets, then bullets again, so the order of runs counts.
+// each other, then packets, then bullets again, so the order of runs counts;
+// bullets are spread over the area they fly in, most outside the window and
+// many across its edges.
 TEST_F(SpriteBatchTest, PixelsMatchForManyBulletsAndPackets) {
     std::mt19937 random(12345u);
-    std::uniform_real_distribution<float> x(-40.0f, 800.0f);
-    std::uniform_real_distribution<float> y(-40.0f, 560.0f);
+    std::uniform_real_distribution<float> x(-380.0f, 1140.0f);
+    std::uniform_real_distribution<float> y(-380.0f, 1140.0f);
     std::uniform_real_distribution<float> turn(0.0f, 360.0f);
     std::vector<sf::Sprite> sprites;
-    for (int i = 0; i < 3000; ++i) {
-        const bool packet = i >= 2000 && i < 2100;
+    for (int i = 0; i < 9000; ++i) {
+        const bool packet = i >= 6000 && i < 6300;
         SpriteCase c{"",
                      packet ? 1 : 0,
                      {},
@@ -251,6 +262,130 @@ TEST_F(SpriteBatchTest, PixelsMatchUnderAParentTransform) {
     const sf::Transform identity;
     SCOPED_TRACE("identity parent");
     ExpectSameAsOneByOne(sprites, &identity);
+}
+
+// The batch applies the target's view itself: a moved, turned and zoomed view
+// drawn into part of the target, set after another view was last used for
+// drawing, so nothing SFML applied before can stand in for it.
+TEST_F(SpriteBatchTest, PixelsMatchUnderTheTargetsView) {
+    std::vector<sf::Sprite> sprites;
+    for (int i = 0; i < 60; ++i) {
+        sprites.push_back(MakeSprite({"",
+                                      i % 2,
+                                      {},
+                                      {13.5f, 13.5f},
+                                      {0.7f, 0.7f},
+                                      i * 23.1f,
+                                      {15.0f + i * 12.4f, 30.0f + i * 7.9f},
+                                      sf::Color::White}));
+    }
+    sf::View view(sf::FloatRect(100.0f, 50.0f, 500.0f, 300.0f));
+    view.rotate(12.0f);
+    view.setViewport(sf::FloatRect(0.1f, 0.2f, 0.7f, 0.75f));
+
+    target_.setView(view);
+    target_.clear(sf::Color(10, 20, 30));
+    for (const sf::Sprite& sprite : sprites) {
+        target_.draw(sprite);
+    }
+    target_.display();
+    const sf::Image single = target_.getTexture().copyToImage();
+
+    SpriteBatch batch;
+    batch.Clear(VisibleArea(target_));
+    for (const sf::Sprite& sprite : sprites) {
+        batch.Add(sprite);
+    }
+    EXPECT_LT(batch.SpriteCount(), sprites.size());  // some lie outside the view
+    target_.setView(target_.getDefaultView());
+    target_.draw(sf::Sprite(textures_[2]));  // applies the default view
+    target_.setView(view);
+    target_.clear(sf::Color(10, 20, 30));
+    batch.Draw(target_);
+    target_.display();
+    const sf::Image batched = target_.getTexture().copyToImage();
+    target_.setView(target_.getDefaultView());
+    ExpectSamePixels(single, batched);
+}
+
+// Which sprites a batch told what is seen keeps: any that reaches the seen
+// rectangle, edges included; a plain Clear keeps everything again.
+TEST_F(SpriteBatchTest, LeavesOutOnlySpritesWhollyOutsideWhatIsSeen) {
+    const sf::FloatRect seen(0.0f, 0.0f, 100.0f, 100.0f);
+    const struct {
+        const char* what;
+        sf::Vector2f position;  // top-left corner of an unturned 16 x 9 sprite
+        float rotation;
+        float scale;
+        bool kept;
+    } cases[] = {
+        {"inside", {40, 40}, 0, 1, true},
+        {"touching the left edge", {-16, 40}, 0, 1, true},
+        {"just left of it", {-16.01f, 40}, 0, 1, false},
+        {"touching the right edge", {100, 40}, 0, 1, true},
+        {"just right of it", {100.01f, 40}, 0, 1, false},
+        {"touching the top edge", {40, -9}, 0, 1, true},
+        {"just above it", {40, -9.01f}, 0, 1, false},
+        {"touching the bottom edge", {40, 100}, 0, 1, true},
+        {"just below it", {40, 100.01f}, 0, 1, false},
+        {"far away", {-500, 700}, 0, 1, false},
+        {"turned into the rectangle", {-1, 50}, 180, 1, false},
+        {"turned back into it", {-1, 50}, 270, 1, true},
+        {"larger than the rectangle", {-1000, -1000}, 0, 200, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sf::Sprite sprite(textures_[2]);
+        sprite.setRotation(c.rotation);
+        sprite.setPosition(c.position);
+        sprite.setScale(c.scale, c.scale);
+        SpriteBatch batch;
+        batch.Clear(seen);
+        batch.Add(sprite);
+        EXPECT_EQ(batch.SpriteCount(), c.kept ? 1u : 0u);
+        batch.Clear();
+        batch.Add(sprite);
+        EXPECT_EQ(batch.SpriteCount(), 1u);
+    }
+}
+
+// The reach bounds every corner at every turn: checked against the corners
+// of the sprite turned in steps.
+TEST_F(SpriteBatchTest, ReachCoversTheFarthestCornerAtAnyTurn) {
+    const struct {
+        const char* what;
+        int texture;
+        sf::Vector2f origin;
+        sf::Vector2f scale;
+        float reach;
+    } cases[] = {
+        {"corner origin", 2, {0, 0}, {1, 1}, std::hypot(16.0f, 9.0f)},
+        {"bullet", 0, {13.5f, 13.5f}, {0.7f, 0.7f}, std::hypot(9.45f, 9.45f)},
+        {"mirrored", 2, {4, 3}, {-2, 1}, std::hypot(24.0f, 6.0f)},
+        {"origin outside", 2, {-10, 20}, {1, 0.5f}, std::hypot(26.0f, 10.0f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sf::Sprite sprite(textures_[c.texture]);
+        sprite.setOrigin(c.origin);
+        sprite.setScale(c.scale);
+        sprite.setPosition(100.0f, 50.0f);
+        const float reach = SpriteReach(sprite);
+        EXPECT_NEAR(reach, c.reach, 1e-4f);
+        float farthest = 0.0f;
+        for (int turn = 0; turn < 360; turn += 5) {
+            sprite.setRotation(static_cast<float>(turn));
+            const sf::FloatRect bounds = sprite.getGlobalBounds();
+            for (const sf::Vector2f corner :
+                 {sf::Vector2f(bounds.left, bounds.top),
+                  sf::Vector2f(bounds.left + bounds.width, bounds.top + bounds.height)}) {
+                farthest =
+                    std::max({farthest, std::abs(corner.x - 100.0f), std::abs(corner.y - 50.0f)});
+            }
+        }
+        EXPECT_LE(farthest, reach + 1e-3f);
+        EXPECT_GT(farthest, reach * 0.95f);  // and is not far too generous
+    }
 }
 
 // One draw call per run of a shared texture, in order; a sprite without a

@@ -31,9 +31,11 @@ TEST(WorldDrawTest, BulletsAndPacketsLookAsDrawnOneByOne) {
     Frame(world, 0.01f);  // which this frame's spawn step serves
     ASSERT_EQ(world.GetState(), 1);
     ASSERT_GE(world.Packets().size(), 2u);
-    // Bullets over, under and beside the packets and the player, turned by
-    // the updates that follow.
-    std::vector<sf::Vector2f> spots = {{100.5f, 200.25f}, {380.0f, 232.0f}, {700.3f, 480.9f}};
+    // Bullets over, under and beside the packets and the player, across the
+    // window's edges and just outside them, turned by the updates that follow.
+    std::vector<sf::Vector2f> spots = {{100.5f, 200.25f}, {380.0f, 232.0f}, {700.3f, 480.9f},
+                                       {-4.5f, 300.0f},   {764.0f, 100.5f}, {250.0f, 523.0f},
+                                       {-12.0f, 510.0f},  {772.5f, 260.0f}, {500.0f, 533.5f}};
     for (const Packet& packet : world.Packets()) {
         spots.push_back(packet.GetPosition() + sf::Vector2f(3.5f, -2.25f));
         spots.push_back(packet.GetPosition() - sf::Vector2f(6.0f, 1.0f));
