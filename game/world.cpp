@@ -70,6 +70,7 @@ World::World() {
         music_.setLoop(true);
         music_.play();
     }
+    SetUpHudTexts();
     Reset();
 }
 
@@ -259,44 +260,45 @@ void World::Draw(sf::RenderTarget& target) {
     DrawHud(target);
 }
 
-namespace {
-
-// Draws `text` in the built-in font, white and regular, its top-left corner at
-// (x, y); `text` is reused so one text object serves the whole HUD.
-void DrawText(sf::RenderTarget& target, sf::Text& text, const char* string, unsigned int size,
-              float x, float y) {
-    text.setString(string);
-    text.setCharacterSize(size);
-    text.setPosition(x, y);
-    target.draw(text);
+void World::SetUpHudTexts() {
+    // Counters at size 15 along the top; the round's results at size 19 in a
+    // column on the fail image.
+    const float resultX = kWidth / 1.95f;
+    const float resultY = kHeight / 1.535f;
+    const sf::Vector2f places[kHudTexts] = {
+        {20.0f, 10.0f},     {kWidth / 2 - 35, 10.0f}, {kWidth - 100, 10.0f},
+        {resultX, resultY}, {resultX, resultY + 28},  {resultX, resultY + 56},
+    };
+    for (int i = 0; i < kHudTexts; ++i) {
+        sf::Text& text = hudTexts_[i];
+        text.setFont(GetDefaultFont());
+        text.setFillColor(sf::Color::White);
+        text.setStyle(sf::Text::Regular);
+        text.setCharacterSize(i < 3 ? 15 : 19);
+        text.setPosition(places[i]);
+    }
 }
 
-}  // namespace
-
 void World::DrawHud(sf::RenderTarget& target) {
-    sf::Text text;
-    text.setFont(GetDefaultFont());
-    text.setFillColor(sf::Color::White);
-    text.setStyle(sf::Text::Regular);
-    char line[64];
-    std::snprintf(line, sizeof line, "Time : %f", roundTime_);
-    DrawText(target, text, line, 15, 20.0f, 10.0f);
-    std::snprintf(line, sizeof line, "Bullets : %d", static_cast<int>(bullets_.size()));
-    DrawText(target, text, line, 15, kWidth / 2 - 35, 10.0f);
-    std::snprintf(line, sizeof line, "Packets : %d", static_cast<int>(packets_.size()));
-    DrawText(target, text, line, 15, kWidth - 100, 10.0f);
+    // Each text keeps its string from frame to frame, and sf::Text lays out
+    // its glyphs again only when the string changes: the counters of bullets
+    // and packets seldom do.
+    const auto draw = [this, &target](int index, const char* format, auto value) {
+        char line[64];
+        std::snprintf(line, sizeof line, format, value);
+        hudTexts_[index].setString(line);
+        target.draw(hudTexts_[index]);
+    };
+    draw(0, "Time : %f", roundTime_);
+    draw(1, "Bullets : %d", static_cast<int>(bullets_.size()));
+    draw(2, "Packets : %d", static_cast<int>(packets_.size()));
     if (state_ != 2) {
         return;
     }
     target.draw(failSprite_);
-    const float x = kWidth / 1.95f;
-    const float y = kHeight / 1.535f;
-    std::snprintf(line, sizeof line, "%f", deathTime_);
-    DrawText(target, text, line, 19, x, y);
-    std::snprintf(line, sizeof line, "%d", maxBullets_);
-    DrawText(target, text, line, 19, x, y + 28);
-    std::snprintf(line, sizeof line, "%d", packetsCollected_);
-    DrawText(target, text, line, 19, x, y + 56);
+    draw(3, "%f", deathTime_);
+    draw(4, "%d", maxBullets_);
+    draw(5, "%d", packetsCollected_);
 }
 
 void World::SetUpDonateButton() {

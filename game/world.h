@@ -8,6 +8,7 @@
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
 
 #include "engine/ui_button.h"
 #include "game/bullet.h"
@@ -71,6 +72,7 @@ private:
     void SpawnPackets();
     void CheckBulletHits();
     void CollectPackets();
+    void SetUpHudTexts();
     // The counters at the top and, on the fail screen, the fail image with the
     // round's results.
     void DrawHud(sf::RenderTarget& target);
@@ -88,6 +90,10 @@ private:
     int maxBullets_ = 0;
     int packetsCollected_ = 0;
     sf::Sprite failSprite_;
+    // Time, bullets and packets at the top, then death time, most bullets and
+    // packets collected on the fail screen.
+    static constexpr int kHudTexts = 6;
+    sf::Text hudTexts_[kHudTexts];
     sf::Sprite titleSprite_;
     sf::Music music_;
     // Shown and clickable on the fail screen only; after music_, so it goes
