@@ -22,6 +22,14 @@ void SoundManager::Play(const std::string& name, bool loop, float pitch, float v
     playing_.remove_if([](const std::pair<std::string, sf::Sound>& entry) {
         return entry.second.getStatus() == sf::Sound::Stopped;
     });
+    if (playing_.size() >= kMaxPlaying) {
+        // Many bullets hitting in one frame each play the explosion: the
+        // ones beyond the limit are not heard apart anyway.
+        util::ReportOnce(std::to_string(kMaxPlaying) +
+                         " sounds are playing at once, the most there is room for; further "
+                         "sounds stay silent until some of them end");
+        return;
+    }
     if (!util::HasKey(sounds_, name)) {
         util::ReportOnce("no sound named \"" + name + "\" was registered; it stays silent");
     }

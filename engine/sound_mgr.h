@@ -2,6 +2,7 @@
 #ifndef ZARVOK_ENGINE_SOUND_MGR_H
 #define ZARVOK_ENGINE_SOUND_MGR_H
 
+#include <cstddef>
 #include <list>
 #include <map>
 #include <string>
@@ -20,7 +21,15 @@ public:
     // when the sound name was new; the first binding stays.
     bool RegisterSound(const std::string& soundName, const std::string& bufferName);
 
-    // Drops finished sounds, then starts a new instance of `name`.
+    // The most instances playing at once. The audio device has a fixed number
+    // of sources (256 with OpenAL Soft) shared with music streams; asking for
+    // more makes the audio library hand out invalid ones, which then stop or
+    // break other sounds and the music.
+    static constexpr std::size_t kMaxPlaying = 200;
+
+    // Drops finished sounds, then starts a new instance of `name`; with
+    // kMaxPlaying instances still playing, the new one stays silent (told
+    // once on standard error).
     void Play(const std::string& name, bool loop, float pitch, float volume,
               const sf::Vector3f& position);
 

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <SFML/Audio/Music.hpp>
 #include <SFML/System/Clock.hpp>
+#include <SFML/System/Err.hpp>
 #include <SFML/System/Sleep.hpp>
 
 #include "engine/resource_test_support.h"
@@ -203,6 +206,40 @@ TEST(SoundManager, AFinishedSoundGoesAtTheNextPlayAndPlayingOnesPlayOn) {
     const auto longAt = std::find(names.begin(), names.end(), longSound.sound);
     const auto nextAt = std::find(names.begin(), names.end(), next.sound);
     EXPECT_LT(longAt - names.begin(), nextAt - names.begin());
+}
+
+// Hundreds of sounds at once (many bullets hitting in one frame): the ones
+// beyond the limit stay silent, and the device never runs out of sources,
+// which would make the audio library break the sounds and the music playing.
+TEST(SoundManager, SoundsBeyondTheLimitStaySilentAndTheMusicPlaysOn) {
+    TempDir dir;
+    const LoadedSound made = MakeSound(dir, 22050);  // 1 s: ends within the test
+    sf::Music music;
+    ASSERT_TRUE(music.openFromFile(restest::WriteSound(dir.File("music.wav"), kLong)));
+    music.play();
+
+    std::ostringstream audioErrors;
+    std::streambuf* const errors = sf::err().rdbuf(audioErrors.rdbuf());
+    for (std::size_t i = 0; i < SoundManager::kMaxPlaying + 60; ++i) {
+        Play(made.sound);
+    }
+    sf::sleep(sf::milliseconds(50));
+    EXPECT_EQ(music.getStatus(), sf::Music::Playing);
+    music.stop();
+    sf::err().rdbuf(errors);
+
+    EXPECT_EQ(SoundManager::GetInstance().Playing().size(), SoundManager::kMaxPlaying);
+    for (const sf::Sound* sound : Instances(made.sound)) {
+        EXPECT_EQ(sound->getStatus(), sf::Sound::Playing);
+    }
+    EXPECT_EQ(audioErrors.str(), "");
+    // Room for the next tests' sounds once these have ended.
+    const std::vector<const sf::Sound*> mine = Instances(made.sound);
+    EXPECT_TRUE(WaitFor([&] {
+        return std::all_of(mine.begin(), mine.end(), [](const sf::Sound* sound) {
+            return sound->getStatus() == sf::Sound::Stopped;
+        });
+    }));
 }
 
 TEST(SoundManager, UnknownSoundsPlaySilentlyAfterReporting) {
