@@ -21,11 +21,6 @@ void SpriteBatch::Clear(const sf::FloatRect& seen) {
 }
 
 void SpriteBatch::Add(const sf::Sprite& sprite) {
-    // A first test that needs no transform (which costs a sine and a cosine
-    // once the sprite has turned).
-    if (culling_ && !MaySee(sprite.getPosition(), SpriteReach(sprite))) {
-        return;
-    }
     // sf::Sprite::draw combines the identity with the sprite's transform,
     // which gives the sprite's own numbers (at most a zero's sign differs).
     AddTransformed(sprite, sprite.getTransform());

@@ -43,8 +43,8 @@ public:
 
     // False when culling and a sprite standing at `position` that reaches no
     // farther than `reach` from it (SpriteReach) lies wholly outside what is
-    // seen; Add leaves such a sprite out. Lets a caller skip posing a sprite
-    // that would be left out.
+    // seen, so Add would leave it out. A test without the sprite's transform,
+    // for a caller that can skip posing and adding such a sprite.
     bool MaySee(sf::Vector2f position, float reach) const;
 
     // Sprites kept: added, with a texture, and not left out as unseen.
