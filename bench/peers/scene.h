@@ -1,6 +1,7 @@
 // The benchmark scene shared by the plain SFML peers: a 760 x 520 window,
 // bullets that turn 1.2 degrees a frame and fly at 196 pixels per second from
-// the circle of radius 608 about the window's middle towards its middle, and
+// the circle of radius 608 about the window's middle towards its middle (give
+// or take a sixth of the width across and along, as the game aims them), and
 // are sent again from the circle when they leave the square from -380 to 1140;
 // three text counters and one player sprite (the waves of common/waves.h).
 // Only plain SFML is used here.
@@ -27,9 +28,12 @@ constexpr float kStartRadius = 608.0f;  // 0.8 x the width
 constexpr float kAreaMin = -380.0f;
 constexpr float kAreaMax = 1140.0f;
 constexpr float kPi = 3.14159265358979f;
+constexpr float kAimSpread = kWindowWidth / 6.0f;  // pixels
 
 // A start point on the circle at a uniformly drawn angle, and the velocity
-// that carries a bullet from there towards the window's middle.
+// that carries a bullet from there towards the window's middle, missing it by
+// up to kAimSpread across and along, drawn uniformly, as the game aims its
+// bullets at the player standing there.
 struct Launch {
     sf::Vector2f position;
     sf::Vector2f velocity;
@@ -41,7 +45,11 @@ inline Launch NextLaunch(std::mt19937& random) {
     Launch launch;
     launch.position =
         sf::Vector2f(kMiddleX + std::sin(a) * kStartRadius, kMiddleY + std::cos(a) * kStartRadius);
-    const sf::Vector2f towards(kMiddleX - launch.position.x, kMiddleY - launch.position.y);
+    std::uniform_real_distribution<float> miss(-kAimSpread, kAimSpread);
+    const float missX = miss(random);
+    const float missY = miss(random);
+    const sf::Vector2f towards(kMiddleX - launch.position.x + missX,
+                               kMiddleY - launch.position.y + missY);
     const float length = std::sqrt(towards.x * towards.x + towards.y * towards.y);
     launch.velocity = towards * (kBulletSpeed / length);
     return launch;

@@ -1,12 +1,13 @@
 -- LÖVE peer of the benchmark scene: a 760 x 520 window; n bullets, each the
 -- bullet image at scale 0.7 about its centre, turning 1.2 degrees a frame and
 -- flying at 196 pixels per second from the circle of radius 608 about the
--- window's middle towards its middle, sent again from the circle when they
--- leave the square from -380 to 1140; three text counters; one player sprite;
--- no frame cap (love.run is replaced by a loop that never sleeps). Measured in
--- waves, as the other programs (bench/common/waves.h): a wave releases its n
--- bullets from the circle evenly over 0.5 seconds and is measured from then
--- until 3 seconds; one unmeasured wave comes first.
+-- window's middle towards its middle (give or take a sixth of the width across
+-- and along, drawn uniformly, as the game aims them), sent again from the
+-- circle when they leave the square from -380 to 1140; three text counters;
+-- one player sprite; no frame cap (love.run is replaced by a loop that never
+-- sleeps). Measured in waves, as the other programs (bench/common/waves.h): a
+-- wave releases its n bullets from the circle evenly over 0.5 seconds and is
+-- measured from then until 3 seconds; one unmeasured wave comes first.
 --
 -- love bench/peers/love --n 1000 --waves 2 --seed 1
 --      --bullet FILE --player FILE --font FILE
@@ -18,6 +19,7 @@ local SCALE = 0.7
 local TURN = 1.2 * math.pi / 180
 local SPEED = 196
 local RADIUS = 608
+local AIM_SPREAD = WIDTH / 6
 local AREA_MIN, AREA_MAX = -380, 1140
 local RELEASE_SECONDS = 0.5
 local WAVE_SECONDS = 3.0
@@ -103,7 +105,9 @@ function love.run()
         local a = random:random() * 2 * math.pi
         local x = MIDDLE_X + math.sin(a) * RADIUS
         local y = MIDDLE_Y + math.cos(a) * RADIUS
-        local dx, dy = MIDDLE_X - x, MIDDLE_Y - y
+        local missX = (random:random() * 2 - 1) * AIM_SPREAD
+        local missY = (random:random() * 2 - 1) * AIM_SPREAD
+        local dx, dy = MIDDLE_X - x + missX, MIDDLE_Y - y + missY
         local k = SPEED / math.sqrt(dx * dx + dy * dy)
         bx[i], by[i], vx[i], vy[i] = x, y, dx * k, dy * k
     end
