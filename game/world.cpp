@@ -238,18 +238,14 @@ void World::Draw(sf::RenderTarget& target) {
     // (game/sprite_batch.h), and leaves out the many bullets still flying in
     // from outside the window.
     batch_.Clear(VisibleArea(target));
-    // Bullets differ only in turn and place, so the reach of the first one's
-    // sprite serves all of them: a bullet that cannot be seen is passed over
-    // before its sprite is posed.
-    float reach = -1.0f;
+    // Bullets differ only in turn and place, so one reach serves all of them:
+    // a bullet that cannot be seen is passed over before its sprite is posed.
+    const float reach = bullets_.empty() ? 0.0f : SpriteReach(bullets_.front().GetSprite());
     for (const Bullet& bullet : bullets_) {
-        if (reach >= 0.0f && !batch_.MaySee(bullet.GetSpritePosition(), reach)) {
+        if (!batch_.MaySee(bullet.GetSpritePosition(), reach)) {
             continue;
         }
         bullet.PoseSprite(bulletSprite_);
-        if (reach < 0.0f) {
-            reach = SpriteReach(bulletSprite_);
-        }
         batch_.Add(bulletSprite_);
     }
     for (const Packet& packet : packets_) {
