@@ -1,15 +1,41 @@
 // Messages for players and script authors on standard error.
+//
+// Every message of the engine and the game for a person (a missing file, a
+// fallback taken, a script mistake) goes through ReportOnce, so repeats are
+// dropped in one place and a sink can show the messages elsewhere too (the
+// start-up notice in the window, tests).
 #ifndef ZARVOK_UTIL_REPORT_H
 #define ZARVOK_UTIL_REPORT_H
 
+#include <functional>
 #include <string>
+
+struct lua_State;
 
 namespace util {
 
+// Receives each message that is told, without the "zarvok: " prefix.
+using ReportSink = std::function<void(const std::string& message)>;
+
 // Writes "zarvok: <message>" and a line break to standard error the first
 // time this exact message comes; later repeats are dropped, so a problem met
-// every frame (a missing image drawn again and again) is told once.
+// every frame (a missing image drawn again and again) is told once. The
+// message then goes to the sink, when one is set.
 void ReportOnce(const std::string& message);
+
+// ReportOnce with the position of the script code that called the running
+// native function in front ("res_zarvok/scripts/load_res.lua:41: "), as
+// luaL_where gives it; without script code on the stack (a call from C++),
+// the message stands alone.
+void ReportOnce(lua_State* L, const std::string& message);
+
+// The calling script's position as luaL_where(L, 1) gives it: "file:line: ",
+// or "" when the caller is not script code.
+std::string ScriptWhere(lua_State* L);
+
+// Replaces the sink and returns the previous one; an empty sink removes it.
+// Standard error is written whatever the sink.
+ReportSink SetReportSink(ReportSink sink);
 
 }  // namespace util
 
