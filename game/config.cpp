@@ -1,5 +1,6 @@
 #include "game/config.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -88,8 +89,19 @@ float kPlayerSpeed = kDefaultPlayerSpeed;
 float kBulletSpeed = kDefaultBulletSpeed;
 int kBaseBulletNumber = kDefaultBaseBulletNumber;
 
-const float kBulletAreaMin = kDefaultWidth * -0.5f;
-const float kBulletAreaMax = kDefaultWidth * 1.5f;
+// Bullets start on a circle of radius 0.8 x kWidth about the window's middle
+// and are aimed up to kWidth / 6 beside a point of the window (AimBullet). The
+// square reaches half a width past the window on the left and top and one and
+// a half widths from the left and top edge on the other side, as it always
+// has, and further where a wide or tall window puts a start or aim point
+// beyond that.
+float BulletAreaMin() {
+    return std::min(kWidth * -0.5f, kHeight * 0.5f - kWidth * 0.8f);
+}
+
+float BulletAreaMax() {
+    return std::max({kWidth * 1.5f, kHeight * 0.5f + kWidth * 0.8f, kHeight + kWidth / 6.0f});
+}
 
 const char* const kLogFileName = "zarvok.log";
 

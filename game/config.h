@@ -13,10 +13,12 @@ extern float kPlayerSpeed;     // player speed, pixels per second
 extern float kBulletSpeed;     // bullet speed factor (squared: pixels per second)
 extern int kBaseBulletNumber;  // bullets in the first wave
 
-// The square in which bullets live, on both axes; computed from the built-in
-// default width and not changed by the configuration.
-extern const float kBulletAreaMin;
-extern const float kBulletAreaMax;
+// The square in which bullets live, the same bounds on both axes, worked out
+// from kWidth and kHeight (-380 to 1140 at 760 x 520). It holds the circle on
+// which bullets start and every point a bullet can be aimed at, so a bullet
+// crosses the window before it leaves.
+float BulletAreaMin();
+float BulletAreaMax();
 
 // The log file, in the working directory.
 extern const char* const kLogFileName;

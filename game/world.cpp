@@ -30,6 +30,8 @@ constexpr float kHitRadius = 9.5f;
 
 constexpr float kPi = 3.14159265358979f;
 
+const sf::Vector2f kDonateSize(58.0f, 23.0f);
+
 void Log(const char* message) {
     util::Logger::GetInstance().Log(message, 1);
 }
@@ -93,6 +95,11 @@ void World::SetUpScreenSprites() {
     failSprite_.setTexture(images.GetImage("fail"), true);
     failSprite_.setPosition(kWidth * 0.5f, kHeight * 0.5f);
     SetCenterRelative(failSprite_, 0.5f, 0.5f);
+    failLayout_ =
+        LayOutFailScreen(failSprite_.getGlobalBounds(), sf::Vector2f(kWidth, kHeight), kDonateSize);
+    for (int row = 0; row < 3; ++row) {
+        hudTexts_[3 + row].setPosition(failLayout_.results[row]);
+    }
     titleSprite_.setTexture(images.GetImage("start"), true);
     titleSprite_.setPosition(kWidth * 0.5f, kHeight * 0.85f);
     SetCenterRelative(titleSprite_, 0.5f, 0.5f);
@@ -230,7 +237,7 @@ void World::Draw(sf::RenderTarget& target) {
     if (state_ == 0) {
         target.draw(titleSprite_);
     }
-    if (state_ == 2) {
+    if (state_ == 2 && !failLayout_.buttonOverImage) {
         donateButton_.Draw(target);
     }
     // Every bullet, then every packet, in order, as each would draw its own
@@ -258,20 +265,18 @@ void World::Draw(sf::RenderTarget& target) {
 
 void World::SetUpHudTexts() {
     // Counters at size 15 along the top; the round's results at size 19 in a
-    // column on the fail image.
-    const float resultX = kWidth / 1.95f;
-    const float resultY = kHeight / 1.535f;
-    const sf::Vector2f places[kHudTexts] = {
-        {20.0f, 10.0f},     {kWidth / 2 - 35, 10.0f}, {kWidth - 100, 10.0f},
-        {resultX, resultY}, {resultX, resultY + 28},  {resultX, resultY + 56},
-    };
+    // column on the fail image, placed with it (SetUpScreenSprites).
+    const sf::Vector2f counters[3] = {
+        {20.0f, 10.0f}, {kWidth / 2 - 35, 10.0f}, {kWidth - 100, 10.0f}};
     for (int i = 0; i < kHudTexts; ++i) {
         sf::Text& text = hudTexts_[i];
         text.setFont(GetDefaultFont());
         text.setFillColor(sf::Color::White);
         text.setStyle(sf::Text::Regular);
         text.setCharacterSize(i < 3 ? 15 : 19);
-        text.setPosition(places[i]);
+        if (i < 3) {
+            text.setPosition(counters[i]);
+        }
     }
 }
 
@@ -295,11 +300,15 @@ void World::DrawHud(sf::RenderTarget& target) {
     draw(3, "%f", deathTime_);
     draw(4, "%d", maxBullets_);
     draw(5, "%d", packetsCollected_);
+    // Only in a window too small for both side by side.
+    if (failLayout_.buttonOverImage) {
+        donateButton_.Draw(target);
+    }
 }
 
 void World::SetUpDonateButton() {
-    donateButton_.SetSize(sf::Vector2f(58, 23));
-    donateButton_.SetPosition(sf::Vector2f((kWidth - donateButton_.GetWidth()) / 2, 450));
+    donateButton_.SetSize(kDonateSize);
+    donateButton_.SetPosition(failLayout_.button);
     Animation look;
     look.setTexture(ImageManager::GetInstance().GetImage("donate"), true);
     donateButton_.AddAnimation("_normal", look);
@@ -337,7 +346,8 @@ void AimBullet(Bullet& bullet, float targetX, float targetY) {
 
 bool IsOutsideBulletArea(const Entity& entity) {
     const sf::Vector2f p = entity.GetPosition();
-    const bool inside = kBulletAreaMin <= p.x && p.x <= kBulletAreaMax && kBulletAreaMin <= p.y &&
-                        p.y <= kBulletAreaMax;
+    const float low = BulletAreaMin();
+    const float high = BulletAreaMax();
+    const bool inside = low <= p.x && p.x <= high && low <= p.y && p.y <= high;
     return !inside;
 }

@@ -12,6 +12,7 @@
 
 #include "engine/ui_button.h"
 #include "game/bullet.h"
+#include "game/fail_layout.h"
 #include "game/packet.h"
 #include "game/player.h"
 #include "game/sprite_batch.h"
@@ -90,6 +91,8 @@ private:
     int maxBullets_ = 0;
     int packetsCollected_ = 0;
     sf::Sprite failSprite_;
+    // Where the results and the donate button go around the fail image.
+    FailLayout failLayout_;
     // Time, bullets and packets at the top, then death time, most bullets and
     // packets collected on the fail screen.
     static constexpr int kHudTexts = 6;
@@ -110,8 +113,8 @@ private:
 // kWidth / 6 away, on each axis, from (targetX, targetY).
 void AimBullet(Bullet& bullet, float targetX, float targetY);
 
-// True when the entity has left the square from kBulletAreaMin to
-// kBulletAreaMax on either axis; a position on the boundary is inside.
+// True when the entity has left the square from BulletAreaMin() to
+// BulletAreaMax() on either axis; a position on the boundary is inside.
 bool IsOutsideBulletArea(const Entity& entity);
 
 #endif  // ZARVOK_GAME_WORLD_H

@@ -50,9 +50,9 @@ TEST_F(GameConfigTest, ReadsEveryKey) {
     EXPECT_FLOAT_EQ(kPlayerSpeed, 200.0f);
     EXPECT_FLOAT_EQ(kBulletSpeed, 10.0f);
     EXPECT_EQ(kBaseBulletNumber, 4);  // ties go to even
-    // The bullet area stays where the built-in width puts it.
-    EXPECT_FLOAT_EQ(kBulletAreaMin, -380.0f);
-    EXPECT_FLOAT_EQ(kBulletAreaMax, 1140.0f);
+    // The bullet area follows the configured size.
+    EXPECT_FLOAT_EQ(BulletAreaMin(), 800.7f * -0.5f);
+    EXPECT_FLOAT_EQ(BulletAreaMax(), 800.7f * 1.5f);
 }
 
 TEST_F(GameConfigTest, MissingWrongOrOutOfRangeKeysKeepTheirDefaultsAndAreNamed) {

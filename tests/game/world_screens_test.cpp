@@ -163,16 +163,18 @@ TEST_F(WorldScreensTest, DonateButtonIsSetUpAgainAtEveryRestart) {
     for (int round = 0; round < 3; ++round) {
         const UIButton& button = world.GetDonateButton();
         EXPECT_EQ(button.GetSize(), sf::Vector2f(58, 23));
-        EXPECT_EQ(button.GetPosition(), sf::Vector2f(351, 450));
+        // Centred 20 pixels under the fail image (60 x 40 here, y 240-280; the
+        // game's own 460 x 340 image puts the button at (351, 450)).
+        EXPECT_EQ(button.GetPosition(), sf::Vector2f(351, 300));
         EXPECT_TRUE(button.HasNormal());
         DieAt(world, 1.0f);
         // Drawn on the fail screen, beneath everything else.
         const sf::Image shown = Render(world);
-        EXPECT_EQ(shown.getPixel(380, 461), game_test::ImageColor("donate"));
+        EXPECT_EQ(shown.getPixel(380, 311), game_test::ImageColor("donate"));
         Frame(world, 0.01f, Tap(sf::Keyboard::Return));
         ASSERT_EQ(world.GetState(), 1);
         // Hidden again while playing.
-        EXPECT_EQ(Render(world).getPixel(380, 461), sf::Color::Black);
+        EXPECT_EQ(Render(world).getPixel(380, 311), sf::Color::Black);
         world.AddBulletForTest(world.GetPlayer().GetPosition(), sf::Vector2f(0, 0));
         Frame(world, 0.01f);
         Frame(world, 0.01f, Tap(sf::Keyboard::Return));

@@ -297,21 +297,80 @@ TEST_F(WorldTest, ReleasedBulletsAreAimedWhereThePlayerWasAndDoNotFollow) {
     EXPECT_EQ(world.Bullets()[0].GetDirection(), direction);
 }
 
-TEST_F(WorldTest, BulletAreaBoundsAreInside) {
-    kWidth = 2000;  // the area does not follow the configured size
-    kHeight = 2000;
+TEST_F(WorldTest, BulletAreaFollowsTheWindowAndItsBoundsAreInside) {
     const struct {
-        float x, y;
-        bool outside;
-    } cases[] = {
-        {0, 0, false},      {-380, -380, false}, {1140, 1140, false}, {-380, 1140, false},
-        {-380.5f, 0, true}, {1140.5f, 0, true},  {0, -380.5f, true},  {0, 1140.5f, true},
-        {1500, 1500, true}, {380, 1141, true},
+        float width, height, low, high;
+    } sizes[] = {
+        // Half a width to the left and top, one and a half to the right and
+        // bottom, as long as that holds every start and aim point.
+        {760, 520, -380, 1140},
+        {640, 480, -320, 960},
+        {1000, 750, -500, 1500},
+        {1280, 1000, -640, 1920},
+        {2000, 2000, -1000, 3000},
+        // Wide: the start circle reaches further up and down.
+        {1600, 400, -1080, 2400},
+        // Tall: aim points under the window reach further down.
+        {300, 900, -150, 950},
     };
-    for (const auto& c : cases) {
-        Entity entity;
-        entity.SetPosition(sf::Vector2f(c.x, c.y));
-        EXPECT_EQ(IsOutsideBulletArea(entity), c.outside) << c.x << "," << c.y;
+    for (const auto& size : sizes) {
+        kWidth = size.width;
+        kHeight = size.height;
+        EXPECT_EQ(BulletAreaMin(), size.low) << size.width << "x" << size.height;
+        EXPECT_EQ(BulletAreaMax(), size.high) << size.width << "x" << size.height;
+        const float lo = size.low;
+        const float hi = size.high;
+        const struct {
+            float x, y;
+            bool outside;
+        } cases[] = {
+            {0, 0, false},
+            {lo, lo, false},
+            {hi, hi, false},
+            {lo, hi, false},
+            {lo - 0.5f, 0, true},
+            {hi + 0.5f, 0, true},
+            {0, lo - 0.5f, true},
+            {0, hi + 0.5f, true},
+            {hi + 400, hi + 400, true},
+            {size.width / 2, hi + 1, true},
+        };
+        for (const auto& c : cases) {
+            Entity entity;
+            entity.SetPosition(sf::Vector2f(c.x, c.y));
+            EXPECT_EQ(IsOutsideBulletArea(entity), c.outside)
+                << size.width << "x" << size.height << " at " << c.x << "," << c.y;
+        }
+    }
+}
+
+// At every size a bullet starts inside the area and stays inside until it has
+// passed the point it was aimed at, so it crosses the window before it leaves.
+TEST_F(WorldTest, BulletsStartInsideTheAreaAndLeaveOnlyPastTheWindow) {
+    const sf::Vector2f sizes[] = {{760, 520}, {640, 480},  {1000, 750},   {1280, 1000},
+                                  {300, 900}, {1600, 400}, {100.5f, 2000}};
+    for (const sf::Vector2f& size : sizes) {
+        kWidth = size.x;
+        kHeight = size.y;
+        const float s = size.x / 6;
+        // The window's corners and middle as the player's place.
+        const sf::Vector2f targets[] = {{0, 0}, {size.x, 0}, {0, size.y}, size, size / 2.0f};
+        for (const sf::Vector2f& target : targets) {
+            // Every point up to the farthest possible aim point lies inside.
+            for (const sf::Vector2f corner : {sf::Vector2f(-s, -s), sf::Vector2f(s, -s),
+                                              sf::Vector2f(-s, s), sf::Vector2f(s, s)}) {
+                Entity aim;
+                aim.SetPosition(target + corner);
+                EXPECT_FALSE(IsOutsideBulletArea(aim)) << size.x << "x" << size.y;
+            }
+            for (int i = 0; i < 100; ++i) {
+                Bullet bullet;
+                AimBullet(bullet, target.x, target.y);
+                const sf::Vector2f p = bullet.GetPosition();
+                EXPECT_FALSE(IsOutsideBulletArea(bullet))
+                    << size.x << "x" << size.y << " start " << p.x << "," << p.y;
+            }
+        }
     }
 }
 

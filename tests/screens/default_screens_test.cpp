@@ -1,0 +1,113 @@
+// The title, play and fail screens in the default 760 x 520 window, drawn with
+// the game's own resources, compared pixel for pixel with reference pictures
+// (tests/data/screens/). A process of its own, so the game's images take their
+// names before any test image could.
+//
+// After an intended change of the look, write new references with
+//   ZARVOK_WRITE_SCREENS=tests/data/screens build/test/tests/zarvok_screen_tests
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <SFML/Graphics/RenderTexture.hpp>
+
+#include "../game/game_test_env.h"
+#include "game/config.h"
+#include "game/world.h"
+#include "support/temp_dir.h"
+#include "util/random.h"
+
+namespace {
+
+using game_test::Frame;
+using game_test::HeldKeys;
+using game_test::Tap;
+
+const std::string kReferenceDir = ZARVOK_TEST_DATA_DIR "/screens/";
+
+class DefaultScreensTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static TempDir logDir;
+        util::Logger::GetInstance().SetLogFile(logDir.File("zarvok.log"));
+        // As the game starts from the repository's root.
+        std::filesystem::current_path(ZARVOK_SOURCE_DIR);
+        ResetGameConfig();
+        LoadGameConfig();
+        LoadGameResources();
+    }
+    void SetUp() override {
+        ResetGameConfig();
+        kBaseBulletNumber = 16;
+        InputManager::GetInstance().ResetAll();
+        util::SeedRandom(11u);
+        ASSERT_TRUE(target_.create(760, 520));
+    }
+    void TearDown() override { ResetGameConfig(); }
+
+    // Draws the world as the main loop does and compares the picture with the
+    // reference `name`.png, or writes it there when ZARVOK_WRITE_SCREENS names
+    // a folder.
+    void ExpectScreen(World& world, const std::string& name) {
+        target_.clear(sf::Color(0, 0, 0, 255));
+        world.Draw(target_);
+        target_.display();
+        const sf::Image shown = target_.getTexture().copyToImage();
+        if (const char* write = std::getenv("ZARVOK_WRITE_SCREENS")) {
+            ASSERT_TRUE(shown.saveToFile(std::string(write) + "/" + name + ".png"));
+            return;
+        }
+        sf::Image reference;
+        ASSERT_TRUE(reference.loadFromFile(kReferenceDir + name + ".png"));
+        ASSERT_EQ(reference.getSize(), shown.getSize());
+        int differing = 0;
+        for (unsigned y = 0; y < shown.getSize().y; ++y) {
+            for (unsigned x = 0; x < shown.getSize().x; ++x) {
+                differing += shown.getPixel(x, y) != reference.getPixel(x, y);
+            }
+        }
+        if (differing != 0) {
+            const std::string saved = testing::TempDir() + "zarvok_screen_" + name + ".png";
+            shown.saveToFile(saved);
+            ADD_FAILURE() << name << ": " << differing << " pixels differ; the picture drawn is "
+                          << saved;
+        }
+    }
+
+    sf::RenderTexture target_;
+    game_test::LogCapture log_;
+};
+
+TEST_F(DefaultScreensTest, TitlePlayAndFailScreensLookAsTheyAlwaysHave) {
+    World world;
+    HeldKeys keys;
+    for (int i = 0; i < 3; ++i) {
+        Frame(world, 0.05f);
+    }
+    ExpectScreen(world, "title");
+
+    Frame(world, 0.05f, Tap(sf::Keyboard::Space));
+    ASSERT_EQ(world.GetState(), 1);
+    keys.Set({sf::Keyboard::Left, sf::Keyboard::Up});
+    for (int i = 0; i < 8; ++i) {
+        Frame(world, 0.05f);
+    }
+    keys.Set({});
+    while (world.GetRoundTime() < 2.5f) {
+        Frame(world, 0.05f);
+    }
+    ASSERT_EQ(world.GetState(), 1) << "a bullet ended the round early";
+    ASSERT_FALSE(world.Bullets().empty());
+    ExpectScreen(world, "play");
+
+    world.AddBulletForTest(world.GetPlayer().GetPosition(), sf::Vector2f(0, 0));
+    Frame(world, 0.05f);
+    ASSERT_EQ(world.GetState(), 2);
+    for (int i = 0; i < 4; ++i) {
+        Frame(world, 0.05f);
+    }
+    ExpectScreen(world, "fail");
+}
+
+}  // namespace
