@@ -2,10 +2,16 @@
 #ifndef ZARVOK_GAME_APP_H
 #define ZARVOK_GAME_APP_H
 
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/View.hpp>
 
 #include "util/singleton.h"
 
+// The game always draws its kWidth x kHeight picture; a window of another
+// size (resized by hand, or full screen) shows it scaled uniformly and
+// centred, with black bars on the spare sides (game/letterbox.h), and mouse
+// positions are mapped into the picture before the input manager sees them.
 class App : public sf::RenderWindow, public util::IGetInstance<App> {
 public:
     ~App() override;
@@ -15,13 +21,35 @@ public:
     void Open();
 
     // Drains the window's event queue: a close request or a released Escape
-    // closes the window, and every event, those two included, goes to the
-    // input manager.
+    // closes the window, a released F11 switches between the window and full
+    // screen, a new size fits the picture to it again, and every event, those
+    // included, goes to the input manager, mouse positions in picture
+    // coordinates.
     void DrainEvents();
+
+    // Switches between the window and full screen. The window is made anew;
+    // textures, fonts and everything else the game holds carry on.
+    void ToggleFullScreen();
+    bool IsFullScreen() const { return fullScreen_; }
+
+    // The size of the picture the game draws, in pixels.
+    sf::Vector2f PictureSize() const { return picture_; }
 
 private:
     friend class util::IGetInstance<App>;
     App();
+
+    // What a newly made window needs again: the letterboxed view, key repeat,
+    // the icon and the frame pacing.
+    void SetUpWindow();
+    void FitPicture();
+    void MapMouse(sf::Event& event) const;
+
+    sf::Vector2f picture_;
+    sf::View view_;
+    sf::Image icon_;
+    bool hasIcon_ = false;
+    bool fullScreen_ = false;
 };
 
 #endif  // ZARVOK_GAME_APP_H

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <lua.hpp>
+
 #include "engine/script_mgr.h"
 #include "util/logger.h"
 #include "util/report.h"
@@ -18,6 +20,9 @@ const char* const kDefaultResDir = "res_zarvok/";
 constexpr float kDefaultPlayerSpeed = 180.0f;
 constexpr float kDefaultBulletSpeed = 14.0f;
 constexpr int kDefaultBaseBulletNumber = 0;
+constexpr bool kDefaultVerticalSync = false;
+constexpr int kDefaultFrameLimit = 0;
+constexpr int kMaxFrameLimit = 10000;
 
 // Bounds that keep a configured value from breaking the window or the
 // schedules: a window larger than any display, or more bullets per wave than
@@ -69,6 +74,52 @@ void ReadString(const char* key, std::string& value) {
     value = scripts.GetGlobal<std::string>(key);
 }
 
+// Optional keys: nil keeps the default without a word.
+bool IsGlobalNil(const char* key) {
+    lua_State* L = ScriptManager::GetInstance().GetState();
+    lua_pushstring(L, key);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    const bool nil = lua_isnil(L, -1);
+    lua_pop(L, 1);
+    return nil;
+}
+
+void ReadOptionalBool(const char* key, bool& value) {
+    if (IsGlobalNil(key)) {
+        return;
+    }
+    lua_State* L = ScriptManager::GetInstance().GetState();
+    lua_pushstring(L, key);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    const bool isBool = lua_isboolean(L, -1);
+    const bool read = lua_toboolean(L, -1) != 0;
+    lua_pop(L, 1);
+    if (!isBool) {
+        Complain(key, "is not true or false", value ? "true" : "false");
+        return;
+    }
+    value = read;
+}
+
+void ReadOptionalInt(const char* key, int& value, int low, int high) {
+    if (!IsGlobalNil(key)) {
+        ReadInt(key, value, low, high);
+    }
+}
+
+// A relative resource folder is taken in `base`; the script global follows,
+// so the resource script builds its paths from the same folder.
+void ResolveResourceFolder(const std::string& base) {
+    if (base.empty() || kResDir.empty() || kResDir.front() == '/') {
+        return;
+    }
+    kResDir = base + kResDir;
+    lua_State* L = ScriptManager::GetInstance().GetState();
+    lua_pushstring(L, "kResDir");
+    lua_pushlstring(L, kResDir.data(), kResDir.size());
+    lua_rawset(L, LUA_GLOBALSINDEX);
+}
+
 // Says so when the resource folder is missing, before the scripts in it
 // fail one by one.
 void CheckResourceFolder() {
@@ -88,6 +139,8 @@ std::string kResDir = kDefaultResDir;
 float kPlayerSpeed = kDefaultPlayerSpeed;
 float kBulletSpeed = kDefaultBulletSpeed;
 int kBaseBulletNumber = kDefaultBaseBulletNumber;
+bool kVerticalSync = kDefaultVerticalSync;
+int kFrameLimit = kDefaultFrameLimit;
 
 // Bullets start on a circle of radius 0.8 x kWidth about the window's middle
 // and are aimed up to kWidth / 6 beside a point of the window (AimBullet). The
@@ -113,9 +166,11 @@ void ResetGameConfig() {
     kPlayerSpeed = kDefaultPlayerSpeed;
     kBulletSpeed = kDefaultBulletSpeed;
     kBaseBulletNumber = kDefaultBaseBulletNumber;
+    kVerticalSync = kDefaultVerticalSync;
+    kFrameLimit = kDefaultFrameLimit;
 }
 
-void LoadGameConfig() {
+void LoadGameConfig(const std::string& resourceBase) {
     util::Logger::GetInstance().Log("begin loading game config", 1);
     CheckResourceFolder();
     ScriptManager::GetInstance().RunFile(kResDir + "scripts/cfg.lua");
@@ -127,6 +182,9 @@ void LoadGameConfig() {
     ReadFloat("kPlayerSpeed", kPlayerSpeed, -kHuge, kHuge);
     ReadFloat("kBulletSpeed", kBulletSpeed, -kHuge, kHuge);
     ReadInt("kBaseBulletNumber", kBaseBulletNumber, -kMaxBaseBulletNumber, kMaxBaseBulletNumber);
+    ReadOptionalBool("kVerticalSync", kVerticalSync);
+    ReadOptionalInt("kFrameLimit", kFrameLimit, 0, kMaxFrameLimit);
+    ResolveResourceFolder(resourceBase);
 }
 
 void LoadGameResources() {

@@ -12,6 +12,10 @@ extern std::string kResDir;    // resource folder, a prefix ending in "/"
 extern float kPlayerSpeed;     // player speed, pixels per second
 extern float kBulletSpeed;     // bullet speed factor (squared: pixels per second)
 extern int kBaseBulletNumber;  // bullets in the first wave
+// Optional keys for frame pacing, both off by default: the game runs as fast
+// as it can.
+extern bool kVerticalSync;  // wait for the display's refresh after each frame
+extern int kFrameLimit;     // at most this many frames a second; 0 for no limit
 
 // The square in which bullets live, the same bounds on both axes, worked out
 // from kWidth and kHeight (-380 to 1140 at 760 x 520). It holds the circle on
@@ -26,10 +30,13 @@ extern const char* const kLogFileName;
 // Restores every configuration value to its built-in default.
 void ResetGameConfig();
 
-// Runs kResDir + "scripts/cfg.lua" and reads the seven keys. A key that is
-// missing, of the wrong type or out of range keeps its default and is named on
-// standard error.
-void LoadGameConfig();
+// Runs kResDir + "scripts/cfg.lua" and reads the seven keys, then the two
+// optional ones. A key that is missing, of the wrong type or out of range
+// keeps its default and is named on standard error; an optional key is named
+// only when it is set to something wrong. A relative kResDir is taken in
+// `resourceBase` (a folder ending in "/"; "" for the working directory), and
+// the script global kResDir then holds the same path, for the resource script.
+void LoadGameConfig(const std::string& resourceBase = "");
 
 // Runs kResDir + "scripts/load_res.lua".
 void LoadGameResources();

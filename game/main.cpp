@@ -1,27 +1,57 @@
-// Program entry: configuration, resources, the window and the frame loop.
+// Program entry: command line, paths, configuration, resources, the window
+// and the frame loop.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <string>
 
 #include <SFML/System/Clock.hpp>
 
 #include "engine/input_mgr.h"
 #include "game/app.h"
 #include "game/config.h"
+#include "game/paths.h"
 #include "game/world.h"
 #include "util/logger.h"
 #include "util/random.h"
+#include "util/report.h"
+
+#ifndef ZARVOK_VERSION
+#define ZARVOK_VERSION "unknown"
+#endif
 
 namespace {
 
-void RunGame() {
+std::string Usage(const GamePaths& paths) {
+    std::error_code ignored;
+    const bool missing = !std::filesystem::is_directory(paths.resourceFolder, ignored);
+    return "Usage: zarvok [--help | --version]\n"
+           "Dodge the bullets, collect the packets.\n"
+           "  W A S D or the arrow keys  move\n"
+           "  Space or Return (release)  start a round, and again on the fail screen\n"
+           "  F11 (release)              switch between the window and full screen\n"
+           "  Escape (release)           quit\n"
+           "Resource folder: " +
+           paths.resourceFolder + (missing ? " (missing)" : "") +
+           "\n"
+           "Log file: " +
+           paths.logFile + "\n";
+}
+
+void RunGame(const GamePaths& paths) {
+    std::printf("resource folder: %s\nlog file: %s\n", paths.resourceFolder.c_str(),
+                paths.logFile.c_str());
+    std::fflush(stdout);
+    MakeLogFolder(paths);
     util::Logger& logger = util::Logger::GetInstance();
-    logger.SetLogFile(kLogFileName);
+    logger.SetLogFile(paths.logFile);
     logger.SetLogMode(util::Logger::LM_ALL);
     logger.SetLogLevel(1);
     logger.Log("begin game", 1);
     util::SeedRandomFromSystem();
 
-    LoadGameConfig();
+    kResDir = paths.resourceFolder;
+    LoadGameConfig(paths.resourceBase);
     LoadGameResources();
 
     App& app = App::GetInstance();
@@ -46,9 +76,29 @@ void RunGame() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const GamePaths paths = ChooseGamePaths(ReadPathFacts());
+    if (argc > 1) {
+        const std::string first = argv[1];
+        const bool known = first == "--help" || first == "--version";
+        if (known && argc == 2) {
+            if (first == "--help") {
+                std::fputs(Usage(paths).c_str(), stdout);
+            } else {
+                std::puts("zarvok " ZARVOK_VERSION);
+            }
+            return 0;
+        }
+        // Each option stands alone, so the first argument after a known one is
+        // as wrong as an unknown one.
+        std::string usage = Usage(paths);
+        usage.pop_back();
+        util::ReportOnce("unknown argument \"" + std::string(known ? argv[2] : argv[1]) + "\"\n" +
+                         usage);
+        return 2;
+    }
     try {
-        RunGame();
+        RunGame(paths);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarvok: stopped: %s\n", error.what());
         return 1;

@@ -9,6 +9,9 @@ WORK="$(mktemp -d /tmp/zarvok-e2e.XXXXXX)"
 GAME_PID=""
 GAME_WIN=""
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+# A game started without res_zarvok/ in its working directory logs to the
+# user's state folder: keep that inside the test's own folder.
+export XDG_STATE_HOME="$WORK/state"
 
 e2e_cleanup() {
     if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then

@@ -47,13 +47,17 @@ start_quietly() {
 run_case() {
     local name="$1" expected="$2"
     shift 2
-    rm -rf "$WORK/res_zarvok" "$WORK/zarvok.log" "$WORK/stdout.txt" "$WORK/stderr.txt"
+    rm -rf "$WORK/res_zarvok" "$WORK/zarvok.log" "$WORK/stdout.txt" "$WORK/stderr.txt" \
+        "$XDG_STATE_HOME"
     e2e_copy_resources
     LOG_SOURCE="$WORK/zarvok.log"
     (cd "$WORK" && "$@")
     # When a folder stands where the log file goes, read the log lines on
     # standard output, where they appear as well.
     [ ! -d "$WORK/zarvok.log" ] || LOG_SOURCE="$WORK/stdout.txt"
+    # Without res_zarvok/ in the working directory the log goes to the state
+    # folder.
+    [ -d "$WORK/res_zarvok" ] || LOG_SOURCE="$XDG_STATE_HOME/zarvok/zarvok.log"
 
     local loop="no" round="no" status="-" message="no"
     if start_quietly; then

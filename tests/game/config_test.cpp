@@ -20,16 +20,16 @@ protected:
         ResetGameConfig();
         luaL_dostring(ScriptManager::GetInstance().GetState(),
                       "kWidth, kHeight, kTitle, kResDir, kPlayerSpeed, kBulletSpeed, "
-                      "kBaseBulletNumber = nil");
+                      "kBaseBulletNumber, kVerticalSync, kFrameLimit = nil");
     }
     void TearDown() override { ResetGameConfig(); }
 
     // Loads `script` as the configuration; returns what went to standard error.
-    std::string Load(const std::string& script) {
+    std::string Load(const std::string& script, const std::string& resourceBase = "") {
         dir_.Write("scripts/cfg.lua", script);
         kResDir = dir_.Path().string() + "/";
         testing::internal::CaptureStderr();
-        LoadGameConfig();
+        LoadGameConfig(resourceBase);
         return testing::internal::GetCapturedStderr();
     }
 
@@ -105,6 +105,68 @@ TEST_F(GameConfigTest, WindowSidesMustBePositive) {
     Load("kWidth = 0; kHeight = -5\n");
     EXPECT_FLOAT_EQ(kWidth, 760.0f);
     EXPECT_FLOAT_EQ(kHeight, 520.0f);
+}
+
+TEST_F(GameConfigTest, FramePacingKeysAreOptionalAndWrongValuesKeepTheDefault) {
+    const std::string all =
+        "kWidth = 760; kHeight = 520; kTitle = 'Zarvok'; kResDir = 'res_zarvok/'\n"
+        "kPlayerSpeed = 180; kBulletSpeed = 14; kBaseBulletNumber = 0\n";
+    const struct {
+        const char* keys;
+        bool vsync;
+        int limit;
+        const char* message;  // "" for none
+    } cases[] = {
+        {"", false, 0, ""},
+        {"kVerticalSync = true; kFrameLimit = 60", true, 60, ""},
+        {"kVerticalSync = false; kFrameLimit = 0", false, 0, ""},
+        {"kFrameLimit = '144'", false, 144, ""},
+        {"kVerticalSync = 1", false, 0,
+         "configuration key kVerticalSync is not true or false; using the default false"},
+        {"kVerticalSync = 'yes'", false, 0,
+         "configuration key kVerticalSync is not true or false; using the default false"},
+        {"kFrameLimit = -1", false, 0,
+         "configuration key kFrameLimit is out of range; using the default 0"},
+        {"kFrameLimit = 1e9", false, 0,
+         "configuration key kFrameLimit is out of range; using the default 0"},
+        {"kFrameLimit = true", false, 0,
+         "configuration key kFrameLimit is missing or not a number; using the default 0"},
+    };
+    for (const auto& c : cases) {
+        ResetGameConfig();
+        luaL_dostring(ScriptManager::GetInstance().GetState(), "kVerticalSync, kFrameLimit = nil");
+        const std::string err = Load(all + c.keys + "\n");
+        EXPECT_EQ(kVerticalSync, c.vsync) << c.keys;
+        EXPECT_EQ(kFrameLimit, c.limit) << c.keys;
+        if (*c.message == '\0') {
+            EXPECT_EQ(err, "") << c.keys;
+        } else {
+            EXPECT_NE(err.find(c.message), std::string::npos) << c.keys << ": " << err;
+        }
+    }
+}
+
+TEST_F(GameConfigTest, RelativeResourceFolderIsTakenInTheBaseFolderForBothScripts) {
+    const struct {
+        const char* resDir;
+        const char* base;
+        const char* expected;
+    } cases[] = {
+        // From the working directory: as written.
+        {"res_zarvok/", "", "res_zarvok/"},
+        // From an installed folder: relative paths are taken there.
+        {"res_zarvok/", "/usr/share/zarvok/", "/usr/share/zarvok/res_zarvok/"},
+        {"mods/mine/", "/opt/z/share/zarvok/", "/opt/z/share/zarvok/mods/mine/"},
+        // An absolute folder stays.
+        {"/srv/zarvok/", "/usr/share/zarvok/", "/srv/zarvok/"},
+    };
+    for (const auto& c : cases) {
+        ResetGameConfig();
+        Load(std::string("kResDir = '") + c.resDir + "'\n", c.base);
+        EXPECT_EQ(kResDir, c.expected) << c.resDir;
+        // The resource script sees the same folder.
+        EXPECT_EQ(ScriptManager::GetInstance().GetGlobal<std::string>("kResDir"), c.expected);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+// Where the game finds its resource folder and writes its log, answered once
+// at start-up.
+#ifndef ZARVOK_GAME_PATHS_H
+#define ZARVOK_GAME_PATHS_H
+
+#include <string>
+
+struct GamePaths {
+    // The folder holding scripts/cfg.lua, ending in "/": "res_zarvok/" in the
+    // working directory, or the installed one (an absolute path).
+    std::string resourceFolder;
+    // The folder a relative kResDir from cfg.lua is taken in, ending in "/";
+    // "" for the working directory.
+    std::string resourceBase;
+    // The log file: "zarvok.log" in the working directory, or one in the
+    // user's state folder.
+    std::string logFile;
+};
+
+// The facts the choice rests on, read from the process and its environment by
+// ReadPathFacts; tests make their own.
+struct PathFacts {
+    // res_zarvok/ is a folder in the working directory.
+    bool localResources = false;
+    // The running executable's path ("" when unknown).
+    std::string executable;
+    // $XDG_STATE_HOME and $HOME ("" when unset).
+    std::string stateHome;
+    std::string home;
+};
+
+PathFacts ReadPathFacts();
+
+// res_zarvok/ in the working directory comes first, with zarvok.log beside
+// it. Otherwise the installed resource folder (the data folder of the install
+// prefix, found from the executable's own folder) when it exists, and the log
+// in $XDG_STATE_HOME/zarvok/ (by default ~/.local/state/zarvok/); a relative
+// $XDG_STATE_HOME is ignored. Without either resource folder the game starts
+// with "res_zarvok/", which is missing, and says so. Without a home folder the
+// log stays in the working directory.
+GamePaths ChooseGamePaths(const PathFacts& facts);
+
+// Creates the folder the log file goes in, when it is not there yet. Returns
+// false (after telling why on standard error) when that fails; the logger
+// then reports the file itself.
+bool MakeLogFolder(const GamePaths& paths);
+
+#endif  // ZARVOK_GAME_PATHS_H
