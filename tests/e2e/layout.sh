@@ -60,15 +60,25 @@ check_fail_screen() {
     awk -v a="$SCALE" -v b="$tall" 'BEGIN { exit !(a / b > 0.97 && a / b < 1.03) }' ||
         fail "$name: the fail image is drawn ${SCALE} wide and ${tall} high, not in proportion"
     # Image coordinates of the results: x from 239.7, tops at 248.8, 276.8,
-    # 304.8, size 19; the labels end left of x 232.
-    local row top count labels
+    # 304.8, size 19, so the digits reach from 254 to 267 (28 lower for each
+    # row) on the labels' baselines; the labels end left of x 232.
+    local row count labels digit_top digit_bottom slack edge got want which
     px() { awk -v o="$1" -v s="$SCALE" -v v="$2" 'BEGIN { printf "%d", o - 1 + v * s }'; }
     sz() { awk -v s="$SCALE" -v v="$1" 'BEGIN { printf "%d", v * s }'; }
+    slack=$(awk -v s="$SCALE" 'BEGIN { printf "%d", 2 + 1.5 * s }')
     for row in 0 1 2; do
-        top=$(px "$PANEL_T" "$(awk -v r=$row 'BEGIN { print 248.8 + 28 * r }')")
-        count=$("$PROBE" count "$shot" white "$(px "$PANEL_L" 236)" "$top" "$(sz 180)" "$(sz 25)")
-        labels=$("$PROBE" count "$shot" white "$(px "$PANEL_L" 20)" "$top" "$(sz 212)" "$(sz 25)")
-        [ "$count" -ge 4 ] || fail "$name: no result number beside label $((row + 1))"
+        found=$("$PROBE" extent "$shot" white "$(px "$PANEL_L" 236)" \
+            "$(px "$PANEL_T" $((243 + 28 * row)))" "$(sz 180)" "$(sz 32)") ||
+            fail "$name: no result number beside label $((row + 1))"
+        read -r _ digit_top _ digit_bottom <<< "$found"
+        for edge in "$digit_top $((254 + 28 * row)) top" "$digit_bottom $((267 + 28 * row)) bottom"; do
+            read -r got want which <<< "$edge"
+            want=$(px "$PANEL_T" "$want")
+            [ $((got - want)) -le "$slack" ] && [ $((want - got)) -le "$slack" ] ||
+                fail "$name: result $((row + 1)) has its $which at y $got, its label's at $want"
+        done
+        labels=$("$PROBE" count "$shot" white "$(px "$PANEL_L" 20)" "$(px "$PANEL_T" $((249 + 28 * row)))" \
+            "$(sz 212)" "$(sz 25)")
         [ "$labels" -eq 0 ] || fail "$name: white text over label $((row + 1))"
     done
     # Nothing white just above the first row or below the last one.

@@ -4,6 +4,8 @@
 //   zarvok_shot_probe button FILE           the donate button: left top right bottom
 //   zarvok_shot_probe count FILE KIND X Y W H
 //                                           pixels of KIND (white, bullet) in the rectangle
+//   zarvok_shot_probe extent FILE KIND X Y W H
+//                                           where they lie: left top right bottom
 //
 // Prints the numbers on one line; exits 1 when nothing is found, 2 on bad use.
 #include <algorithm>
@@ -26,9 +28,11 @@ bool IsGold(sf::Color c) {
     return c.r >= 200 && c.g >= 120 && c.g <= 235 && c.b <= 140;
 }
 
-// Result numbers are drawn in pure white; the labels beside them are not.
+// Result numbers are drawn in white, grey where a scaled picture blends them
+// with the dark panel; the labels beside them are light blue, with much more
+// blue than red.
 bool IsWhite(sf::Color c) {
-    return c.r >= 235 && c.g >= 235 && c.b >= 235;
+    return std::min({c.r, c.g, c.b}) >= 150 && c.b <= c.r + 25;
 }
 
 // A bullet's orange star and glow.
@@ -110,9 +114,9 @@ int main(int argc, char** argv) {
     }
     if (command == "button" && argc == 3) {
         // Rows with a run of gold longer than any bullet is wide.
-        return PrintLongLines(image, IsGold, 36, 0, true);
+        return PrintLongLines(image, IsGold, 30, 0, true);
     }
-    if (command == "count" && argc == 8) {
+    if ((command == "count" || command == "extent") && argc == 8) {
         const std::string kind = argv[3];
         bool (*test)(sf::Color) = kind == "white" ? IsWhite : kind == "bullet" ? IsBullet : nullptr;
         if (test == nullptr) {
@@ -121,13 +125,26 @@ int main(int argc, char** argv) {
         const int x0 = std::atoi(argv[4]), y0 = std::atoi(argv[5]);
         const int x1 = x0 + std::atoi(argv[6]), y1 = y0 + std::atoi(argv[7]);
         const sf::Vector2u size = image.getSize();
-        int count = 0;
+        int count = 0, left = x1, top = y1, right = -1, bottom = -1;
         for (int y = std::max(0, y0); y < std::min(y1, static_cast<int>(size.y)); ++y) {
             for (int x = std::max(0, x0); x < std::min(x1, static_cast<int>(size.x)); ++x) {
-                count += test(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)));
+                if (test(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)))) {
+                    ++count;
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
             }
         }
-        std::printf("%d\n", count);
+        if (command == "count") {
+            std::printf("%d\n", count);
+            return 0;
+        }
+        if (count == 0) {
+            return 1;
+        }
+        std::printf("%d %d %d %d\n", left, top, right, bottom);
         return 0;
     }
     return Usage();
