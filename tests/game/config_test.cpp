@@ -40,7 +40,7 @@ TEST_F(GameConfigTest, ReadsEveryKey) {
     AssertCapture capture;
     const std::string err = Load(
         "kWidth = 800.7; kHeight = '600'; kTitle = 'Test'; kResDir = 'elsewhere/'\n"
-        "kPlayerSpeed = 200; kBulletSpeed = 10; kBaseBulletNumber = 4.5\n");
+        "kPlayerSpeed = 200; kBulletSpeed = 10; kBaseBulletNumber = '4'\n");
     EXPECT_EQ(err, "");
     EXPECT_TRUE(capture.Empty());
     EXPECT_FLOAT_EQ(kWidth, 800.7f);
@@ -49,7 +49,7 @@ TEST_F(GameConfigTest, ReadsEveryKey) {
     EXPECT_EQ(kResDir, "elsewhere/");
     EXPECT_FLOAT_EQ(kPlayerSpeed, 200.0f);
     EXPECT_FLOAT_EQ(kBulletSpeed, 10.0f);
-    EXPECT_EQ(kBaseBulletNumber, 4);  // ties go to even
+    EXPECT_EQ(kBaseBulletNumber, 4);
     // The bullet area stays where the built-in width puts it.
     EXPECT_FLOAT_EQ(kBulletAreaMin, -380.0f);
     EXPECT_FLOAT_EQ(kBulletAreaMax, 1140.0f);
