@@ -157,9 +157,11 @@ echo "zarvok: configuration key kBaseBulletNumber is missing or not a number; us
     wrong_types
 run_case "log cannot be written" \
     "zarvok: the log file zarvok.log cannot be written" unwritable_log
+# The two lines bad_gbk appends follow the shipped script's last line.
+shipped_lines=$(wc -l <"$ROOT/res_zarvok/scripts/load_res.lua")
 run_case "Chinese text, bad bytes" \
-    'zarvok: StringManager.AddString: the text of "bad_zh" holds bytes that are not valid code page 936
-zarvok: character set "bad_set" holds bytes that are not valid code page 936' \
+    "zarvok: res_zarvok/scripts/load_res.lua:$((shipped_lines + 1)): StringManager.AddString: the text of \"bad_zh\" holds bytes that are not valid code page 936
+zarvok: res_zarvok/scripts/load_res.lua:$((shipped_lines + 2)): CharsetManager.AddCharset: character set \"bad_set\" holds bytes that are not valid code page 936" \
     bad_gbk
 run_case "sound file is a folder" \
     "zarvok: sound file res_zarvok/sounds/explosion.wav is missing or not a file; using silence" \
