@@ -227,6 +227,48 @@ bool PushTableField(lua_State* L, const char* key) {
     return false;
 }
 
+// Checks a colour or point table (at `index`, the value of `key`): entries 1
+// to `count` and those named in `names` must be numbers (anything else reads
+// as 0); other entries are not read.
+void CheckNumberEntries(lua_State* L, int index, const char* key, int count,
+                        const std::vector<std::string>& names) {
+    lua_pushnil(L);
+    while (lua_next(L, index) != 0) {
+        const int value = lua_gettop(L);
+        std::string entry;
+        bool known = false;
+        if (lua_type(L, value - 1) == LUA_TNUMBER) {
+            const lua_Number number = lua_tonumber(L, value - 1);
+            const int position = util::RoundToInt(number);
+            entry = "[" + std::to_string(position) + "]";
+            known = position == number && position >= 1 && position <= count;
+        } else if (lua_type(L, value - 1) == LUA_TSTRING) {
+            std::size_t length = 0;
+            const char* bytes = lua_tolstring(L, value - 1, &length);
+            entry.assign(bytes, length);
+            known = std::find(names.begin(), names.end(), entry) != names.end();
+            if (!known) {
+                const std::string nearest = util::NearestName(entry, names);
+                entry = "\"" + entry + "\"" +
+                        (nearest.empty() ? "" : " (did you mean " + nearest + "?)");
+            } else {
+                entry = "\"" + entry + "\"";
+            }
+        } else {
+            entry = std::string("under a ") + luaL_typename(L, value - 1) + " key";
+        }
+        if (!known) {
+            util::ReportOnce(std::string("\"") + key + "\" has no entry " + entry +
+                             "; it is ignored");
+        } else if (!lua_isnumber(L, value)) {
+            util::ReportOnce(std::string("\"") + key + "\" entry " + entry +
+                             " must be a number, got " + DescribeValue(L, value) +
+                             "; it reads as 0");
+        }
+        lua_pop(L, 1);
+    }
+}
+
 // Whether a kind adopts the widgets among its table's values.
 enum class Children { Adopted, NotAdopted };
 
@@ -267,6 +309,10 @@ void CheckKeys(lua_State* L, const char* what, const std::vector<std::string>& k
         if (reads && rule != nullptr) {
             if (!HoldsKind(L, value, rule->value)) {
                 TellWrongKind(L, *rule, value);
+            } else if (key == "color") {
+                CheckNumberEntries(L, value, "color", 4, {"r", "g", "b", "a"});
+            } else if (key == "tooltipTopleft") {
+                CheckNumberEntries(L, value, "tooltipTopleft", 2, {});
             }
         } else if (widget) {
             if (children == Children::NotAdopted) {

@@ -334,6 +334,18 @@ std::vector<Mistake> Mistakes(const TempDir& dir) {
          head + "return Label{ color = 'red' }",
          "Label: \"color\" must be a table, got string \"red\"; ignored",
          {}},
+        {"colour component holding a word",
+         head + "return Label{ color = { 255, 'x' } }",
+         "Label: \"color\" entry [2] must be a number, got string \"x\"; it reads as 0",
+         {}},
+        {"colour with a misspelt component",
+         head + "return Label{ color = { rr = 5 } }",
+         "Label: \"color\" has no entry \"rr\" (did you mean r?); it is ignored",
+         {}},
+        {"point with a third entry",
+         head + "return Button{ tooltipTopleft = { 1, 2, 3 } }",
+         "Button: \"tooltipTopleft\" has no entry [3]; it is ignored",
+         {}},
         {"close button holding a number",
          head + "return Window{ closeBtn = 5 }",
          "Window: \"closeBtn\" must be a table, got number; ignored",
@@ -396,6 +408,24 @@ TEST(ScriptMessages, EachMistakeIsToldOnceWithItsLineCallAndName) {
             EXPECT_EQ(outcome.assertions[i].unit, mistake.assertions[i].unit);
         }
     }
+}
+
+// A text cut to fit the byte array a script writes with SetChars.
+TEST(ScriptMessages, ACutTextIsTold) {
+    char buffer[8] = {};
+    ScriptManager& scripts = ScriptManager::GetInstance();
+    scripts.RegisterVariable(buffer, ScriptManager::VarKind::Chars, sizeof buffer);
+    lua_pushlightuserdata(Lua(), buffer);
+    lua_setglobal(Lua(), "__messages_buffer");
+    const std::string chunk = ChunkName();
+    const Outcome outcome = RunChunk(
+        chunk, "local x = 1\nlocal y = 2\nSetChars(__messages_buffer, 'seventeen letters')");
+    scripts.UnregisterVariable(buffer);
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(std::string(buffer), "sevente");
+    EXPECT_EQ(outcome.told, std::vector<std::string>{
+                                chunk + ":3: SetChars: the text of 17 bytes does not fit the "
+                                        "variable; its first 7 bytes are kept"});
 }
 
 // The same calls made by game code (no script running) tell the bare message.
