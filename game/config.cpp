@@ -30,14 +30,22 @@ constexpr int kMaxFrameLimit = 10000;
 constexpr float kMaxWindowSide = 16384.0f;
 constexpr int kMaxBaseBulletNumber = 10000;
 
-void Complain(const char* key, const char* problem, const std::string& fallback) {
-    std::fprintf(stderr, "zarvok: configuration key %s %s; using the default %s\n", key, problem,
-                 fallback.c_str());
+std::string NumberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.14g", value);
+    return text;
 }
 
-void ReadFloat(const char* key, float& value, float low, float high) {
+void Complain(const char* key, const std::string& problem, const std::string& fallback) {
+    util::ReportOnce(std::string("configuration key ") + key + " " + problem +
+                     "; using the default " + fallback);
+}
+
+// Reads a number key within [low, high]; with `positive`, 0 and below are
+// refused too (a speed of 0 or less leaves the game unplayable).
+void ReadFloat(const char* key, float& value, float low, float high, bool positive = false) {
     ScriptManager& scripts = ScriptManager::GetInstance();
-    const std::string fallback = std::to_string(value);
+    const std::string fallback = NumberText(value);
     if (!scripts.IsGlobalNumber(key)) {
         Complain(key, "is missing or not a number", fallback);
         return;
@@ -47,14 +55,23 @@ void ReadFloat(const char* key, float& value, float low, float high) {
         Complain(key, "is out of range", fallback);
         return;
     }
+    if (positive && !(read > 0.0f)) {
+        Complain(key, "is " + NumberText(read) + ", not positive", fallback);
+        return;
+    }
     value = read;
 }
 
 void ReadInt(const char* key, int& value, int low, int high) {
     ScriptManager& scripts = ScriptManager::GetInstance();
-    const std::string fallback = std::to_string(value);
+    const std::string fallback = NumberText(value);
     if (!scripts.IsGlobalNumber(key)) {
         Complain(key, "is missing or not a number", fallback);
+        return;
+    }
+    const double exact = scripts.GetGlobal<double>(key);
+    if (std::isfinite(exact) && exact != std::floor(exact)) {
+        Complain(key, "is " + NumberText(exact) + ", not a whole number", fallback);
         return;
     }
     const int read = scripts.GetGlobal<int>(key);
@@ -93,9 +110,15 @@ void ReadOptionalBool(const char* key, bool& value) {
     lua_rawget(L, LUA_GLOBALSINDEX);
     const bool isBool = lua_isboolean(L, -1);
     const bool read = lua_toboolean(L, -1) != 0;
+    std::string shown = luaL_typename(L, -1);
+    if (lua_type(L, -1) == LUA_TNUMBER) {
+        shown = NumberText(lua_tonumber(L, -1));
+    } else if (lua_type(L, -1) == LUA_TSTRING) {
+        shown = std::string("\"") + lua_tostring(L, -1) + "\"";
+    }
     lua_pop(L, 1);
     if (!isBool) {
-        Complain(key, "is not true or false", value ? "true" : "false");
+        Complain(key, "is " + shown + ", not true or false", value ? "true" : "false");
         return;
     }
     value = read;
@@ -110,7 +133,7 @@ void ReadOptionalInt(const char* key, int& value, int low, int high) {
 // A relative resource folder is taken in `base`; the script global follows,
 // so the resource script builds its paths from the same folder.
 void ResolveResourceFolder(const std::string& base) {
-    if (base.empty() || kResDir.empty() || kResDir.front() == '/') {
+    if (base.empty() || (!kResDir.empty() && kResDir.front() == '/')) {
         return;
     }
     kResDir = base + kResDir;
@@ -118,6 +141,18 @@ void ResolveResourceFolder(const std::string& base) {
     lua_pushstring(L, "kResDir");
     lua_pushlstring(L, kResDir.data(), kResDir.size());
     lua_rawset(L, LUA_GLOBALSINDEX);
+}
+
+// kResDir is a plain prefix of every path the game builds: without its final
+// "/" the file names would run into the folder name. An empty prefix (the
+// working folder) stays empty.
+void EndWithSlash(std::string& folder) {
+    if (folder.empty() || folder.back() == '/') {
+        return;
+    }
+    util::ReportOnce("configuration key kResDir \"" + folder +
+                     "\" does not end with \"/\"; using \"" + folder + "/\"");
+    folder += '/';
 }
 
 // Says so when the resource folder is missing, before the scripts in it
@@ -179,8 +214,9 @@ void LoadGameConfig(const std::string& resourceBase) {
     ReadFloat("kHeight", kHeight, 1.0f, kMaxWindowSide);
     ReadString("kTitle", kTitle);
     ReadString("kResDir", kResDir);
-    ReadFloat("kPlayerSpeed", kPlayerSpeed, -kHuge, kHuge);
-    ReadFloat("kBulletSpeed", kBulletSpeed, -kHuge, kHuge);
+    EndWithSlash(kResDir);
+    ReadFloat("kPlayerSpeed", kPlayerSpeed, -kHuge, kHuge, true);
+    ReadFloat("kBulletSpeed", kBulletSpeed, -kHuge, kHuge, true);
     ReadInt("kBaseBulletNumber", kBaseBulletNumber, -kMaxBaseBulletNumber, kMaxBaseBulletNumber);
     ReadOptionalBool("kVerticalSync", kVerticalSync);
     ReadOptionalInt("kFrameLimit", kFrameLimit, 0, kMaxFrameLimit);

@@ -32,10 +32,12 @@ void ResetGameConfig();
 
 // Runs kResDir + "scripts/cfg.lua" and reads the seven keys, then the two
 // optional ones. A key that is missing, of the wrong type or out of range
-// keeps its default and is named on standard error; an optional key is named
-// only when it is set to something wrong. A relative kResDir is taken in
-// `resourceBase` (a folder ending in "/"; "" for the working directory), and
-// the script global kResDir then holds the same path, for the resource script.
+// keeps its default and is named on standard error; so do speeds that are not
+// positive and a bullet count that is not a whole number. An optional key is
+// named only when it is set to something wrong. A kResDir without its final
+// "/" gets one, with a note. A relative kResDir is taken in `resourceBase` (a
+// folder ending in "/"; "" for the working directory), and the script global
+// kResDir then holds the same path, for the resource script.
 void LoadGameConfig(const std::string& resourceBase = "");
 
 // Runs kResDir + "scripts/load_res.lua".

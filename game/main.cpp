@@ -11,6 +11,7 @@
 #include "game/app.h"
 #include "game/config.h"
 #include "game/paths.h"
+#include "game/startup_notice.h"
 #include "game/world.h"
 #include "util/logger.h"
 #include "util/random.h"
@@ -42,6 +43,8 @@ void RunGame(const GamePaths& paths) {
     std::printf("resource folder: %s\nlog file: %s\n", paths.resourceFolder.c_str(),
                 paths.logFile.c_str());
     std::fflush(stdout);
+    // Start-up problems, for the notice on the title screen.
+    StartupMessages startup;
     MakeLogFolder(paths);
     util::Logger& logger = util::Logger::GetInstance();
     logger.SetLogFile(paths.logFile);
@@ -52,12 +55,15 @@ void RunGame(const GamePaths& paths) {
 
     kResDir = paths.resourceFolder;
     LoadGameConfig(paths.resourceBase);
+    startup.NoteScriptRun("The configuration script cfg.lua");
     LoadGameResources();
+    startup.NoteScriptRun("The resource script load_res.lua");
 
     App& app = App::GetInstance();
     app.Open();
     {
         World world;
+        world.SetStartupNotice(startup.Finish(kWidth, kHeight));
         logger.Log("begin game loop", 1);
         sf::Clock frameClock;
         while (app.isOpen()) {
@@ -100,7 +106,7 @@ int main(int argc, char** argv) {
     try {
         RunGame(paths);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "zarvok: stopped: %s\n", error.what());
+        util::ReportOnce(std::string("stopped: ") + error.what());
         return 1;
     }
     return 0;
