@@ -390,14 +390,13 @@ int CreateWindow(lua_State* L) {
     return 1;
 }
 
-void RegisterWidgetFunctions() {
+void RegisterWidgetFunctions(lua_State* L) {
     UIWidget::SetDestroyHook(&ForgetWidget);
-    ScriptManager& scripts = ScriptManager::GetInstance();
-    scripts.RegisterFunction("Button", &CreateButton);
-    scripts.RegisterFunction("Label", &CreateLabel);
-    scripts.RegisterFunction("Line", &CreateLine);
-    scripts.RegisterFunction("Panel", &CreatePanel);
-    scripts.RegisterFunction("Progressbar", &CreateProgressbar);
-    scripts.RegisterFunction("Widget", &CreateWidget);
-    scripts.RegisterFunction("Window", &CreateWindow);
+    lua_register(L, "Button", &CreateButton);
+    lua_register(L, "Label", &CreateLabel);
+    lua_register(L, "Line", &CreateLine);
+    lua_register(L, "Panel", &CreatePanel);
+    lua_register(L, "Progressbar", &CreateProgressbar);
+    lua_register(L, "Widget", &CreateWidget);
+    lua_register(L, "Window", &CreateWindow);
 }

@@ -18,8 +18,8 @@
 class UIWidget;
 
 // Registers "Button", "Label", "Line", "Panel", "Progressbar", "Widget" and
-// "Window", in that order.
-void RegisterWidgetFunctions();
+// "Window", in that order, as globals of `L`.
+void RegisterWidgetFunctions(lua_State* L);
 
 int CreateButton(lua_State* L);
 int CreateLabel(lua_State* L);

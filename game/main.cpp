@@ -5,6 +5,7 @@
 #include <SFML/System/Clock.hpp>
 
 #include "engine/input_mgr.h"
+#include "engine/script_mgr.h"
 #include "game/app.h"
 #include "game/config.h"
 #include "game/world.h"
@@ -41,6 +42,10 @@ void RunGame() {
         }
         logger.Log("end game loop", 1);
         logger.Log("end game", 1);
+        // Script finalisers may call any script function: run them now, while
+        // the world, every manager and every static they use are alive, not
+        // when the singletons go at exit.
+        ScriptManager::GetInstance().Close();
     }
 }
 
