@@ -7,6 +7,7 @@
 #include "util/assert.h"
 #include "util/container.h"
 #include "util/encoding.h"
+#include "util/report.h"
 #include "util/text_file.h"
 
 namespace {
@@ -43,6 +44,8 @@ bool CharsetManager::LoadCharsetFile(const std::string& name, const std::string&
     ZV_ASSERT(!path.empty());
     std::ifstream file;
     if (!util::OpenTextFile(file, path)) {
+        util::ReportOnce("character-set file " + path + " is missing or not a file; no set \"" +
+                         name + "\" read from it");
         return false;
     }
     std::string characters;

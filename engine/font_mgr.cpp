@@ -4,7 +4,9 @@
 
 #include "util/assert.h"
 #include "util/container.h"
+#include "util/file.h"
 #include "util/lua_base.h"
+#include "util/report.h"
 
 namespace {
 
@@ -55,7 +57,14 @@ bool FontManager::LoadFont(const std::string& path, const std::string& name,
                            unsigned int characterSize, const sf::String& charset) {
     characterSize = UsableCharacterSize(characterSize, "font \"" + name + "\"");
     sf::Font font;
-    const bool result = font.loadFromFile(path);
+    // Only a regular file reaches the font library, which would wait forever
+    // on a pipe.
+    const bool isFile = util::IsRegularFile(path);
+    if (!isFile) {
+        util::ReportOnce("font file " + path + " is missing or not a file; font \"" + name +
+                         "\" shows nothing");
+    }
+    const bool result = isFile && font.loadFromFile(path);
     ZV_ASSERT(result != false);
     // Copy the font before any glyph exists (a copy would copy its glyph
     // pages), then render the glyphs into the stored one.

@@ -4,6 +4,7 @@
 
 #include "util/assert.h"
 #include "util/container.h"
+#include "util/file.h"
 #include "util/report.h"
 
 namespace {
@@ -38,7 +39,13 @@ ImageManager::ImageManager() = default;
 
 bool ImageManager::LoadImage(const std::string& path, const std::string& name) {
     sf::Image pixels;
-    if (!pixels.loadFromFile(path)) {
+    // Only a regular file reaches the image library, which would wait
+    // forever on a pipe.
+    if (!util::IsRegularFile(path)) {
+        util::ReportOnce("image file " + path + " is missing or not a file; using a black square");
+        ZV_ASSERT_TEXT("false");
+        pixels = NullPixels();
+    } else if (!pixels.loadFromFile(path)) {
         util::ReportOnce("image file " + path + " could not be loaded; using a black square");
         ZV_ASSERT_TEXT("false");
         pixels = NullPixels();

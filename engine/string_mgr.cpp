@@ -9,6 +9,7 @@
 #include "util/container.h"
 #include "util/encoding.h"
 #include "util/logger.h"
+#include "util/report.h"
 #include "util/text_file.h"
 
 namespace {
@@ -70,6 +71,7 @@ bool StringManager::LoadStringsFile(const std::string& path) {
     util::Logger& log = util::Logger::GetInstance();
     std::ifstream file;
     if (!util::OpenTextFile(file, path)) {
+        util::ReportOnce("strings file " + path + " is missing or not a file; no texts read from it");
         log.Log("Cant not opened file: " + path, 1);
         return true;
     }

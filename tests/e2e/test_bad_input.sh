@@ -128,6 +128,11 @@ bad_gbk() {
 }
 sound_folder() { rm res_zarvok/sounds/explosion.wav && mkdir res_zarvok/sounds/explosion.wav; }
 music_folder() { rm res_zarvok/musics/bg.ogg && mkdir res_zarvok/musics/bg.ogg; }
+# Named pipes: opening one for reading waits for a writer that never comes.
+image_pipe() { rm res_zarvok/images/bullet.png && mkfifo res_zarvok/images/bullet.png; }
+font_pipe() {
+    rm res_zarvok/fonts/wqy-microhei-subset.ttf && mkfifo res_zarvok/fonts/wqy-microhei-subset.ttf
+}
 
 run_case "corrupt PNG" \
     "zarvok: image file res_zarvok/images/players.png could not be loaded; using a black square" \
@@ -167,6 +172,12 @@ run_case "sound file is a folder" \
 run_case "music file is a folder" \
     "zarvok: music file res_zarvok/musics/bg.ogg is missing or not a file; playing without music" \
     music_folder
+run_case "image file is a pipe" \
+    "zarvok: image file res_zarvok/images/bullet.png is missing or not a file; using a black square" \
+    image_pipe
+run_case "font file is a pipe" \
+    "zarvok: font file res_zarvok/fonts/wqy-microhei-subset.ttf is missing or not a file; font \"zh24\" shows nothing" \
+    font_pipe
 
 echo "| case                     | loop | round | status | msg | message on standard error |"
 echo "|--------------------------|------|-------|--------|-----|---------------------------|"
