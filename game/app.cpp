@@ -17,14 +17,20 @@ void App::Open() {
 }
 
 void App::DrainEvents() {
+    // Closing the window empties its queue, so the window closes only after
+    // the last queued event has reached the input manager.
+    bool closeRequested = false;
     sf::Event event;
     while (pollEvent(event)) {
         if (event.type == sf::Event::Closed) {
-            close();
+            closeRequested = true;
         }
         if (IsKeyReleasedEvent(event, sf::Keyboard::Escape)) {
-            close();
+            closeRequested = true;
         }
         InputManager::GetInstance().OnEvent(event);
+    }
+    if (closeRequested) {
+        close();
     }
 }

@@ -14,9 +14,9 @@ public:
     // resizable with a close button, a 24-bit depth and 8-bit stencil buffer.
     void Open();
 
-    // Drains the window's event queue: a close request or a released Escape
-    // closes the window, and every event, those two included, goes to the
-    // input manager.
+    // Drains the window's event queue: every event goes to the input manager,
+    // and after the last one the window closes if a close request or a
+    // released Escape was among them.
     void DrainEvents();
 
 private:
