@@ -71,7 +71,8 @@ bool StringManager::LoadStringsFile(const std::string& path) {
     util::Logger& log = util::Logger::GetInstance();
     std::ifstream file;
     if (!util::OpenTextFile(file, path)) {
-        util::ReportOnce("strings file " + path + " is missing or not a file; no texts read from it");
+        util::ReportOnce("strings file " + path +
+                         " is missing or not a file; no texts read from it");
         log.Log("Cant not opened file: " + path, 1);
         return true;
     }

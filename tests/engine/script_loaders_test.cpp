@@ -74,7 +74,8 @@ texts = {
     {"dofile", function() return dofile(textFile) end},
     {"require", function() return require("textmod") end},
 }
-)").ok);
+)")
+                    .ok);
     lua_State* L = restest::Lua();
     // Each refusal: nil and the reason, or a script error naming it.
     ASSERT_TRUE(RunLua(R"(
@@ -84,7 +85,8 @@ for i, case in ipairs(cases) do
     local message = ok and tostring(second) or tostring(first)
     outcomes[i] = case[1] .. ": " .. tostring(ok and first == nil) .. " / " .. message
 end
-)").ok);
+)")
+                    .ok);
     lua_getglobal(L, "outcomes");
     for (int i = 1; i <= static_cast<int>(lua_objlen(L, -1)); ++i) {
         lua_rawgeti(L, -1, i);
@@ -108,7 +110,8 @@ for _, case in ipairs(texts) do
     assert(ok and result == "text", case[1] .. ": " .. tostring(result))
 end
 package.path = savedPackagePath
-)").ok);
+)")
+                    .ok);
 }
 
 // A folder or a pipe given to a file loader is refused before it is opened

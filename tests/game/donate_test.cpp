@@ -21,18 +21,19 @@ namespace {
 class FakeOpener {
 public:
     FakeOpener() {
-        const std::string script = "#!/bin/sh\n"
-                                   "ls /proc/self/fd > '" +
-                                   dir_.File("fds.txt") +
-                                   "'\n"
-                                   "outputs=\"$(readlink /proc/$$/fd/1) "
-                                   "$(readlink /proc/$$/fd/2)\"\n"
-                                   "echo \"$outputs\" > '" +
-                                   dir_.File("outputs.txt") +
-                                   "'\n"
-                                   "echo opener noise on standard output\n"
-                                   "echo opener noise on standard error >&2\n"
-                                   "exit 3\n";
+        const std::string script =
+            "#!/bin/sh\n"
+            "ls /proc/self/fd > '" +
+            dir_.File("fds.txt") +
+            "'\n"
+            "outputs=\"$(readlink /proc/$$/fd/1) "
+            "$(readlink /proc/$$/fd/2)\"\n"
+            "echo \"$outputs\" > '" +
+            dir_.File("outputs.txt") +
+            "'\n"
+            "echo opener noise on standard output\n"
+            "echo opener noise on standard error >&2\n"
+            "exit 3\n";
         chmod(dir_.Write("bin/xdg-open", script).c_str(), 0755);
         const char* path = std::getenv("PATH");
         savedPath_ = path ? path : "";
