@@ -15,6 +15,7 @@
 #include "util/assert.h"
 #include "util/logger.h"
 #include "util/lua_base.h"
+#include "util/report.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ void ScriptManager::Close() {
 void ScriptManager::RunFile(const std::string& path) {
     if (luaState_ == nullptr) {
         lastError_ = "the script interpreter is closed";
-        std::fprintf(stderr, "zarvok: script %s failed: %s\n", path.c_str(), lastError_.c_str());
+        util::ReportOnce("script " + path + " failed: " + lastError_);
         util::Logger::GetInstance().Log("fail " + path, 1);
         return;
     }
