@@ -41,11 +41,12 @@ bool ImageManager::LoadImage(const std::string& path, const std::string& name) {
     sf::Image pixels;
     // Only a regular file reaches the image library, which would wait
     // forever on a pipe.
-    if (!util::IsRegularFile(path)) {
-        util::ReportOnce("image file " + path + " is missing or not a file; using a black square");
+    if (util::IsSpecialFile(path)) {
+        util::ReportOnce("image file " + path +
+                         " is not a regular file (a folder, pipe or device); using a black square");
         ZV_ASSERT_TEXT("false");
         pixels = NullPixels();
-    } else if (!pixels.loadFromFile(path)) {
+    } else if (!util::IsRegularFile(path) || !pixels.loadFromFile(path)) {
         util::ReportOnce("image file " + path + " could not be loaded; using a black square");
         ZV_ASSERT_TEXT("false");
         pixels = NullPixels();
@@ -53,6 +54,8 @@ bool ImageManager::LoadImage(const std::string& path, const std::string& name) {
     // Insert an empty texture and fill the stored one: copying a filled
     // texture would copy it on the graphics card.
     if (!util::Insert(images_, std::make_pair(name, sf::Texture()))) {
+        util::ReportOnce("an image named \"" + name + "\" is loaded already; it stays, " + path +
+                         " is not used for it");
         return false;
     }
     FillTexture(images_.find(name)->second, pixels);

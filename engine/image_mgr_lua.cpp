@@ -44,13 +44,15 @@ void PushImage(lua_State* L, sf::Texture* image) {
 
 // The manager calls, kept apart so that their strings are gone before the
 // results are pushed (pushing may raise a memory error).
-bool LoadImageFromScript(const char* path, std::size_t pathLength, const char* name,
+bool LoadImageFromScript(lua_State* L, const char* path, std::size_t pathLength, const char* name,
                          std::size_t nameLength) {
+    const util::ScriptCall call(L, "ImageManager.LoadImage");
     return ImageManager::GetInstance().LoadImage(std::string(path, pathLength),
                                                  std::string(name, nameLength));
 }
 
-sf::Texture* GetImageForScript(const char* name, std::size_t nameLength) {
+sf::Texture* GetImageForScript(lua_State* L, const char* name, std::size_t nameLength) {
+    const util::ScriptCall call(L, "ImageManager.GetImage");
     return &ImageManager::GetInstance().GetImage(std::string(name, nameLength));
 }
 
@@ -60,7 +62,7 @@ int LoadImage(lua_State* L) {
     std::size_t nameLength = 0;
     const char* path = util::CheckStringArg(L, 1, "ImageManager.LoadImage", "path", &pathLength);
     const char* name = util::CheckStringArg(L, 2, "ImageManager.LoadImage", "name", &nameLength);
-    lua_pushboolean(L, LoadImageFromScript(path, pathLength, name, nameLength));
+    lua_pushboolean(L, LoadImageFromScript(L, path, pathLength, name, nameLength));
     return 1;
 }
 
@@ -68,16 +70,33 @@ int LoadImage(lua_State* L) {
 int GetImage(lua_State* L) {
     std::size_t nameLength = 0;
     const char* name = util::CheckStringArg(L, 1, "ImageManager.GetImage", "name", &nameLength);
-    PushImage(L, GetImageForScript(name, nameLength));
+    PushImage(L, GetImageForScript(L, name, nameLength));
     return 1;
+}
+
+// Says what SetSmooth does when it is not given exactly its one flag.
+void TellSetSmoothArguments(lua_State* L, int flags) {
+    if (flags < 1) {
+        util::ReportOnce(L,
+                         "Image:SetSmooth: takes one flag (true or false), got none; "
+                         "smoothing is switched off");
+    } else {
+        util::ReportOnce(L, "Image:SetSmooth: takes one flag, got " + std::to_string(flags) +
+                                " arguments; only the first counts");
+    }
 }
 
 // image:SetSmooth(flag): smoothing on unless flag is nil or false.
 int SetSmooth(lua_State* L) {
+    const int count = lua_gettop(L);
     ZV_ASSERT(lua_gettop(L) == 2);
     sf::Texture* image = ToScriptImage(L, 1);
     if (image == nullptr) {
         return luaL_typerror(L, 1, kImageType);
+    }
+    // Told once the value is known to be an image (a wrong one ends the script).
+    if (count != 2) {
+        TellSetSmoothArguments(L, count - 1);
     }
     image->setSmooth(lua_toboolean(L, 2) != 0);
     return 0;

@@ -21,6 +21,7 @@
 #include "util/file.h"
 #include "util/logger.h"
 #include "util/random.h"
+#include "util/report.h"
 
 namespace {
 
@@ -54,17 +55,14 @@ World::World() {
     // opening a folder or a pipe.
     const std::string musicPath = kResDir + "musics/bg.ogg";
     if (!util::IsRegularFile(musicPath)) {
-        std::fprintf(stderr,
-                     "zarvok: music file %s is missing or not a file; playing without music\n",
-                     musicPath.c_str());
+        util::ReportOnce("music file " + musicPath +
+                         " is missing or not a file; playing without music");
     } else if (!music_.openFromFile(musicPath)) {
-        std::fprintf(stderr, "zarvok: music file %s could not be read; playing without music\n",
-                     musicPath.c_str());
+        util::ReportOnce("music file " + musicPath + " could not be read; playing without music");
     } else if (music_.getDuration() <= sf::Time::Zero) {
         // Headers without sound: a file cut short.
-        std::fprintf(stderr,
-                     "zarvok: music file %s holds no sound (cut short?); playing without music\n",
-                     musicPath.c_str());
+        util::ReportOnce("music file " + musicPath +
+                         " holds no sound (cut short?); playing without music");
     } else {
         music_.setVolume(50.0f);
         music_.setLoop(true);
@@ -254,6 +252,9 @@ void World::Draw(sf::RenderTarget& target) {
     batch_.Draw(target);
     player_.Draw(target);
     DrawHud(target);
+    if (state_ == 0) {
+        target.draw(startupNotice_);
+    }
 }
 
 void World::SetUpHudTexts() {

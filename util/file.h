@@ -12,6 +12,10 @@ namespace util {
 // too), so every path is checked with this before one of them opens it.
 bool IsRegularFile(const std::string& path);
 
+// True when `path` names something that exists but is no regular file: a
+// folder, a pipe, a device.
+bool IsSpecialFile(const std::string& path);
+
 }  // namespace util
 
 #endif  // ZARVOK_UTIL_FILE_H

@@ -371,7 +371,7 @@ TEST(ScriptManagerExitDeathTest, FinalisersLeftAtExitMeetTheLiveManagers) {
             }
             std::exit(0);
         },
-        testing::ExitedWithCode(0), "same font;kept;$");
+        testing::ExitedWithCode(0), "same font;.*kept;$");
 }
 
 // Close runs the finalisers at once; afterwards scripts fail and the getters

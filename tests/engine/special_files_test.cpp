@@ -61,7 +61,7 @@ const Loader kLoaders[] = {
          return capture.Only("false", "engine/image_mgr") && pixels.getSize().x == 10 &&
                 pixels.getPixel(5, 5) == sf::Color(0, 0, 0, 255);
      },
-     "is missing or not a file; using a black square"},
+     "is not a regular file (a folder, pipe or device); using a black square"},
     {"font",
      [](const std::string& path) {
          const std::string name = Unique("font from a special file");
@@ -70,7 +70,7 @@ const Loader kLoaders[] = {
          return stored && capture.Only("result != false", "engine/font_mgr") &&
                 FontManager::GetInstance().GetFont(name).getInfo().family.empty();
      },
-     "is missing or not a file; font"},
+     "is not a regular file (a folder, pipe or device); the font"},
     {"strings file",
      [](const std::string& path) { return StringManager::GetInstance().LoadStringsFile(path); },
      "is missing or not a file; no texts read from it"},
