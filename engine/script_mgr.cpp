@@ -7,12 +7,16 @@
 
 #include "engine/charset_mgr_lua.h"
 #include "engine/font_mgr_lua.h"
+#include "engine/game_lua.h"
 #include "engine/image_mgr_lua.h"
+#include "engine/screen_roots_lua.h"
+#include "engine/script_callback.h"
 #include "engine/script_mgr_lua.h"
 #include "engine/sound_mgr_lua.h"
 #include "engine/soundbuf_mgr_lua.h"
 #include "engine/string_mgr_lua.h"
 #include "engine/ui_lua.h"
+#include "engine/ui_table_lua.h"
 #include "util/assert.h"
 #include "util/logger.h"
 #include "util/lua_base.h"
@@ -99,6 +103,14 @@ ScriptManager::ScriptManager() {
     RegisterImageMetatable(luaState_);
     RegisterSetterFunctions();
     RegisterWidgetFunctions();
+
+    // Beyond the resource functions: attaching interfaces to the screens,
+    // changing widgets, and asking things of the game.
+    luaL_register(luaState_, "Screens", kScreensLib);
+    luaL_register(luaState_, "UI", kUILib);
+    luaL_register(luaState_, "Game", kGameLib);
+    lua_settop(luaState_, 0);
+    RegisterScriptLife(luaState_);
 }
 
 ScriptManager::~ScriptManager() {
