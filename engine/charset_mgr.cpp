@@ -7,6 +7,7 @@
 #include "util/assert.h"
 #include "util/container.h"
 #include "util/encoding.h"
+#include "util/report.h"
 #include "util/text_file.h"
 
 namespace {
@@ -29,7 +30,11 @@ bool CharsetManager::AddCharset(const std::string& name, const std::string& char
     for (const wchar_t c : wide) {
         set += static_cast<sf::Uint32>(c);
     }
-    return util::Insert(charsets_, std::make_pair(name, set));
+    if (!util::Insert(charsets_, std::make_pair(name, set))) {
+        util::ReportOnce("a character set named \"" + name + "\" is added already; it stays");
+        return false;
+    }
+    return true;
 }
 
 // Reads the file line by line. Each line loses its line end: the line feed,
@@ -51,9 +56,9 @@ bool CharsetManager::LoadCharsetFile(const std::string& name, const std::string&
     while (util::ReadLine(file, line)) {
         ++lineNumber;
         if (line.size() > kMaxCharsetLine) {
-            std::cerr << "zarvok: character-set file " << path << ": line " << lineNumber
-                      << " is longer than " << kMaxCharsetLine
-                      << " bytes; it and the rest of the file are ignored\n";
+            util::ReportOnce("character-set file " + path + ": line " + std::to_string(lineNumber) +
+                             " is longer than " + std::to_string(kMaxCharsetLine) +
+                             " bytes; it and the rest of the file are ignored");
             break;
         }
         characters += line;
@@ -63,4 +68,8 @@ bool CharsetManager::LoadCharsetFile(const std::string& name, const std::string&
 
 sf::String& CharsetManager::GetCharset(const std::string& name) {
     return util::GetValue(charsets_, name);
+}
+
+bool CharsetManager::HasCharset(const std::string& name) const {
+    return util::HasKey(charsets_, name);
 }

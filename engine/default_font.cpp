@@ -1,7 +1,8 @@
 #include "engine/default_font.h"
 
 #include <cstddef>
-#include <cstdio>
+
+#include "util/report.h"
 
 // The font file is embedded at build time: the assembler copies its bytes into
 // read-only data between two symbols. ZARVOK_DEFAULT_FONT_PATH is set by the
@@ -36,10 +37,8 @@ const sf::Font& GetDefaultFont() {
         const std::size_t size =
             static_cast<std::size_t>(zarvok_default_font_end - zarvok_default_font_begin);
         if (!loaded.loadFromMemory(zarvok_default_font_begin, size)) {
-            std::fputs(
-                "zarvok: the built-in default font cannot be read; texts without a "
-                "font are not drawn\n",
-                stderr);
+            util::ReportOnce(
+                "the built-in default font cannot be read; texts without a font are not drawn");
         }
         return loaded;
     }();

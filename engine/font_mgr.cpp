@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "engine/font_coverage.h"
 #include "util/assert.h"
 #include "util/container.h"
 #include "util/lua_base.h"
+#include "util/report.h"
 
 namespace {
 
@@ -32,18 +34,28 @@ void RenderGlyphs(const sf::Font& font, unsigned int characterSize, const sf::St
     }
 }
 
+// The most characters one message lists.
+constexpr std::size_t kListedCharacters = 40;
+
+std::string SizeText(double size) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.14g", size);
+    return text;
+}
+
 }  // namespace
 
 unsigned int UsableCharacterSize(double requested, const std::string& what) {
     const int rounded = util::RoundToInt(requested);
     if (rounded < 1) {
-        std::fprintf(stderr, "zarvok: %s: character size %.14g is not positive; using %u\n",
-                     what.c_str(), requested, FontManager::kDefaultCharacterSize);
+        util::ReportOnce("character size " + SizeText(requested) + " for " + what +
+                         " is not positive; using " +
+                         std::to_string(FontManager::kDefaultCharacterSize));
         return FontManager::kDefaultCharacterSize;
     }
     if (static_cast<unsigned int>(rounded) > FontManager::kMaxCharacterSize) {
-        std::fprintf(stderr, "zarvok: %s: character size %.14g is too large; using %u\n",
-                     what.c_str(), requested, FontManager::kMaxCharacterSize);
+        util::ReportOnce("character size " + SizeText(requested) + " for " + what +
+                         " is too large; using " + std::to_string(FontManager::kMaxCharacterSize));
         return FontManager::kMaxCharacterSize;
     }
     return static_cast<unsigned int>(rounded);
@@ -53,19 +65,49 @@ FontManager::FontManager() = default;
 
 bool FontManager::LoadFont(const std::string& path, const std::string& name,
                            unsigned int characterSize, const sf::String& charset) {
-    characterSize = UsableCharacterSize(characterSize, "font \"" + name + "\"");
+    characterSize = UsableCharacterSize(characterSize, "the font \"" + name + "\"");
     sf::Font font;
     const bool result = font.loadFromFile(path);
+    if (!result) {
+        util::ReportOnce("font file " + path + " could not be loaded; the font \"" + name +
+                         "\" has no glyphs and its texts show nothing");
+    }
     ZV_ASSERT(result != false);
     // Copy the font before any glyph exists (a copy would copy its glyph
     // pages), then render the glyphs into the stored one.
     if (!util::Insert(fonts_, std::make_pair(name, font))) {
+        util::ReportOnce("a font named \"" + name + "\" is loaded already; it stays, " + path +
+                         " is not used for it");
         return false;
     }
     if (result) {
         RenderGlyphs(fonts_.find(name)->second, characterSize, charset);
+        TellMissingGlyphs(path, name, charset);
     }
     return true;
+}
+
+// A set chosen by the script should be drawable whole: list once what the
+// file lacks. The default set is not checked; a font for other scripts need
+// not hold Latin-1.
+void FontManager::TellMissingGlyphs(const std::string& path, const std::string& name,
+                                    const sf::String& charset) {
+    if (charset.isEmpty()) {
+        return;
+    }
+    const std::vector<sf::Uint32> missing = CharactersWithoutGlyph(path, charset);
+    if (missing.empty()) {
+        return;
+    }
+    util::ReportOnce("font file " + path + " has no glyphs for " + std::to_string(missing.size()) +
+                     " character" + (missing.size() == 1 ? "" : "s") +
+                     " of the set of the font \"" + name +
+                     "\": " + DescribeCharacters(missing, kListedCharacters) +
+                     "; texts in it show them as blanks or boxes");
+}
+
+bool FontManager::HasFont(const std::string& name) const {
+    return util::HasKey(fonts_, name);
 }
 
 sf::Font& FontManager::GetFont(const std::string& name) {

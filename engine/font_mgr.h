@@ -21,26 +21,38 @@ public:
 
     // Loads the font file at `path` under `name` and renders the glyphs of
     // `charset` (printable ISO-8859-1 when empty) at `characterSize`. A file
-    // that cannot be read is reported and stores a font without glyphs. True
-    // when `name` was new. The size passes through UsableCharacterSize.
+    // that cannot be read is reported and stores a font without glyphs; the
+    // characters of a given `charset` the file has no glyphs for are listed
+    // in one message. True when `name` was new (a taken name is told). The
+    // size passes through UsableCharacterSize.
     bool LoadFont(const std::string& path, const std::string& name, unsigned int characterSize,
                   const sf::String& charset);
 
-    // The font under `name`; an unknown name is reported and yields the one
-    // shared font without glyphs.
+    // The font under `name`; an unknown name raises the assertion and yields
+    // the one shared font without glyphs. The callers tell what it means for
+    // them (see HasFont).
     sf::Font& GetFont(const std::string& name);
+
+    // Whether a font was loaded under `name`; tells and asserts nothing.
+    bool HasFont(const std::string& name) const;
 
 private:
     friend class util::IGetInstance<FontManager>;
     FontManager();
+
+    // Tells, once, which characters of `charset` the file at `path` has no
+    // glyphs for.
+    static void TellMissingGlyphs(const std::string& path, const std::string& name,
+                                  const sf::String& charset);
 
     std::map<std::string, sf::Font> fonts_;
 };
 
 // `requested` rounded to the nearest integer (ties to even), as a character
 // size: below 1 (or not a number) gives kDefaultCharacterSize, above
-// kMaxCharacterSize gives kMaxCharacterSize, each with a message on standard
-// error that names `what` (the font or text asking).
+// kMaxCharacterSize gives kMaxCharacterSize, each with a message
+// (util::ReportOnce) that names `what` (the font or text asking, such as
+// "the font \"zh16\"").
 unsigned int UsableCharacterSize(double requested, const std::string& what);
 
 #endif  // ZARVOK_ENGINE_FONT_MGR_H

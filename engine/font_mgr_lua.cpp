@@ -6,6 +6,7 @@
 #include "engine/font_mgr.h"
 #include "util/assert.h"
 #include "util/lua_base.h"
+#include "util/report.h"
 
 // Every function checks its arguments before any C++ object exists: a script
 // error leaves by longjmp and would skip destructors.
@@ -17,24 +18,48 @@ struct FontRequest {
     std::size_t pathLength;
     const char* name;
     std::size_t nameLength;
-    unsigned int characterSize;
+    double characterSize;
     const char* charset;  // null: the default set
     std::size_t charsetLength;
 };
 
-bool LoadFontFromScript(const FontRequest& request) {
+bool LoadFontFromScript(lua_State* L, const FontRequest& request) {
+    const util::ScriptCall call(L, "FontManager.LoadFont");
+    const std::string name(request.name, request.nameLength);
+    const unsigned int size =
+        UsableCharacterSize(request.characterSize, "the font \"" + name + "\"");
     static const sf::String kNoCharset;
-    const sf::String& charset = request.charset == nullptr
-                                    ? kNoCharset
-                                    : CharsetManager::GetInstance().GetCharset(
-                                          std::string(request.charset, request.charsetLength));
-    return FontManager::GetInstance().LoadFont(std::string(request.path, request.pathLength),
-                                               std::string(request.name, request.nameLength),
-                                               request.characterSize, charset);
+    const sf::String* charset = &kNoCharset;
+    if (request.charset != nullptr) {
+        const std::string charsetName(request.charset, request.charsetLength);
+        CharsetManager& charsets = CharsetManager::GetInstance();
+        if (!charsets.HasCharset(charsetName)) {
+            util::ReportOnce("no character set named \"" + charsetName +
+                             "\" was added; the font \"" + name +
+                             "\" gets printable Latin-1 (add the set before the font)");
+        }
+        charset = &charsets.GetCharset(charsetName);
+    }
+    return FontManager::GetInstance().LoadFont(std::string(request.path, request.pathLength), name,
+                                               size, *charset);
 }
 
-sf::Font* GetFontForScript(const char* name, std::size_t nameLength) {
-    return &FontManager::GetInstance().GetFont(std::string(name, nameLength));
+sf::Font* GetFontForScript(lua_State* L, const char* name, std::size_t nameLength) {
+    const util::ScriptCall call(L, "FontManager.GetFont");
+    FontManager& fonts = FontManager::GetInstance();
+    const std::string fontName(name, nameLength);
+    if (!fonts.HasFont(fontName)) {
+        util::ReportOnce("no font named \"" + fontName +
+                         "\" was loaded; using a font without glyphs");
+    }
+    return &fonts.GetFont(fontName);
+}
+
+void TellArgumentCount(lua_State* L, int count) {
+    util::ReportOnce(L,
+                     "FontManager.LoadFont: takes 2 to 4 arguments (path, name [, size [, "
+                     "character set]]), got " +
+                         std::to_string(count) + "; nothing is loaded");
 }
 
 // FontManager.LoadFont(path, name [, size [, charsetName]]) -> boolean
@@ -42,6 +67,7 @@ int LoadFont(lua_State* L) {
     const int paraNum = lua_gettop(L);
     if (paraNum < 2 || paraNum > 4) {
         ZV_ASSERT_TEXT("paraNum >= 2 && paraNum <= 4");
+        TellArgumentCount(L, paraNum);
         lua_pushboolean(L, 0);
         return 1;
     }
@@ -50,14 +76,13 @@ int LoadFont(lua_State* L) {
     request.name = util::CheckStringArg(L, 2, "FontManager.LoadFont", "name", &request.nameLength);
     request.characterSize = FontManager::kDefaultCharacterSize;
     if (paraNum >= 3) {
-        const lua_Number size = util::CheckNumberArg(L, 3, "FontManager.LoadFont", "size");
-        request.characterSize = UsableCharacterSize(size, "FontManager.LoadFont");
+        request.characterSize = util::CheckNumberArg(L, 3, "FontManager.LoadFont", "size");
     }
     if (paraNum == 4) {
         request.charset = util::CheckStringArg(L, 4, "FontManager.LoadFont", "character set",
                                                &request.charsetLength);
     }
-    lua_pushboolean(L, LoadFontFromScript(request));
+    lua_pushboolean(L, LoadFontFromScript(L, request));
     return 1;
 }
 
@@ -65,7 +90,7 @@ int LoadFont(lua_State* L) {
 int GetFont(lua_State* L) {
     std::size_t nameLength = 0;
     const char* name = util::CheckStringArg(L, 1, "FontManager.GetFont", "name", &nameLength);
-    lua_pushlightuserdata(L, GetFontForScript(name, nameLength));
+    lua_pushlightuserdata(L, GetFontForScript(L, name, nameLength));
     return 1;
 }
 

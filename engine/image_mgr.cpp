@@ -46,6 +46,8 @@ bool ImageManager::LoadImage(const std::string& path, const std::string& name) {
     // Insert an empty texture and fill the stored one: copying a filled
     // texture would copy it on the graphics card.
     if (!util::Insert(images_, std::make_pair(name, sf::Texture()))) {
+        util::ReportOnce("an image named \"" + name + "\" is loaded already; it stays, " + path +
+                         " is not used for it");
         return false;
     }
     FillTexture(images_.find(name)->second, pixels);

@@ -5,6 +5,7 @@
 #include "engine/image_mgr.h"
 #include "util/assert.h"
 #include "util/lua_base.h"
+#include "util/report.h"
 
 // Every function checks its arguments before any C++ object exists: a script
 // error leaves by longjmp and would skip destructors.
@@ -15,13 +16,15 @@ const char kImageType[] = "Image";
 
 // The manager calls, kept apart so that their strings are gone before the
 // results are pushed (pushing may raise a memory error).
-bool LoadImageFromScript(const char* path, std::size_t pathLength, const char* name,
+bool LoadImageFromScript(lua_State* L, const char* path, std::size_t pathLength, const char* name,
                          std::size_t nameLength) {
+    const util::ScriptCall call(L, "ImageManager.LoadImage");
     return ImageManager::GetInstance().LoadImage(std::string(path, pathLength),
                                                  std::string(name, nameLength));
 }
 
-sf::Texture* GetImageForScript(const char* name, std::size_t nameLength) {
+sf::Texture* GetImageForScript(lua_State* L, const char* name, std::size_t nameLength) {
+    const util::ScriptCall call(L, "ImageManager.GetImage");
     return &ImageManager::GetInstance().GetImage(std::string(name, nameLength));
 }
 
@@ -31,7 +34,7 @@ int LoadImage(lua_State* L) {
     std::size_t nameLength = 0;
     const char* path = util::CheckStringArg(L, 1, "ImageManager.LoadImage", "path", &pathLength);
     const char* name = util::CheckStringArg(L, 2, "ImageManager.LoadImage", "name", &nameLength);
-    lua_pushboolean(L, LoadImageFromScript(path, pathLength, name, nameLength));
+    lua_pushboolean(L, LoadImageFromScript(L, path, pathLength, name, nameLength));
     return 1;
 }
 
@@ -39,7 +42,7 @@ int LoadImage(lua_State* L) {
 int GetImage(lua_State* L) {
     std::size_t nameLength = 0;
     const char* name = util::CheckStringArg(L, 1, "ImageManager.GetImage", "name", &nameLength);
-    sf::Texture* image = GetImageForScript(name, nameLength);
+    sf::Texture* image = GetImageForScript(L, name, nameLength);
     void* block = lua_newuserdata(L, sizeof(sf::Texture*));
     *static_cast<sf::Texture**>(block) = image;
     luaL_getmetatable(L, kImageType);
@@ -47,8 +50,21 @@ int GetImage(lua_State* L) {
     return 1;
 }
 
+// Says what SetSmooth does when it is not given exactly its one flag.
+void TellSetSmoothArguments(lua_State* L, int flags) {
+    if (flags < 1) {
+        util::ReportOnce(L,
+                         "Image:SetSmooth: takes one flag (true or false), got none; "
+                         "smoothing is switched off");
+    } else {
+        util::ReportOnce(L, "Image:SetSmooth: takes one flag, got " + std::to_string(flags) +
+                                " arguments; only the first counts");
+    }
+}
+
 // image:SetSmooth(flag): smoothing on unless flag is nil or false.
 int SetSmooth(lua_State* L) {
+    const int count = lua_gettop(L);
     ZV_ASSERT(lua_gettop(L) == 2);
     void* block = luaL_checkudata(L, 1, kImageType);
     // Only GetImage makes Image values, each one pointer in size; the size
@@ -57,6 +73,10 @@ int SetSmooth(lua_State* L) {
         lua_objlen(L, 1) == sizeof(sf::Texture*) ? *static_cast<sf::Texture**>(block) : nullptr;
     if (image == nullptr) {
         return luaL_argerror(L, 1, "Image value without an image");
+    }
+    // Told once the value is known to be an image (a wrong one ends the script).
+    if (count != 2) {
+        TellSetSmoothArguments(L, count - 1);
     }
     image->setSmooth(lua_toboolean(L, 2) != 0);
     return 0;

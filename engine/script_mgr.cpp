@@ -1,6 +1,5 @@
 #include "engine/script_mgr.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -20,6 +19,7 @@
 #include "util/assert.h"
 #include "util/logger.h"
 #include "util/lua_base.h"
+#include "util/report.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ std::string RefusalReason(const std::string& path) {
 ScriptManager::ScriptManager() {
     luaState_ = luaL_newstate();
     if (luaState_ == nullptr) {
-        std::fputs("zarvok: not enough memory to create the script interpreter\n", stderr);
+        util::ReportOnce("not enough memory to create the script interpreter");
         throw std::bad_alloc();
     }
     OpenStandardLibraries(luaState_);
@@ -124,7 +124,7 @@ void ScriptManager::RunFile(const std::string& path) {
     const std::string refusal = RefusalReason(path);
     if (!refusal.empty()) {
         lastError_ = refusal;
-        std::fprintf(stderr, "zarvok: script %s failed: %s\n", path.c_str(), refusal.c_str());
+        util::ReportOnce("script " + path + " failed: " + refusal);
         util::Logger::GetInstance().Log("fail " + path, 1);
         return;
     }
@@ -142,7 +142,7 @@ void ScriptManager::RunFile(const std::string& path) {
     const char* message = lua_tostring(luaState_, -1);
     lastError_ = message ? message : "(error object is not a string)";
     lua_settop(luaState_, top);
-    std::fprintf(stderr, "zarvok: script %s failed: %s\n", path.c_str(), lastError_.c_str());
+    util::ReportOnce("script " + path + " failed: " + lastError_);
     util::Logger::GetInstance().Log("fail " + path, 1);
 }
 
@@ -152,8 +152,7 @@ void ScriptManager::PushGlobal(const std::string& name) {
     GlobalRead read{name.c_str()};
     if (lua_cpcall(luaState_, ProtectedReadGlobal, &read) != 0) {
         const char* message = lua_tostring(luaState_, -1);
-        std::fprintf(stderr, "zarvok: reading global %s failed: %s\n", name.c_str(),
-                     message ? message : "?");
+        util::ReportOnce("reading global " + name + " failed: " + (message ? message : "?"));
         lua_pop(luaState_, 1);
         lua_pushnil(luaState_);
         lua_setfield(luaState_, LUA_REGISTRYINDEX, "zarvok.global_read");

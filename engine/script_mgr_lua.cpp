@@ -5,6 +5,7 @@
 
 #include "engine/script_mgr.h"
 #include "util/lua_base.h"
+#include "util/report.h"
 
 namespace {
 
@@ -33,6 +34,12 @@ const char* CheckText(lua_State* L, const char* function, std::size_t* length) {
         return nullptr;
     }
     return lua_tolstring(L, 2, length);
+}
+
+void TellTextCut(lua_State* L, std::size_t length, std::size_t kept) {
+    util::ReportOnce(L, "SetChars: the text of " + std::to_string(length) +
+                            " bytes does not fit the variable; its first " + std::to_string(kept) +
+                            " bytes are kept");
 }
 
 int SetBool(lua_State* L) {
@@ -77,6 +84,9 @@ int SetChars(lua_State* L) {
     const std::size_t copied = length < capacity - 1 ? length : capacity - 1;
     std::memcpy(target, text, copied);
     target[copied] = '\0';
+    if (copied < length) {
+        TellTextCut(L, length, copied);
+    }
     return 0;
 }
 

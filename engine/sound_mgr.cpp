@@ -13,7 +13,12 @@ SoundManager::~SoundManager() {
 }
 
 bool SoundManager::RegisterSound(const std::string& soundName, const std::string& bufferName) {
-    return util::Insert(sounds_, std::make_pair(soundName, bufferName));
+    if (!util::Insert(sounds_, std::make_pair(soundName, bufferName))) {
+        util::ReportOnce("the sound \"" + soundName + "\" is registered already, to the buffer \"" +
+                         sounds_.find(soundName)->second + "\"; it keeps that buffer");
+        return false;
+    }
+    return true;
 }
 
 void SoundManager::Play(const std::string& name, bool loop, float pitch, float volume,

@@ -1,7 +1,5 @@
 #include "engine/soundbuf_mgr.h"
 
-#include <cstdio>
-
 #include "util/assert.h"
 #include "util/container.h"
 #include "util/file.h"
@@ -14,15 +12,18 @@ bool SoundbufManager::LoadSoundbuf(const std::string& path, const std::string& n
     // Only regular files reach the audio library, which never returns from
     // reading a folder or a pipe.
     if (!util::IsRegularFile(path)) {
-        std::fprintf(stderr, "zarvok: sound file %s is missing or not a file; using silence\n",
-                     path.c_str());
+        util::ReportOnce("sound file " + path + " is missing or not a file; using silence");
         ZV_ASSERT_TEXT("false");
     } else if (!buffer.loadFromFile(path)) {
-        std::fprintf(stderr, "zarvok: sound file %s could not be read; using silence\n",
-                     path.c_str());
+        util::ReportOnce("sound file " + path + " could not be read; using silence");
         ZV_ASSERT_TEXT("false");
     }
-    return util::Insert(buffers_, std::make_pair(name, buffer));
+    if (!util::Insert(buffers_, std::make_pair(name, buffer))) {
+        util::ReportOnce("a sound buffer named \"" + name + "\" is loaded already; it stays, " +
+                         path + " is not used for it");
+        return false;
+    }
+    return true;
 }
 
 sf::SoundBuffer& SoundbufManager::GetSoundbuf(const std::string& name) {

@@ -4,19 +4,22 @@
 
 #include "engine/soundbuf_mgr.h"
 #include "util/lua_base.h"
+#include "util/report.h"
 
 // Every function checks its arguments before any C++ object exists: a script
 // error leaves by longjmp and would skip destructors.
 
 namespace {
 
-bool LoadSoundbufFromScript(const char* path, std::size_t pathLength, const char* name,
-                            std::size_t nameLength) {
+bool LoadSoundbufFromScript(lua_State* L, const char* path, std::size_t pathLength,
+                            const char* name, std::size_t nameLength) {
+    const util::ScriptCall call(L, "SoundbufManager.LoadSoundbuf");
     return SoundbufManager::GetInstance().LoadSoundbuf(std::string(path, pathLength),
                                                        std::string(name, nameLength));
 }
 
-sf::SoundBuffer* GetSoundbufForScript(const char* name, std::size_t nameLength) {
+sf::SoundBuffer* GetSoundbufForScript(lua_State* L, const char* name, std::size_t nameLength) {
+    const util::ScriptCall call(L, "SoundbufManager.GetSoundbuf");
     return &SoundbufManager::GetInstance().GetSoundbuf(std::string(name, nameLength));
 }
 
@@ -28,7 +31,7 @@ int LoadSoundbuf(lua_State* L) {
         util::CheckStringArg(L, 1, "SoundbufManager.LoadSoundbuf", "path", &pathLength);
     const char* name =
         util::CheckStringArg(L, 2, "SoundbufManager.LoadSoundbuf", "name", &nameLength);
-    lua_pushboolean(L, LoadSoundbufFromScript(path, pathLength, name, nameLength));
+    lua_pushboolean(L, LoadSoundbufFromScript(L, path, pathLength, name, nameLength));
     return 1;
 }
 
@@ -37,7 +40,7 @@ int GetSoundbuf(lua_State* L) {
     std::size_t nameLength = 0;
     const char* name =
         util::CheckStringArg(L, 1, "SoundbufManager.GetSoundbuf", "name", &nameLength);
-    lua_pushlightuserdata(L, GetSoundbufForScript(name, nameLength));
+    lua_pushlightuserdata(L, GetSoundbufForScript(L, name, nameLength));
     return 1;
 }
 

@@ -1,7 +1,6 @@
 #include "engine/string_mgr.h"
 
 #include <fstream>
-#include <iostream>
 
 #include "engine/default_font.h"
 #include "engine/font_mgr.h"
@@ -9,6 +8,7 @@
 #include "util/container.h"
 #include "util/encoding.h"
 #include "util/logger.h"
+#include "util/report.h"
 #include "util/text_file.h"
 
 namespace {
@@ -38,11 +38,18 @@ StringManager::StringManager() = default;
 
 bool StringManager::AddString(const std::string& key, const std::wstring& text,
                               const sf::Font& font, float characterSize) {
-    const unsigned int size = UsableCharacterSize(characterSize, "text \"" + key + "\"");
-    return util::Insert(strings_, std::make_pair(key, sf::Text(sf::String(text), font, size)));
+    const unsigned int size = UsableCharacterSize(characterSize, "the text \"" + key + "\"");
+    if (!util::Insert(strings_, std::make_pair(key, sf::Text(sf::String(text), font, size)))) {
+        util::ReportOnce("a text is added already under the key \"" + key + "\"; it stays");
+        return false;
+    }
+    return true;
 }
 
 sf::Text& StringManager::GetString(const std::string& key) {
+    if (!util::HasKey(strings_, key)) {
+        util::ReportOnce("no text was added under the key \"" + key + "\"; using an empty text");
+    }
     sf::Text& text = util::GetValue(strings_, key);
     // The shared missing text is drawn in the default font, like a text given
     // no font.
@@ -86,33 +93,29 @@ bool StringManager::LoadStringsFile(const std::string& path) {
         if (line.empty()) {
             continue;
         }
+        const std::string where = "strings file " + path + ": line " + std::to_string(lineNumber);
         const std::string::size_type space = line.find(' ');
         if (space == 0) {
-            std::cerr << "zarvok: strings file " << path << ": line " << lineNumber
-                      << " begins with a space; reading stops there\n";
+            util::ReportOnce(where + " begins with a space; reading stops there");
             break;
         }
         if (space == std::string::npos) {
-            std::cerr << "zarvok: strings file " << path << ": line " << lineNumber
-                      << " has no space between key and text; skipped\n";
+            util::ReportOnce(where + " has no space between key and text; skipped");
             continue;
         }
         if (space > kMaxKeyLength) {
-            std::cerr << "zarvok: strings file " << path << ": line " << lineNumber
-                      << " has a key longer than " << kMaxKeyLength << " bytes; skipped\n";
+            util::ReportOnce(where + " has a key longer than " + std::to_string(kMaxKeyLength) +
+                             " bytes; skipped");
             continue;
         }
         const std::string key = line.substr(0, space);
         std::string text = line.substr(space + 1);
         if (text.size() > kMaxTextLength) {
-            std::cerr << "zarvok: strings file " << path << ": line " << lineNumber
-                      << " has a text longer than " << kMaxTextLength << " bytes; cut\n";
+            util::ReportOnce(where + " has a text longer than " + std::to_string(kMaxTextLength) +
+                             " bytes; cut");
             text.resize(CharacterBoundary(text, kMaxTextLength));
         }
-        AddString(key,
-                  util::MbToWideReported(
-                      text, "strings file " + path + ": line " + std::to_string(lineNumber)),
-                  GetDefaultFont(), 30.0f);
+        AddString(key, util::MbToWideReported(text, where), GetDefaultFont(), 30.0f);
         log.Log(key + " " + text, 1);
     }
     return true;

@@ -9,6 +9,7 @@
 #include "util/assert.h"
 #include "util/encoding.h"
 #include "util/lua_base.h"
+#include "util/report.h"
 
 // Every function checks its arguments before any C++ object exists: a script
 // error leaves by longjmp and would skip destructors.
@@ -25,17 +26,33 @@ struct StringRequest {
     float characterSize;
 };
 
-bool AddStringFromScript(const StringRequest& request) {
-    const sf::Font& font =
-        request.font == nullptr
-            ? GetDefaultFont()
-            : FontManager::GetInstance().GetFont(std::string(request.font, request.fontLength));
+bool AddStringFromScript(lua_State* L, const StringRequest& request) {
+    const util::ScriptCall call(L, "StringManager.AddString");
+    const std::string key(request.key, request.keyLength);
+    const sf::Font* font = &GetDefaultFont();
+    if (request.font != nullptr) {
+        const std::string fontName(request.font, request.fontLength);
+        FontManager& fonts = FontManager::GetInstance();
+        if (!fonts.HasFont(fontName)) {
+            // A text in the glyph-less missing font would show nothing at all.
+            util::ReportOnce("no font named \"" + fontName + "\"; using the built-in font");
+            fonts.GetFont(fontName);  // raises the unknown-name assertion
+        } else {
+            font = &fonts.GetFont(fontName);
+        }
+    }
     return StringManager::GetInstance().AddString(
-        std::string(request.key, request.keyLength),
+        key,
         util::MbToWideReported(std::string(request.text, request.textLength),
-                               "StringManager.AddString: the text of \"" +
-                                   std::string(request.key, request.keyLength) + "\""),
-        font, request.characterSize);
+                               "the text of \"" + key + "\""),
+        *font, request.characterSize);
+}
+
+void TellArgumentCount(lua_State* L, int count) {
+    util::ReportOnce(L,
+                     "StringManager.AddString: takes 2 to 4 arguments (key, text [, font "
+                     "name [, size]]), got " +
+                         std::to_string(count) + "; nothing is added");
 }
 
 // StringManager.AddString(key, text [, fontName [, size]]) -> boolean
@@ -43,6 +60,7 @@ int AddString(lua_State* L) {
     const int paraNum = lua_gettop(L);
     if (paraNum < 2 || paraNum > 4) {
         ZV_ASSERT_TEXT("paraNum >=2 && paraNum <= 4");
+        TellArgumentCount(L, paraNum);
         lua_pushboolean(L, 0);
         return 1;
     }
@@ -59,7 +77,7 @@ int AddString(lua_State* L) {
         const lua_Number size = util::CheckNumberArg(L, 4, "StringManager.AddString", "size");
         request.characterSize = static_cast<float>(util::RoundToInt(size));
     }
-    lua_pushboolean(L, AddStringFromScript(request));
+    lua_pushboolean(L, AddStringFromScript(L, request));
     return 1;
 }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/animation.h"
 #include "engine/image_mgr.h"
@@ -21,7 +21,9 @@
 #include "engine/ui_window.h"
 #include "engine/util_lua.h"
 #include "util/assert.h"
+#include "util/lua_base.h"
 #include "util/lua_table.h"
+#include "util/nearest_name.h"
 #include "util/report.h"
 
 namespace {
@@ -97,27 +99,252 @@ void PushField(lua_State* L, const char* key) {
     lua_pushstring(L, key);
     if (lua_pcall(L, 2, 1, 0) != 0) {
         const char* message = lua_tostring(L, -1);
-        std::fprintf(stderr, "zarvok: reading the widget field \"%s\" failed: %s\n", key,
-                     message ? message : "(error object is not a string)");
+        util::ReportOnce(std::string("reading the widget field \"") + key +
+                         "\" failed: " + (message ? message : "(error object is not a string)"));
         lua_pop(L, 1);
         lua_pushnil(L);
     }
 }
 
+// What the value of a widget key must be.
+enum class KeyValue {
+    String,   // a string, or a number in its string form
+    Number,   // a number, or a string that reads as one
+    Boolean,  // a boolean, or a number (true when not 0)
+    Table,
+    Any,  // read by its own code, which tells its own mistakes
+};
+
+struct KeyRule {
+    const char* key;
+    KeyValue value;
+    const char* fallback;  // what a value of another kind amounts to
+};
+
+// Every key a widget table may hold, with the value it takes. Which kind reads
+// which key is listed beside each creation function below.
+const KeyRule kKeyRules[] = {
+    {"name", KeyValue::String, "the name stays empty"},
+    {"left", KeyValue::Number, "it reads as 0"},
+    {"top", KeyValue::Number, "it reads as 0"},
+    {"width", KeyValue::Number, "it reads as 0"},
+    {"height", KeyValue::Number, "it reads as 0"},
+    {"tooltipStringKey", KeyValue::String, "no tooltip"},
+    {"tooltipTopleft", KeyValue::Table, "ignored"},
+    {"useRelativeTooltipTopleft", KeyValue::Boolean, "it reads as false"},
+    {"normalAnim", KeyValue::String, "no look"},
+    {"hoveredAnim", KeyValue::String, "no look"},
+    {"pressedAnim", KeyValue::String, "no look"},
+    {"disabledAnim", KeyValue::String, "no look"},
+    {"bottomAnim", KeyValue::String, "no look"},
+    {"midAnim", KeyValue::String, "no look"},
+    {"topAnim", KeyValue::String, "no look"},
+    {"textUserData", KeyValue::String, "no user text"},
+    {"pressedSoundKey", KeyValue::String, "no press sound"},
+    {"hoveredStyle", KeyValue::Number, "it reads as 0"},
+    {"stringKey", KeyValue::String, "no text"},
+    {"color", KeyValue::Table, "ignored"},
+    {"closeBtn", KeyValue::Table, "ignored"},
+    {"alpha", KeyValue::Number, "it reads as 0 (invisible)"},
+    {"onClick", KeyValue::Any, ""},
+};
+
+const KeyRule* FindKeyRule(const std::string& key) {
+    for (const KeyRule& rule : kKeyRules) {
+        if (key == rule.key) {
+            return &rule;
+        }
+    }
+    return nullptr;
+}
+
+const char* KeyValueName(KeyValue value) {
+    switch (value) {
+        case KeyValue::String:
+            return "a string";
+        case KeyValue::Number:
+            return "a number";
+        case KeyValue::Boolean:
+            return "a boolean";
+        case KeyValue::Table:
+            return "a table";
+        case KeyValue::Any:
+            break;
+    }
+    return "a value";
+}
+
+// Whether the value at `index` reads as `value` (as the field readers take it).
+bool HoldsKind(lua_State* L, int index, KeyValue value) {
+    switch (value) {
+        case KeyValue::String:
+            return lua_isstring(L, index) != 0;
+        case KeyValue::Number:
+            return lua_isnumber(L, index) != 0;
+        case KeyValue::Boolean:
+            return lua_type(L, index) == LUA_TBOOLEAN || lua_isnumber(L, index) != 0;
+        case KeyValue::Table:
+            return lua_istable(L, index);
+        case KeyValue::Any:
+            break;
+    }
+    return true;
+}
+
+// "string \"abc\"", "table", "a widget": the value at `index`, for messages.
+// Reads without converting anything.
+std::string DescribeValue(lua_State* L, int index) {
+    if (lua_type(L, index) == LUA_TLIGHTUSERDATA) {
+        return "a widget";
+    }
+    std::string text = luaL_typename(L, index);
+    if (lua_type(L, index) == LUA_TSTRING) {
+        std::size_t length = 0;
+        const char* bytes = lua_tolstring(L, index, &length);
+        constexpr std::size_t kShown = 24;
+        text += " \"" + std::string(bytes, std::min(length, kShown)) +
+                (length > kShown ? "...\"" : "\"");
+    }
+    return text;
+}
+
+// Tells that `key` holds a value of the wrong kind (the value at `index`).
+void TellWrongKind(lua_State* L, const KeyRule& rule, int index) {
+    util::ReportOnce(std::string("\"") + rule.key + "\" must be " + KeyValueName(rule.value) +
+                     ", got " + DescribeValue(L, index) + "; " + rule.fallback);
+}
+
 // Pushes the value of `key` when it is a table and returns true. A value of
-// another kind is reported, and nothing is pushed.
-bool PushTableField(lua_State* L, const char* function, const char* key) {
+// another kind is told, and nothing is pushed.
+bool PushTableField(lua_State* L, const char* key) {
     PushField(L, key);
     if (lua_istable(L, -1)) {
         return true;
     }
     if (!lua_isnil(L, -1)) {
-        std::fprintf(stderr, "zarvok: %s: \"%s\" must be a table, got %s; ignored\n", function, key,
-                     luaL_typename(L, -1));
+        TellWrongKind(L, *FindKeyRule(key), lua_gettop(L));
     }
     lua_pop(L, 1);
     return false;
 }
+
+// Checks a colour or point table (at `index`, the value of `key`): entries 1
+// to `count` and those named in `names` must be numbers (anything else reads
+// as 0); other entries are not read.
+void CheckNumberEntries(lua_State* L, int index, const char* key, int count,
+                        const std::vector<std::string>& names) {
+    lua_pushnil(L);
+    while (lua_next(L, index) != 0) {
+        const int value = lua_gettop(L);
+        std::string entry;
+        bool known = false;
+        if (lua_type(L, value - 1) == LUA_TNUMBER) {
+            const lua_Number number = lua_tonumber(L, value - 1);
+            const int position = util::RoundToInt(number);
+            entry = "[" + std::to_string(position) + "]";
+            known = position == number && position >= 1 && position <= count;
+        } else if (lua_type(L, value - 1) == LUA_TSTRING) {
+            std::size_t length = 0;
+            const char* bytes = lua_tolstring(L, value - 1, &length);
+            entry.assign(bytes, length);
+            known = std::find(names.begin(), names.end(), entry) != names.end();
+            if (!known) {
+                const std::string nearest = util::NearestName(entry, names);
+                entry = "\"" + entry + "\"" +
+                        (nearest.empty() ? "" : " (did you mean " + nearest + "?)");
+            } else {
+                entry = "\"" + entry + "\"";
+            }
+        } else {
+            entry = std::string("under a ") + luaL_typename(L, value - 1) + " key";
+        }
+        if (!known) {
+            util::ReportOnce(std::string("\"") + key + "\" has no entry " + entry +
+                             "; it is ignored");
+        } else if (!lua_isnumber(L, value)) {
+            util::ReportOnce(std::string("\"") + key + "\" entry " + entry +
+                             " must be a number, got " + DescribeValue(L, value) +
+                             "; it reads as 0");
+        }
+        lua_pop(L, 1);
+    }
+}
+
+// Whether a kind adopts the widgets among its table's values.
+enum class Children { Adopted, NotAdopted };
+
+// Checks the entries of the widget table at the top of the stack against the
+// keys `keys` its kind (`what`, as in "a Label") reads, and tells each one
+// that will not do what it looks like: an unknown key (with the nearest
+// known key, when one is close), a key this kind does not read, a value of
+// the wrong kind, a value that is neither a key's nor a child. Reads raw
+// entries (keys a metatable supplies are not listed) and changes nothing.
+void CheckKeys(lua_State* L, const char* what, const std::vector<std::string>& keys,
+               Children children) {
+    const int table = lua_gettop(L);
+    lua_pushnil(L);
+    while (lua_next(L, table) != 0) {
+        const int value = lua_gettop(L);
+        const bool widget = lua_type(L, value) == LUA_TLIGHTUSERDATA;
+        if (lua_type(L, value - 1) != LUA_TSTRING) {
+            if (!widget) {
+                const std::string where =
+                    lua_type(L, value - 1) == LUA_TNUMBER
+                        ? "[" + std::to_string(util::RoundToInt(lua_tonumber(L, value - 1))) + "]"
+                        : std::string("under a ") + luaL_typename(L, value - 1) + " key";
+                util::ReportOnce("the entry " + where + " is " + DescribeValue(L, value) +
+                                 ", neither a key's value nor a widget; ignored");
+            } else if (children == Children::NotAdopted) {
+                util::ReportOnce(std::string(what) +
+                                 " adopts no children; a widget in its table "
+                                 "stays unattached");
+            }
+            lua_pop(L, 1);
+            continue;
+        }
+        std::size_t length = 0;
+        const char* bytes = lua_tolstring(L, value - 1, &length);
+        const std::string key(bytes, length);
+        const bool reads = std::find(keys.begin(), keys.end(), key) != keys.end();
+        const KeyRule* rule = FindKeyRule(key);
+        if (reads && rule != nullptr) {
+            if (!HoldsKind(L, value, rule->value)) {
+                TellWrongKind(L, *rule, value);
+            } else if (key == "color") {
+                CheckNumberEntries(L, value, "color", 4, {"r", "g", "b", "a"});
+            } else if (key == "tooltipTopleft") {
+                CheckNumberEntries(L, value, "tooltipTopleft", 2, {});
+            }
+        } else if (widget) {
+            if (children == Children::NotAdopted) {
+                util::ReportOnce(std::string(what) + " adopts no children; the widget under \"" +
+                                 key + "\" stays unattached");
+            }
+        } else if (rule != nullptr) {
+            util::ReportOnce("the key \"" + key + "\" is not read by " + what + "; ignored");
+        } else {
+            const std::string nearest = util::NearestName(key, keys);
+            util::ReportOnce("unknown key \"" + key + "\" ignored" +
+                             (nearest.empty() ? "" : "; did you mean " + nearest + "?"));
+        }
+        lua_pop(L, 1);
+    }
+}
+
+// Serves one widget function call: messages told meanwhile (by the readers
+// and the managers they reach) name the script position and the function,
+// and the table's keys are checked on the way in.
+class WidgetCall {
+public:
+    WidgetCall(lua_State* L, const char* function, const char* what,
+               const std::vector<std::string>& keys, Children children)
+        : call_(L, function) {
+        CheckKeys(L, what, keys, children);
+    }
+
+private:
+    util::ScriptCall call_;
+};
 
 // A script number truncated towards zero; values beyond the int range
 // saturate, and NaN gives 0.
@@ -148,12 +375,12 @@ void ReadRect(lua_State* L, UIWidget* widget) {
     }
 }
 
-void ReadTooltip(lua_State* L, const char* function, UIWidget* widget) {
+void ReadTooltip(lua_State* L, UIWidget* widget) {
     const std::string key = util::GetStringField(L, "tooltipStringKey");
     if (!key.empty()) {
         widget->SetTooltip(StringManager::GetInstance().GetString(key));
     }
-    if (PushTableField(L, function, "tooltipTopleft")) {
+    if (PushTableField(L, "tooltipTopleft")) {
         sf::Vector2f point(0.0f, 0.0f);
         ReadVector2f(L, point);
         widget->SetTooltipTopleft(point);
@@ -193,25 +420,23 @@ void ReadPressedSound(lua_State* L, UIWidget* widget) {
 }
 
 // "onClick": a function called with the widget when it is clicked. Another
-// value is reported and ignored. A line has no mouse events, so its function
-// would never run: that is reported too.
-void ReadOnClick(lua_State* L, const char* function, UIWidget* widget, bool clickable = true) {
+// value is told and ignored. A line has no mouse events, so its function
+// would never run: that is told too.
+void ReadOnClick(lua_State* L, UIWidget* widget, bool clickable = true) {
     PushField(L, "onClick");
     if (lua_isnil(L, -1)) {
         lua_pop(L, 1);
         return;
     }
     if (!lua_isfunction(L, -1)) {
-        const std::string type = luaL_typename(L, -1);
+        const std::string got = DescribeValue(L, -1);
         lua_pop(L, 1);
-        util::ReportOnce(L, std::string(function) + ": \"onClick\" must be a function, got " +
-                                type + "; ignored");
+        util::ReportOnce("\"onClick\" must be a function, got " + got + "; ignored");
         return;
     }
     if (!clickable) {
         lua_pop(L, 1);
-        util::ReportOnce(L, std::string(function) +
-                                ": a line receives no clicks; its \"onClick\" is never called");
+        util::ReportOnce("a line receives no clicks; its \"onClick\" is never called");
         return;
     }
     ScriptCallback* callback = ScriptCallback::Make(L, -1, "onClick");
@@ -226,31 +451,36 @@ void ReadOnClick(lua_State* L, const char* function, UIWidget* widget, bool clic
 }
 
 // Adopts `pointer` into `adopter`, which sits `levelsAbove` levels below the
-// widget being made. Anything but a live script widget is reported and left
-// untouched; AddChild itself refuses a widget that already has a parent.
-void Adopt(const char* function, UIWidget* adopter, void* pointer, int levelsAbove) {
+// widget being made. Anything but a live script widget is told and left
+// untouched; so is a widget that has a parent already (AddChild itself
+// refuses it, with its assertion).
+void Adopt(UIWidget* adopter, void* pointer, int levelsAbove) {
     if (!ZV_ASSERT(IsLiveWidget(pointer))) {
-        std::fprintf(stderr,
-                     "zarvok: %s: a light user data value that is not a widget made by the "
-                     "widget functions is ignored\n",
-                     function);
+        util::ReportOnce(
+            "a light user data value that is not a widget made by the widget functions is "
+            "ignored");
         return;
     }
     UIWidget* child = static_cast<UIWidget*>(pointer);
     if (!ZV_ASSERT(HeightOf(child) + 1 + levelsAbove <= kMaxScriptTreeDepth)) {
-        std::fprintf(stderr, "zarvok: %s: widgets nested deeper than %d levels; child ignored\n",
-                     function, kMaxScriptTreeDepth);
+        util::ReportOnce("widgets nested deeper than " + std::to_string(kMaxScriptTreeDepth) +
+                         " levels; child ignored");
         return;
+    }
+    if (child->GetParent() != nullptr) {
+        util::ReportOnce("the widget \"" + child->GetName() +
+                         "\" belongs to another widget already; it stays there and is not "
+                         "adopted here");
     }
     adopter->AddChild(child, child->GetName());
 }
 
-void ReadChildren(lua_State* L, const char* function, UIWidget* adopter, int levelsAbove = 0) {
+void ReadChildren(lua_State* L, UIWidget* adopter, int levelsAbove = 0) {
     const int table = lua_gettop(L);
     lua_pushnil(L);
     while (lua_next(L, table) != 0) {
         if (lua_type(L, -1) == LUA_TLIGHTUSERDATA) {
-            Adopt(function, adopter, lua_touserdata(L, -1), levelsAbove);
+            Adopt(adopter, lua_touserdata(L, -1), levelsAbove);
         }
         lua_pop(L, 1);
     }
@@ -265,16 +495,24 @@ void ReadAlpha(lua_State* L, UIWidget* widget) {
     }
 }
 
+// The keys a window's "closeBtn" table may hold.
+const std::vector<std::string> kCloseButtonKeys = {
+    "name",       "left",        "top",         "width",        "height",
+    "normalAnim", "hoveredAnim", "pressedAnim", "disabledAnim",
+};
+
 // The close button's own table: name, rectangle, the four looks and children.
 // Its child name in the window stays "_closeButton".
-void ReadCloseButton(lua_State* L, const char* function, UIButton* button) {
+void ReadCloseButton(lua_State* L, UIButton* button) {
+    const util::ScriptCall call(L, "Window: closeBtn");
+    CheckKeys(L, "a close button", kCloseButtonKeys, Children::Adopted);
     ReadName(L, button);
     ReadRect(L, button);
     ReadButtonLooks(L, button);
-    ReadChildren(L, function, button, 1);
+    ReadChildren(L, button, 1);
 }
 
-void ReadLabelExtras(lua_State* L, const char* function, UILabel* label) {
+void ReadLabelExtras(lua_State* L, UILabel* label) {
     if (util::HasField(L, "hoveredStyle")) {
         label->SetHoveredStyle(TruncateToInt(util::GetNumberField(L, "hoveredStyle")));
     }
@@ -282,7 +520,7 @@ void ReadLabelExtras(lua_State* L, const char* function, UILabel* label) {
     if (!key.empty()) {
         label->SetText(StringManager::GetInstance().GetString(key));
     }
-    if (PushTableField(L, function, "color")) {
+    if (PushTableField(L, "color")) {
         sf::Color color = label->GetText().getFillColor();
         ReadColor(L, color);
         label->GetText().setFillColor(color);
@@ -330,117 +568,239 @@ UIWidget* CheckScriptWidget(lua_State* L, int index, const char* function, int a
 // Each creation function allocates its widget with `new` and hands it to the
 // script; the widget that later adopts it owns it.
 
+// The keys a Widget table may hold, besides widgets as children.
+const std::vector<std::string> kWidgetKeys = {
+    "name",
+    "textUserData",
+    "alpha",
+    "onClick",
+};
+
 int CreateWidget(lua_State* L) {
     const char* const function = "Widget";
     CheckWidgetTable(L, function);
+    const WidgetCall call(L, function, "a plain Widget", kWidgetKeys, Children::Adopted);
     UIWidget* widget = new UIWidget();
     ReadName(L, widget);
     ReadTextUserData(L, widget);
-    ReadChildren(L, function, widget);
-    ReadOnClick(L, function, widget);
+    ReadChildren(L, widget);
+    ReadOnClick(L, widget);
     ReadAlpha(L, widget);
     PushNewWidget(L, widget);
     return 1;
 }
 
+// The keys a Button table may hold, besides widgets as children.
+const std::vector<std::string> kButtonKeys = {
+    "name",
+    "left",
+    "top",
+    "width",
+    "height",
+    "tooltipStringKey",
+    "tooltipTopleft",
+    "useRelativeTooltipTopleft",
+    "normalAnim",
+    "hoveredAnim",
+    "pressedAnim",
+    "disabledAnim",
+    "textUserData",
+    "pressedSoundKey",
+    "alpha",
+    "onClick",
+};
+
 int CreateButton(lua_State* L) {
     const char* const function = "Button";
     CheckWidgetTable(L, function);
+    const WidgetCall call(L, function, "a Button", kButtonKeys, Children::Adopted);
     UIButton* button = new UIButton();
     ReadName(L, button);
     ReadRect(L, button);
-    ReadTooltip(L, function, button);
+    ReadTooltip(L, button);
     ReadButtonLooks(L, button);
     ReadTextUserData(L, button);
     ReadPressedSound(L, button);
-    ReadChildren(L, function, button);
-    ReadOnClick(L, function, button);
+    ReadChildren(L, button);
+    ReadOnClick(L, button);
     ReadAlpha(L, button);
     PushNewWidget(L, button);
     return 1;
 }
 
+// The keys a Label table may hold, besides widgets as children.
+const std::vector<std::string> kLabelKeys = {
+    "name",
+    "left",
+    "top",
+    "width",
+    "height",
+    "tooltipStringKey",
+    "tooltipTopleft",
+    "useRelativeTooltipTopleft",
+    "textUserData",
+    "pressedSoundKey",
+    "hoveredStyle",
+    "stringKey",
+    "color",
+    "alpha",
+    "onClick",
+};
+
 int CreateLabel(lua_State* L) {
     const char* const function = "Label";
     CheckWidgetTable(L, function);
+    const WidgetCall call(L, function, "a Label", kLabelKeys, Children::NotAdopted);
     UILabel* label = new UILabel();
     ReadName(L, label);
     ReadRect(L, label);
-    ReadTooltip(L, function, label);
+    ReadTooltip(L, label);
     ReadTextUserData(L, label);
     ReadPressedSound(L, label);
-    ReadLabelExtras(L, function, label);
-    ReadOnClick(L, function, label);
+    ReadLabelExtras(L, label);
+    ReadOnClick(L, label);
     ReadAlpha(L, label);
     PushNewWidget(L, label);
     return 1;
 }
 
+// The keys a Line table may hold, besides widgets as children.
+const std::vector<std::string> kLineKeys = {
+    "name",
+    "left",
+    "top",
+    "width",
+    "height",
+    "tooltipStringKey",
+    "tooltipTopleft",
+    "useRelativeTooltipTopleft",
+    "textUserData",
+    "alpha",
+    "onClick",
+};
+
 int CreateLine(lua_State* L) {
     const char* const function = "Line";
     CheckWidgetTable(L, function);
+    const WidgetCall call(L, function, "a Line", kLineKeys, Children::NotAdopted);
     UILine* line = new UILine();
     ReadName(L, line);
     ReadRect(L, line);
-    ReadTooltip(L, function, line);
+    ReadTooltip(L, line);
     ReadTextUserData(L, line);
-    ReadOnClick(L, function, line, false);
+    ReadOnClick(L, line, false);
     ReadAlpha(L, line);
     PushNewWidget(L, line);
     return 1;
 }
 
+// The keys a Panel table may hold, besides widgets as children.
+const std::vector<std::string> kPanelKeys = {
+    "name",
+    "left",
+    "top",
+    "width",
+    "height",
+    "tooltipStringKey",
+    "tooltipTopleft",
+    "useRelativeTooltipTopleft",
+    "normalAnim",
+    "disabledAnim",
+    "textUserData",
+    "alpha",
+    "onClick",
+};
+
 int CreatePanel(lua_State* L) {
     const char* const function = "Panel";
     CheckWidgetTable(L, function);
+    const WidgetCall call(L, function, "a Panel", kPanelKeys, Children::Adopted);
     UIPanel* panel = new UIPanel();
     ReadName(L, panel);
     ReadRect(L, panel);
-    ReadTooltip(L, function, panel);
+    ReadTooltip(L, panel);
     ReadAnimation(L, panel, "_normal", "normalAnim");
     ReadAnimation(L, panel, "_disabled", "disabledAnim");
     ReadTextUserData(L, panel);
-    ReadChildren(L, function, panel);
-    ReadOnClick(L, function, panel);
+    ReadChildren(L, panel);
+    ReadOnClick(L, panel);
     ReadAlpha(L, panel);
     PushNewWidget(L, panel);
     return 1;
 }
 
+// The keys a Progressbar table may hold, besides widgets as children.
+const std::vector<std::string> kProgressbarKeys = {
+    "name",
+    "left",
+    "top",
+    "width",
+    "height",
+    "tooltipStringKey",
+    "tooltipTopleft",
+    "useRelativeTooltipTopleft",
+    "bottomAnim",
+    "midAnim",
+    "topAnim",
+    "textUserData",
+    "alpha",
+    "onClick",
+};
+
 int CreateProgressbar(lua_State* L) {
     const char* const function = "Progressbar";
     CheckWidgetTable(L, function);
+    const WidgetCall call(L, function, "a Progressbar", kProgressbarKeys, Children::Adopted);
     UIProgressbar* bar = new UIProgressbar();
     ReadName(L, bar);
     ReadRect(L, bar);
-    ReadTooltip(L, function, bar);
+    ReadTooltip(L, bar);
     ReadAnimation(L, bar, "_bottom", "bottomAnim");
     ReadAnimation(L, bar, "_mid", "midAnim");
     ReadAnimation(L, bar, "_top", "topAnim");
     ReadTextUserData(L, bar);
-    ReadChildren(L, function, bar);
-    ReadOnClick(L, function, bar);
+    ReadChildren(L, bar);
+    ReadOnClick(L, bar);
     ReadAlpha(L, bar);
     PushNewWidget(L, bar);
     return 1;
 }
 
+// The keys a Window table may hold, besides widgets as children.
+const std::vector<std::string> kWindowKeys = {
+    "name",
+    "left",
+    "top",
+    "width",
+    "height",
+    "tooltipStringKey",
+    "tooltipTopleft",
+    "useRelativeTooltipTopleft",
+    "normalAnim",
+    "disabledAnim",
+    "textUserData",
+    "closeBtn",
+    "alpha",
+    "onClick",
+};
+
 int CreateWindow(lua_State* L) {
     const char* const function = "Window";
     CheckWidgetTable(L, function);
+    const WidgetCall call(L, function, "a Window", kWindowKeys, Children::Adopted);
     UIWindow* window = new UIWindow();
     ReadName(L, window);
     ReadRect(L, window);
-    ReadTooltip(L, function, window);
+    ReadTooltip(L, window);
     ReadAnimation(L, window, "_normal", "normalAnim");
     ReadAnimation(L, window, "_disabled", "disabledAnim");
     ReadTextUserData(L, window);
-    ReadChildren(L, function, window);
-    if (PushTableField(L, function, "closeBtn")) {
-        ReadCloseButton(L, function, window->GetCloseButton());
+    ReadChildren(L, window);
+    if (PushTableField(L, "closeBtn")) {
+        ReadCloseButton(L, window->GetCloseButton());
         lua_pop(L, 1);
     }
-    ReadOnClick(L, function, window);
+    ReadOnClick(L, window);
     ReadAlpha(L, window);
     PushNewWidget(L, window);
     return 1;

@@ -24,14 +24,22 @@ constexpr int kDefaultBaseBulletNumber = 0;
 constexpr float kMaxWindowSide = 16384.0f;
 constexpr int kMaxBaseBulletNumber = 10000;
 
-void Complain(const char* key, const char* problem, const std::string& fallback) {
-    std::fprintf(stderr, "zarvok: configuration key %s %s; using the default %s\n", key, problem,
-                 fallback.c_str());
+std::string NumberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.14g", value);
+    return text;
 }
 
-void ReadFloat(const char* key, float& value, float low, float high) {
+void Complain(const char* key, const std::string& problem, const std::string& fallback) {
+    util::ReportOnce(std::string("configuration key ") + key + " " + problem +
+                     "; using the default " + fallback);
+}
+
+// Reads a number key within [low, high]; with `positive`, 0 and below are
+// refused too (a speed of 0 or less leaves the game unplayable).
+void ReadFloat(const char* key, float& value, float low, float high, bool positive = false) {
     ScriptManager& scripts = ScriptManager::GetInstance();
-    const std::string fallback = std::to_string(value);
+    const std::string fallback = NumberText(value);
     if (!scripts.IsGlobalNumber(key)) {
         Complain(key, "is missing or not a number", fallback);
         return;
@@ -41,14 +49,23 @@ void ReadFloat(const char* key, float& value, float low, float high) {
         Complain(key, "is out of range", fallback);
         return;
     }
+    if (positive && !(read > 0.0f)) {
+        Complain(key, "is " + NumberText(read) + ", not positive", fallback);
+        return;
+    }
     value = read;
 }
 
 void ReadInt(const char* key, int& value, int low, int high) {
     ScriptManager& scripts = ScriptManager::GetInstance();
-    const std::string fallback = std::to_string(value);
+    const std::string fallback = NumberText(value);
     if (!scripts.IsGlobalNumber(key)) {
         Complain(key, "is missing or not a number", fallback);
+        return;
+    }
+    const double exact = scripts.GetGlobal<double>(key);
+    if (std::isfinite(exact) && exact != std::floor(exact)) {
+        Complain(key, "is " + NumberText(exact) + ", not a whole number", fallback);
         return;
     }
     const int read = scripts.GetGlobal<int>(key);
@@ -66,6 +83,18 @@ void ReadString(const char* key, std::string& value) {
         return;
     }
     value = scripts.GetGlobal<std::string>(key);
+}
+
+// kResDir is a plain prefix of every path the game builds: without its final
+// "/" the file names would run into the folder name. An empty prefix (the
+// working folder) stays empty.
+void EndWithSlash(std::string& folder) {
+    if (folder.empty() || folder.back() == '/') {
+        return;
+    }
+    util::ReportOnce("configuration key kResDir \"" + folder +
+                     "\" does not end with \"/\"; using \"" + folder + "/\"");
+    folder += '/';
 }
 
 // Says so when the resource folder is missing, before the scripts in it
@@ -112,8 +141,9 @@ void LoadGameConfig() {
     ReadFloat("kHeight", kHeight, 1.0f, kMaxWindowSide);
     ReadString("kTitle", kTitle);
     ReadString("kResDir", kResDir);
-    ReadFloat("kPlayerSpeed", kPlayerSpeed, -kHuge, kHuge);
-    ReadFloat("kBulletSpeed", kBulletSpeed, -kHuge, kHuge);
+    EndWithSlash(kResDir);
+    ReadFloat("kPlayerSpeed", kPlayerSpeed, -kHuge, kHuge, true);
+    ReadFloat("kBulletSpeed", kBulletSpeed, -kHuge, kHuge, true);
     ReadInt("kBaseBulletNumber", kBaseBulletNumber, -kMaxBaseBulletNumber, kMaxBaseBulletNumber);
 }
 

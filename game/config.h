@@ -26,7 +26,8 @@ void ResetGameConfig();
 
 // Runs kResDir + "scripts/cfg.lua" and reads the seven keys. A key that is
 // missing, of the wrong type or out of range keeps its default and is named on
-// standard error.
+// standard error; so do speeds that are not positive and a bullet count that
+// is not a whole number. A kResDir without its final "/" gets one, with a note.
 void LoadGameConfig();
 
 // Runs kResDir + "scripts/load_res.lua".

@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "util/report.h"
 
 extern char** environ;
 
@@ -31,8 +33,8 @@ void OnDonateClicked(UIWidget*) {
     pid_t pid = 0;
     const int error = posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
     if (error != 0) {
-        std::fprintf(stderr, "zarvok: could not open the donation page with xdg-open: %s\n",
-                     std::strerror(error));
+        util::ReportOnce(std::string("could not open the donation page with xdg-open: ") +
+                         std::strerror(error));
         return;
     }
     Pending().push_back(pid);

@@ -1,6 +1,6 @@
 // Program entry: configuration, resources, the window and the frame loop.
-#include <cstdio>
 #include <exception>
+#include <string>
 
 #include <SFML/System/Clock.hpp>
 
@@ -8,13 +8,17 @@
 #include "engine/quit_request.h"
 #include "game/app.h"
 #include "game/config.h"
+#include "game/startup_notice.h"
 #include "game/world.h"
 #include "util/logger.h"
 #include "util/random.h"
+#include "util/report.h"
 
 namespace {
 
 void RunGame() {
+    // Start-up problems, for the notice on the title screen.
+    StartupMessages startup;
     util::Logger& logger = util::Logger::GetInstance();
     logger.SetLogFile(kLogFileName);
     logger.SetLogMode(util::Logger::LM_ALL);
@@ -23,12 +27,15 @@ void RunGame() {
     util::SeedRandomFromSystem();
 
     LoadGameConfig();
+    startup.NoteScriptRun("The configuration script cfg.lua");
     LoadGameResources();
+    startup.NoteScriptRun("The resource script load_res.lua");
 
     App& app = App::GetInstance();
     app.Open();
     {
         World world;
+        world.SetStartupNotice(startup.Finish(kWidth, kHeight));
         logger.Log("begin game loop", 1);
         sf::Clock frameClock;
         while (app.isOpen()) {
@@ -55,7 +62,7 @@ int main() {
     try {
         RunGame();
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "zarvok: stopped: %s\n", error.what());
+        util::ReportOnce(std::string("stopped: ") + error.what());
         return 1;
     }
     return 0;

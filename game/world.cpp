@@ -253,6 +253,9 @@ void World::Draw(sf::RenderTarget& target) {
     player_.Draw(target);
     DrawHud(target);
     ScreenRoots::GetInstance().Draw(ScreenOfState(state_), target);
+    if (state_ == 0) {
+        target.draw(startupNotice_);
+    }
 }
 
 void World::SetUpHudTexts() {

@@ -3,6 +3,7 @@
 #define ZARVOK_GAME_WORLD_H
 
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <SFML/Audio/Music.hpp>
@@ -15,6 +16,7 @@
 #include "game/packet.h"
 #include "game/player.h"
 #include "game/sprite_batch.h"
+#include "game/startup_notice.h"
 
 // Runs the round's state machine: 0 title screen, 1 playing, 2 fail screen.
 // Over each screen it draws, last, the interface scripts attached to it
@@ -49,6 +51,10 @@ public:
     // stopped when it goes.
     const sf::Music& GetMusic() const;
     const UIButton& GetDonateButton() const { return donateButton_; }
+
+    // Shows `notice` over the title screen until a round starts.
+    void SetStartupNotice(StartupNotice notice) { startupNotice_ = std::move(notice); }
+    const StartupNotice& GetStartupNotice() const { return startupNotice_; }
 
     // For tests only: puts a bullet into play at `position`, flying along
     // `direction` (scaled by the bullet's speed factor, as an aimed bullet).
@@ -105,6 +111,8 @@ private:
     SpriteBatch batch_;
     // Posed by Draw for one bullet after another.
     sf::Sprite bulletSprite_;
+    // What went wrong at start-up; drawn last, on the title screen only.
+    StartupNotice startupNotice_;
 };
 
 // Places `bullet` at a random point of the circle of radius 0.8 x kWidth about

@@ -3,7 +3,7 @@
 
 ZARVOK_PACKAGES=(
     g++ cmake make pkg-config
-    libsfml-dev liblua5.1-0-dev
+    libsfml-dev liblua5.1-0-dev libfreetype-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick x11-utils
     fonts-dejavu-core fonts-wqy-microhei

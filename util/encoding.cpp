@@ -54,10 +54,8 @@ void ReportMissingConverter(const char* direction) {
     static bool reported = false;
     if (!reported) {
         reported = true;
-        std::fprintf(stderr,
-                     "zarvok: the system cannot convert %s code page 936 (iconv GBK); only "
-                     "ASCII characters are converted\n",
-                     direction);
+        ReportOnce(std::string("the system cannot convert ") + direction +
+                   " code page 936 (iconv GBK); only ASCII characters are converted");
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "util/assert.h"
 #include "util/lua_base.h"
+#include "util/report.h"
 
 namespace util {
 
@@ -41,8 +42,8 @@ void ReplaceKeyWithValue(lua_State* L, int table) {
     lua_pushvalue(L, -3);
     if (lua_pcall(L, 2, 1, 0) != 0) {
         const char* message = lua_tostring(L, -1);
-        std::fprintf(stderr, "zarvok: reading a table field failed: %s\n",
-                     message ? message : "(error object is not a string)");
+        ReportOnce(std::string("reading a table field failed: ") +
+                   (message ? message : "(error object is not a string)"));
         lua_pop(L, 1);
         lua_pushnil(L);
     }
@@ -154,8 +155,7 @@ void DumpLevel(lua_State* L, std::unordered_set<const void*>& visited) {
             if (lua_checkstack(L, 3)) {
                 DumpLevel(L, visited);
             } else {
-                std::fputs("zarvok: DumpTable: tables nested too deeply, not all printed\n",
-                           stderr);
+                ReportOnce("DumpTable: tables nested too deeply, not all printed");
             }
         }
         lua_pop(L, 1);
@@ -297,7 +297,7 @@ int DumpTable(lua_State* L) {
         return 1;
     }
     if (!lua_checkstack(L, 3)) {
-        std::fputs("zarvok: DumpTable: no room on the script stack\n", stderr);
+        ReportOnce("DumpTable: no room on the script stack");
         return 1;
     }
     std::unordered_set<const void*> visited{lua_topointer(L, -1)};

@@ -22,9 +22,10 @@ ReportSink& Sink() {
     return sink;
 }
 
-}  // namespace
+// The innermost ScriptCall in force, or null.
+ScriptCall* gCurrentCall = nullptr;
 
-void ReportOnce(const std::string& message) {
+void Tell(const std::string& message) {
     if (!Told().insert(message).second) {
         return;
     }
@@ -35,18 +36,42 @@ void ReportOnce(const std::string& message) {
     }
 }
 
-void ReportOnce(lua_State* L, const std::string& message) {
-    ReportOnce(ScriptWhere(L) + message);
+}  // namespace
+
+void ReportOnce(const std::string& message) {
+    if (gCurrentCall == nullptr) {
+        Tell(message);
+        return;
+    }
+    Tell(ScriptWhere(gCurrentCall->state_) + gCurrentCall->call_ + ": " + message);
 }
 
+void ReportOnce(lua_State* L, const std::string& message) {
+    Tell(ScriptWhere(L) + message);
+}
+
+// luaL_where(L, 1) without pushing its result: lua_getstack and lua_getinfo
+// with "Sl" only read the call information, where luaL_where would format
+// the text on the interpreter's heap (and could raise a memory error there).
 std::string ScriptWhere(lua_State* L) {
-    if (L == nullptr) {
+    lua_Debug ar;
+    if (L == nullptr || !lua_getstack(L, 1, &ar)) {
         return std::string();
     }
-    luaL_where(L, 1);
-    std::string where = lua_tostring(L, -1);
-    lua_pop(L, 1);
-    return where;
+    lua_getinfo(L, "Sl", &ar);
+    if (ar.currentline <= 0) {
+        return std::string();
+    }
+    return std::string(ar.short_src) + ":" + std::to_string(ar.currentline) + ": ";
+}
+
+ScriptCall::ScriptCall(lua_State* L, const char* call)
+    : state_(L), call_(call), outer_(gCurrentCall) {
+    gCurrentCall = this;
+}
+
+ScriptCall::~ScriptCall() {
+    gCurrentCall = outer_;
 }
 
 ReportSink SetReportSink(ReportSink sink) {

@@ -26,12 +26,37 @@ void ReportOnce(const std::string& message);
 // ReportOnce with the position of the script code that called the running
 // native function in front ("res_zarvok/scripts/load_res.lua:41: "), as
 // luaL_where gives it; without script code on the stack (a call from C++),
-// the message stands alone.
+// the message stands alone. A ScriptCall in force adds nothing here: the
+// caller names its call itself.
 void ReportOnce(lua_State* L, const std::string& message);
 
 // The calling script's position as luaL_where(L, 1) gives it: "file:line: ",
-// or "" when the caller is not script code.
+// or "" when the caller is not script code. It allocates nothing inside the
+// interpreter and so never raises a script error: safe to call while C++
+// objects with destructors exist in a native function.
 std::string ScriptWhere(lua_State* L);
+
+// The script call a native function is serving, for the messages of the code
+// it reaches. While a ScriptCall lives, every message told with
+// ReportOnce(message) (a manager's fallback, a widget reader's complaint) gets
+// the calling script's position and the call's name in front:
+//   res_zarvok/scripts/load_res.lua:41: StringManager.AddString: no font named "zh42"; ...
+// so a manager called from scripts and from game code alike says where once,
+// in one place. Scopes nest; the innermost counts. `call` must outlive the
+// scope (a string literal). Main thread only, like the interpreter.
+class ScriptCall {
+public:
+    ScriptCall(lua_State* L, const char* call);
+    ~ScriptCall();
+    ScriptCall(const ScriptCall&) = delete;
+    ScriptCall& operator=(const ScriptCall&) = delete;
+
+private:
+    friend void ReportOnce(const std::string& message);
+    lua_State* state_;
+    const char* call_;
+    ScriptCall* outer_;
+};
 
 // Replaces the sink and returns the previous one; an empty sink removes it.
 // Standard error is written whatever the sink.

@@ -129,8 +129,11 @@ bad_gbk() {
 sound_folder() { rm res_zarvok/sounds/explosion.wav && mkdir res_zarvok/sounds/explosion.wav; }
 music_folder() { rm res_zarvok/musics/bg.ogg && mkdir res_zarvok/musics/bg.ogg; }
 
+# The line of the shipped resource script that loads $1 (a file under res_zarvok/).
+line_of() { grep -nF "\"$1\"" "$ROOT/res_zarvok/scripts/load_res.lua" | head -n 1 | cut -d: -f1; }
+
 run_case "corrupt PNG" \
-    "zarvok: image file res_zarvok/images/players.png could not be loaded; using a black square" \
+    "zarvok: res_zarvok/scripts/load_res.lua:$(line_of images/players.png): ImageManager.LoadImage: image file res_zarvok/images/players.png could not be loaded; using a black square" \
     corrupt_png
 run_case "Ogg cut in its headers" \
     "zarvok: music file res_zarvok/musics/bg.ogg could not be read; playing without music" \
@@ -157,12 +160,14 @@ echo "zarvok: configuration key kBaseBulletNumber is missing or not a number; us
     wrong_types
 run_case "log cannot be written" \
     "zarvok: the log file zarvok.log cannot be written" unwritable_log
+# The two lines bad_gbk appends follow the shipped script's last line.
+shipped_lines=$(wc -l <"$ROOT/res_zarvok/scripts/load_res.lua")
 run_case "Chinese text, bad bytes" \
-    'zarvok: StringManager.AddString: the text of "bad_zh" holds bytes that are not valid code page 936
-zarvok: character set "bad_set" holds bytes that are not valid code page 936' \
+    "zarvok: res_zarvok/scripts/load_res.lua:$((shipped_lines + 1)): StringManager.AddString: the text of \"bad_zh\" holds bytes that are not valid code page 936
+zarvok: res_zarvok/scripts/load_res.lua:$((shipped_lines + 2)): CharsetManager.AddCharset: character set \"bad_set\" holds bytes that are not valid code page 936" \
     bad_gbk
 run_case "sound file is a folder" \
-    "zarvok: sound file res_zarvok/sounds/explosion.wav is missing or not a file; using silence" \
+    "zarvok: res_zarvok/scripts/load_res.lua:$(line_of sounds/explosion.wav): SoundbufManager.LoadSoundbuf: sound file res_zarvok/sounds/explosion.wav is missing or not a file; using silence" \
     sound_folder
 run_case "music file is a folder" \
     "zarvok: music file res_zarvok/musics/bg.ogg is missing or not a file; playing without music" \

@@ -341,7 +341,7 @@ TEST_F(ScreenRootsTest, OnClickOfTheWrongKindIsReportedAndIgnored) {
         << messages.All();
     EXPECT_TRUE(
         messages.Has("wrong_onclick.lua:3: Panel: \"onClick\" must be a function, got "
-                     "string; ignored"))
+                     "string \"no\"; ignored"))
         << messages.All();
     EXPECT_TRUE(messages.Has("wrong_onclick.lua:4: Line: a line receives no clicks"))
         << messages.All();

@@ -96,21 +96,23 @@ TEST(StringManager, InvalidBytesInATextAreNamedOnStandardError) {
                     .ok);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(WideOf(bad), L"\uFFFD ok\uFFFD");  // a lead byte before a space, a lone 0xFF
-    EXPECT_NE(err.find("zarvok: StringManager.AddString: the text of \"" + bad +
-                       "\" holds bytes that are not valid code page 936"),
+    EXPECT_NE(err.find("zarvok: [string \"test\"]:2: StringManager.AddString: the text of \"" +
+                       bad + "\" holds bytes that are not valid code page 936"),
               std::string::npos)
         << err;
     EXPECT_EQ(err.find(good), std::string::npos) << err;
 }
 
-TEST(StringManager, AnUnknownFontIsReportedAndTheEmptyFontUsed) {
+// The text is drawn in the built-in font rather than the glyph-less missing
+// font, so it still shows; the unknown name raises its assertion all the same.
+TEST(StringManager, AnUnknownFontIsReportedAndTheBuiltInFontUsed) {
     const std::string key = Unique("text");
     const std::string font = Unique("unknown font");
     AssertCapture capture;
     ASSERT_TRUE(
         RunLua("assert(StringManager.AddString('" + key + "', 'x', '" + font + "', 12))").ok);
     EXPECT_TRUE(capture.Only("false", "engine/font_mgr"));
-    EXPECT_EQ(Text(key).getFont(), &FontManager::GetInstance().GetFont(font));
+    EXPECT_EQ(Text(key).getFont(), &GetDefaultFont());
     EXPECT_EQ(Text(key).getCharacterSize(), 12u);
 }
 

@@ -117,9 +117,11 @@ TEST_F(UITableTest, BadArgumentsAreReported) {
             lua_isnil(scripttest::State(), -1) ||
             (lua_isboolean(scripttest::State(), -1) && !lua_toboolean(scripttest::State(), -1)));
         lua_pop(scripttest::State(), 1);
-        ASSERT_EQ(messages.Told().size(), 1u) << messages.All();
-        EXPECT_EQ(messages.Told()[0].rfind(chunk + ":2: ", 0), 0u) << messages.Told()[0];
-        EXPECT_TRUE(messages.Has(c.message)) << messages.All();
+        // A handle function may tell of its unknown name first.
+        ASSERT_FALSE(messages.Told().empty());
+        const std::string& told = messages.Told().back();
+        EXPECT_EQ(told.rfind(chunk + ":2: ", 0), 0u) << messages.All();
+        EXPECT_NE(told.find(c.message), std::string::npos) << messages.All();
     }
     for (const char* call : {"UI.SetText(Label{}, nil)", "UI.SetPosition(Button{}, 'x', 1)",
                              "UI.SetPosition(Button{}, 1)"}) {

@@ -40,7 +40,7 @@ TEST_F(GameConfigTest, ReadsEveryKey) {
     AssertCapture capture;
     const std::string err = Load(
         "kWidth = 800.7; kHeight = '600'; kTitle = 'Test'; kResDir = 'elsewhere/'\n"
-        "kPlayerSpeed = 200; kBulletSpeed = 10; kBaseBulletNumber = 4.5\n");
+        "kPlayerSpeed = 200; kBulletSpeed = 10; kBaseBulletNumber = '4'\n");
     EXPECT_EQ(err, "");
     EXPECT_TRUE(capture.Empty());
     EXPECT_FLOAT_EQ(kWidth, 800.7f);
@@ -49,7 +49,7 @@ TEST_F(GameConfigTest, ReadsEveryKey) {
     EXPECT_EQ(kResDir, "elsewhere/");
     EXPECT_FLOAT_EQ(kPlayerSpeed, 200.0f);
     EXPECT_FLOAT_EQ(kBulletSpeed, 10.0f);
-    EXPECT_EQ(kBaseBulletNumber, 4);  // ties go to even
+    EXPECT_EQ(kBaseBulletNumber, 4);
     // The bullet area stays where the built-in width puts it.
     EXPECT_FLOAT_EQ(kBulletAreaMin, -380.0f);
     EXPECT_FLOAT_EQ(kBulletAreaMax, 1140.0f);
@@ -99,6 +99,60 @@ TEST_F(GameConfigTest, AMissingResourceFolderIsNamed) {
     testing::internal::CaptureStderr();
     LoadGameResources();
     EXPECT_EQ(testing::internal::GetCapturedStderr().find("resource folder"), std::string::npos);
+}
+
+// Values the game cannot play with keep the default, with a message that
+// gives the value; a folder without its final "/" gets one, with a note.
+TEST_F(GameConfigTest, SpeedsBulletCountAndFolderRules) {
+    const std::string folder = dir_.Path().string();
+    const struct {
+        std::string line;
+        std::string told;  // "" when nothing is told about this key
+        float playerSpeed;
+        float bulletSpeed;
+        int bulletNumber;
+        std::string resDir;  // "" for the folder the test's cfg.lua is in
+    } cases[] = {
+        {"kPlayerSpeed = -50",
+         "configuration key kPlayerSpeed is -50, not positive; using the default 180", 180, 14, 0,
+         ""},
+        {"kPlayerSpeed = 0.25", "", 0.25f, 14, 0, ""},
+        {"kBulletSpeed = 0",
+         "configuration key kBulletSpeed is 0, not positive; using the default 14", 180, 14, 0, ""},
+        {"kBulletSpeed = '-0.5'",
+         "configuration key kBulletSpeed is -0.5, not positive; using the default 14", 180, 14, 0,
+         ""},
+        {"kBaseBulletNumber = 2.5",
+         "configuration key kBaseBulletNumber is 2.5, not a whole number; using the default 0", 180,
+         14, 0, ""},
+        {"kBaseBulletNumber = '7.25'",
+         "configuration key kBaseBulletNumber is 7.25, not a whole number; using the default 0",
+         180, 14, 0, ""},
+        {"kBaseBulletNumber = -3", "", 180, 14, -3, ""},
+        {"kResDir = '" + folder + "/mods'",
+         "configuration key kResDir \"" + folder + "/mods\" does not end with \"/\"; using \"" +
+             folder + "/mods/\"",
+         180, 14, 0, folder + "/mods/"},
+        {"kResDir = ''", "", 180, 14, 0, "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ResetGameConfig();
+        luaL_dostring(ScriptManager::GetInstance().GetState(),
+                      "kPlayerSpeed, kBulletSpeed, kBaseBulletNumber, kResDir = nil");
+        const std::string err = Load(c.line + "\n");
+        if (!c.told.empty()) {
+            EXPECT_NE(err.find("zarvok: " + c.told + "\n"), std::string::npos) << err;
+        }
+        EXPECT_FLOAT_EQ(kPlayerSpeed, c.playerSpeed);
+        EXPECT_FLOAT_EQ(kBulletSpeed, c.bulletSpeed);
+        EXPECT_EQ(kBaseBulletNumber, c.bulletNumber);
+        if (c.resDir == ".") {
+            EXPECT_EQ(kResDir, "");  // the working folder: no "/" added
+        } else if (!c.resDir.empty()) {
+            EXPECT_EQ(kResDir, c.resDir);
+        }
+    }
 }
 
 TEST_F(GameConfigTest, WindowSidesMustBePositive) {

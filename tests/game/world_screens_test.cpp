@@ -161,6 +161,30 @@ TEST_F(WorldScreensTest, TitleScreenShowsItsImageAndZeroCounters) {
     EXPECT_EQ(shown.getPixel(380, 461), sf::Color::Black);
 }
 
+// The start-up notice is drawn last on the title screen, in its band only:
+// the counters, the player and the title image keep their pixels. It goes
+// when the round starts.
+TEST_F(WorldScreensTest, StartupNoticeShowsOnTheTitleScreenOnly) {
+    World plain;
+    Frame(plain, 0.01f);
+    const sf::Image without = Render(plain);
+
+    World world;
+    world.SetStartupNotice(StartupNotice({}, {"something went wrong"}, 760, 520));
+    Frame(world, 0.01f);
+    const sf::Image with = Render(world);
+    EXPECT_EQ(Differing(with, without, 0, 0, 760, 290), 0);
+    EXPECT_EQ(Differing(with, without, 0, 395, 760, 125), 0);
+    EXPECT_GT(Differing(with, without, 0, 290, 760, 105), 0);
+    EXPECT_EQ(with.getPixel(380, 442), game_test::ImageColor("start"));
+    EXPECT_EQ(with.getPixel(380, 260), without.getPixel(380, 260));
+
+    Frame(world, 0.01f, Tap(sf::Keyboard::Space));
+    ASSERT_EQ(world.GetState(), 1);
+    const sf::Image playing = Render(world);
+    EXPECT_EQ(Differing(playing, without, 0, 290, 760, 105), 0);
+}
+
 TEST_F(WorldScreensTest, DonateButtonIsSetUpAgainAtEveryRestart) {
     World world;
     for (int round = 0; round < 3; ++round) {

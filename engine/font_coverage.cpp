@@ -1,0 +1,85 @@
+#include "engine/font_coverage.h"
+
+#include <cstdio>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace {
+
+// One FreeType library handle and one face, released on every path out.
+class Face {
+public:
+    explicit Face(const std::string& path) {
+        if (FT_Init_FreeType(&library_) != 0) {
+            library_ = nullptr;
+            return;
+        }
+        if (FT_New_Face(library_, path.c_str(), 0, &face_) != 0) {
+            face_ = nullptr;
+            return;
+        }
+        if (FT_Select_Charmap(face_, FT_ENCODING_UNICODE) != 0) {
+            FT_Done_Face(face_);
+            face_ = nullptr;
+        }
+    }
+    ~Face() {
+        if (face_ != nullptr) {
+            FT_Done_Face(face_);
+        }
+        if (library_ != nullptr) {
+            FT_Done_FreeType(library_);
+        }
+    }
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+
+    FT_Face get() const { return face_; }
+
+private:
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+};
+
+}  // namespace
+
+std::vector<sf::Uint32> CharactersWithoutGlyph(const std::string& path,
+                                               const sf::String& characters) {
+    std::vector<sf::Uint32> missing;
+    const Face face(path);
+    if (face.get() == nullptr) {
+        return missing;
+    }
+    for (const sf::Uint32 c : characters) {
+        if (FT_Get_Char_Index(face.get(), c) == 0) {
+            missing.push_back(c);
+        }
+    }
+    return missing;
+}
+
+std::string DescribeCharacters(const std::vector<sf::Uint32>& characters, std::size_t limit) {
+    std::string text;
+    std::size_t shown = 0;
+    for (const sf::Uint32 c : characters) {
+        if (shown == limit) {
+            text += " and " + std::to_string(characters.size() - shown) + " more";
+            break;
+        }
+        if (shown > 0) {
+            text += ", ";
+        }
+        if (c > 0x20 && c < 0x7F) {
+            text += '\'';
+            text += static_cast<char>(c);
+            text += '\'';
+        } else {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+            text += code;
+        }
+        ++shown;
+    }
+    return text;
+}

@@ -1,0 +1,164 @@
+#include "game/startup_notice.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <SFML/Graphics/RenderTarget.hpp>
+
+#include "engine/default_font.h"
+#include "engine/script_mgr.h"
+
+namespace {
+
+// The picture the layout was drawn for, and the band's place in it.
+constexpr float kBaseHeight = 520.0f;
+constexpr float kBandTop = 290.0f;
+constexpr float kBandBottom = 395.0f;
+constexpr float kMargin = 12.0f;    // left and right of the text
+constexpr float kPadding = 5.0f;    // above the first line
+constexpr float kLineStep = 16.0f;  // from one line to the next
+constexpr unsigned int kTextSize = 13;
+
+const sf::Color kBandColor(12, 12, 20, 235);
+const sf::Color kHeadlineColor(255, 208, 80);
+const sf::Color kMessageColor(235, 235, 235);
+const sf::Color kClosingColor(165, 170, 195);
+
+// Messages are bytes: names from scripts in code page 936, paths in the
+// system's encoding. The built-in font shows ASCII; other bytes show as "?",
+// so a notice never draws a wrong letter.
+sf::String Printable(const std::string& bytes) {
+    sf::String text;
+    for (const char c : bytes) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        text += static_cast<sf::Uint32>(byte >= 0x20 && byte < 0x7F ? byte : '?');
+    }
+    return text;
+}
+
+// Cuts `text` with "..." until it is at most `width` wide.
+void FitWidth(sf::Text& text, const std::string& bytes, float width) {
+    if (text.getLocalBounds().width <= width) {
+        return;
+    }
+    std::size_t low = 0;
+    std::size_t high = bytes.size();
+    // The longest prefix that fits with the ellipsis after it.
+    while (low < high) {
+        const std::size_t middle = (low + high + 1) / 2;
+        text.setString(Printable(bytes.substr(0, middle) + "..."));
+        if (text.getLocalBounds().width <= width) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    text.setString(Printable(bytes.substr(0, low) + "..."));
+}
+
+std::string ScriptHeadline(const std::string& script) {
+    return script + " failed; the game runs without what it did not set up.";
+}
+
+std::string ClosingLine(std::size_t shown, std::size_t total) {
+    std::string line;
+    if (shown < total) {
+        line = "... and " + std::to_string(total - shown) + " more. ";
+    }
+    return line + "Standard error has " +
+           (total == 1 ? std::string("this message") : "all " + std::to_string(total)) +
+           "; this notice goes when a round starts.";
+}
+
+}  // namespace
+
+StartupNotice::StartupNotice(const std::vector<std::string>& failedScripts,
+                             const std::vector<std::string>& messages, float width, float height) {
+    if (failedScripts.empty() && messages.empty()) {
+        return;
+    }
+    const float scale = height / kBaseHeight;
+    bandRect_ = sf::FloatRect(0.0f, kBandTop * scale, width, (kBandBottom - kBandTop) * scale);
+    band_.setPosition(bandRect_.left, bandRect_.top);
+    band_.setSize(sf::Vector2f(bandRect_.width, bandRect_.height));
+    band_.setFillColor(kBandColor);
+
+    std::vector<std::pair<std::string, sf::Color>> rows;
+    for (const std::string& script : failedScripts) {
+        if (rows.size() + 2 > kMaxLines) {
+            break;
+        }
+        rows.emplace_back(ScriptHeadline(script), kHeadlineColor);
+    }
+    if (rows.empty()) {
+        rows.emplace_back("Zarvok started with problems:", kHeadlineColor);
+    }
+    std::size_t shown = 0;
+    while (shown < messages.size() && rows.size() + 1 < kMaxLines) {
+        rows.emplace_back(messages[shown], kMessageColor);
+        ++shown;
+    }
+    rows.emplace_back(ClosingLine(shown, messages.size()), kClosingColor);
+
+    const unsigned int size =
+        std::max(1u, static_cast<unsigned int>(static_cast<float>(kTextSize) * scale + 0.5f));
+    const float textWidth = width - 2.0f * kMargin * scale;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        sf::Text text(Printable(rows[i].first), GetDefaultFont(), size);
+        text.setFillColor(rows[i].second);
+        FitWidth(text, rows[i].first, textWidth);
+        text.setPosition(kMargin * scale,
+                         bandRect_.top + (kPadding + kLineStep * static_cast<float>(i)) * scale);
+        lines_.push_back(text);
+    }
+}
+
+std::vector<std::string> StartupNotice::Lines() const {
+    std::vector<std::string> lines;
+    for (const sf::Text& text : lines_) {
+        lines.push_back(text.getString().toAnsiString());
+    }
+    return lines;
+}
+
+void StartupNotice::draw(sf::RenderTarget& target, sf::RenderStates states) const {
+    if (lines_.empty()) {
+        return;
+    }
+    target.draw(band_, states);
+    for (const sf::Text& text : lines_) {
+        target.draw(text, states);
+    }
+}
+
+StartupMessages::StartupMessages() {
+    previous_ = util::SetReportSink([this](const std::string& message) {
+        messages_.push_back(message);
+        if (previous_) {
+            previous_(message);
+        }
+    });
+    collecting_ = true;
+}
+
+StartupMessages::~StartupMessages() {
+    Stop();
+}
+
+void StartupMessages::Stop() {
+    if (collecting_) {
+        collecting_ = false;
+        util::SetReportSink(std::move(previous_));
+    }
+}
+
+void StartupMessages::NoteScriptRun(const std::string& script) {
+    if (!ScriptManager::GetInstance().LastError().empty()) {
+        failedScripts_.push_back(script);
+    }
+}
+
+StartupNotice StartupMessages::Finish(float width, float height) {
+    Stop();
+    return StartupNotice(failedScripts_, messages_, width, height);
+}

@@ -1,0 +1,82 @@
+// What went wrong while the game started, for a player who never sees
+// standard error: a band of text on the title screen.
+//
+// StartupMessages collects, through the report sink, every message told from
+// its construction on, and which of the two start-up scripts failed.
+// StartupNotice is the drawable made from that: a dark full-width band at
+// y 290-395 of a 760 x 520 window (scaled from the height at other sizes, so
+// it covers none of the counters, the player at the centre or the title
+// sprite below), in the built-in font, with a headline, the first few
+// messages and a line saying that standard error has them all. A clean start
+// makes an empty notice, which draws nothing.
+#ifndef ZARVOK_GAME_STARTUP_NOTICE_H
+#define ZARVOK_GAME_STARTUP_NOTICE_H
+
+#include <string>
+#include <vector>
+
+#include <SFML/Graphics/Drawable.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+#include "util/report.h"
+
+class StartupNotice : public sf::Drawable {
+public:
+    // Lines of text the band holds at most: headlines, messages and the last
+    // line together.
+    static constexpr std::size_t kMaxLines = 6;
+
+    // The empty notice.
+    StartupNotice() = default;
+
+    // A notice for a `width` x `height` window: one headline for each script
+    // in `failedScripts` (or a general one), then as many of `messages`, in
+    // order, as fit, each cut to the window's width, then the closing line.
+    // Empty when both lists are.
+    StartupNotice(const std::vector<std::string>& failedScripts,
+                  const std::vector<std::string>& messages, float width, float height);
+
+    bool IsEmpty() const { return lines_.empty(); }
+    // The lines as drawn, for tests.
+    std::vector<std::string> Lines() const;
+    const sf::FloatRect& Band() const { return bandRect_; }
+
+private:
+    void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
+
+    sf::FloatRect bandRect_;
+    sf::RectangleShape band_;
+    std::vector<sf::Text> lines_;
+};
+
+class StartupMessages {
+public:
+    // Starts collecting; the sink set before keeps receiving every message.
+    StartupMessages();
+    // Stops collecting, if Finish has not.
+    ~StartupMessages();
+    StartupMessages(const StartupMessages&) = delete;
+    StartupMessages& operator=(const StartupMessages&) = delete;
+
+    // Records `script` (such as "The resource script load_res.lua") as failed
+    // when the script manager's last run raised an error.
+    void NoteScriptRun(const std::string& script);
+
+    // Stops collecting (later messages are not kept) and makes the notice for
+    // a `width` x `height` window.
+    StartupNotice Finish(float width, float height);
+
+    const std::vector<std::string>& Messages() const { return messages_; }
+    const std::vector<std::string>& FailedScripts() const { return failedScripts_; }
+
+private:
+    void Stop();
+
+    std::vector<std::string> messages_;
+    std::vector<std::string> failedScripts_;
+    util::ReportSink previous_;
+    bool collecting_ = false;
+};
+
+#endif  // ZARVOK_GAME_STARTUP_NOTICE_H
