@@ -4,13 +4,17 @@
 
 #include "engine/charset_mgr_lua.h"
 #include "engine/font_mgr_lua.h"
+#include "engine/game_lua.h"
 #include "engine/image_mgr_lua.h"
+#include "engine/screen_roots_lua.h"
+#include "engine/script_callback.h"
 #include "engine/script_loaders.h"
 #include "engine/script_mgr_lua.h"
 #include "engine/sound_mgr_lua.h"
 #include "engine/soundbuf_mgr_lua.h"
 #include "engine/string_mgr_lua.h"
 #include "engine/ui_lua.h"
+#include "engine/ui_table_lua.h"
 #include "util/assert.h"
 #include "util/logger.h"
 #include "util/lua_base.h"
@@ -74,6 +78,14 @@ void OpenScriptSurface(lua_State* L) {
     RegisterImageMetatable(L);
     RegisterSetterFunctions(L);
     RegisterWidgetFunctions(L);
+
+    // Beyond the resource functions: attaching interfaces to the screens,
+    // changing widgets, and asking things of the game.
+    luaL_register(L, "Screens", kScreensLib);
+    luaL_register(L, "UI", kUILib);
+    luaL_register(L, "Game", kGameLib);
+    lua_settop(L, 0);
+    RegisterScriptLife(L);
 }
 
 ScriptManager::ScriptManager() {

@@ -5,6 +5,7 @@
 #include <SFML/System/Clock.hpp>
 
 #include "engine/input_mgr.h"
+#include "engine/quit_request.h"
 #include "engine/script_mgr.h"
 #include "game/app.h"
 #include "game/config.h"
@@ -46,6 +47,10 @@ void RunGame() {
             const float frameTime = frameClock.restart().asSeconds();
             world.Update(frameTime);
             InputManager::GetInstance().ResetFrame();
+            // A script's Game.Quit() ends the game after this frame.
+            if (IsQuitRequested()) {
+                app.close();
+            }
         }
         logger.Log("end game loop", 1);
         logger.Log("end game", 1);
