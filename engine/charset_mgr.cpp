@@ -48,6 +48,8 @@ bool CharsetManager::LoadCharsetFile(const std::string& name, const std::string&
     ZV_ASSERT(!path.empty());
     std::ifstream file;
     if (!util::OpenTextFile(file, path)) {
+        util::ReportOnce("character-set file " + path + " is missing or not a file; no set \"" +
+                         name + "\" read from it");
         return false;
     }
     std::string characters;

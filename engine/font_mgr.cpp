@@ -5,6 +5,7 @@
 #include "engine/font_coverage.h"
 #include "util/assert.h"
 #include "util/container.h"
+#include "util/file.h"
 #include "util/lua_base.h"
 #include "util/report.h"
 
@@ -67,10 +68,15 @@ bool FontManager::LoadFont(const std::string& path, const std::string& name,
                            unsigned int characterSize, const sf::String& charset) {
     characterSize = UsableCharacterSize(characterSize, "the font \"" + name + "\"");
     sf::Font font;
-    const bool result = font.loadFromFile(path);
+    // Only a regular file reaches the font library, which would wait forever
+    // on a pipe.
+    const bool special = util::IsSpecialFile(path);
+    const bool result = !special && util::IsRegularFile(path) && font.loadFromFile(path);
     if (!result) {
-        util::ReportOnce("font file " + path + " could not be loaded; the font \"" + name +
-                         "\" has no glyphs and its texts show nothing");
+        util::ReportOnce("font file " + path +
+                         (special ? " is not a regular file (a folder, pipe or device)"
+                                  : " could not be loaded") +
+                         "; the font \"" + name + "\" has no glyphs and its texts show nothing");
     }
     ZV_ASSERT(result != false);
     // Copy the font before any glyph exists (a copy would copy its glyph

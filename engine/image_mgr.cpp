@@ -4,6 +4,7 @@
 
 #include "util/assert.h"
 #include "util/container.h"
+#include "util/file.h"
 #include "util/report.h"
 
 namespace {
@@ -38,7 +39,14 @@ ImageManager::ImageManager() = default;
 
 bool ImageManager::LoadImage(const std::string& path, const std::string& name) {
     sf::Image pixels;
-    if (!pixels.loadFromFile(path)) {
+    // Only a regular file reaches the image library, which would wait
+    // forever on a pipe.
+    if (util::IsSpecialFile(path)) {
+        util::ReportOnce("image file " + path +
+                         " is not a regular file (a folder, pipe or device); using a black square");
+        ZV_ASSERT_TEXT("false");
+        pixels = NullPixels();
+    } else if (!util::IsRegularFile(path) || !pixels.loadFromFile(path)) {
         util::ReportOnce("image file " + path + " could not be loaded; using a black square");
         ZV_ASSERT_TEXT("false");
         pixels = NullPixels();

@@ -14,6 +14,34 @@ namespace {
 
 const char kImageType[] = "Image";
 
+// What an Image value holds: a tag, then the image. Its tag is the address
+// of kImageTag, which only PushImage writes: scripts cannot write into a
+// user datum, so a block given the "Image" metatable by other means (the
+// debug library can put it on an io file handle, or put another table in the
+// registry under "Image") is never taken for an image.
+struct ImageBlock {
+    const void* tag;
+    sf::Texture* image;
+};
+const char kImageTag = 0;
+
+// Pushes a new Image value for `image`, with the registry's "Image"
+// metatable when that is still a table.
+void PushImage(lua_State* L, sf::Texture* image) {
+    ImageBlock* block = static_cast<ImageBlock*>(lua_newuserdata(L, sizeof(ImageBlock)));
+    block->tag = &kImageTag;
+    block->image = image;
+    luaL_getmetatable(L, kImageType);
+    if (lua_istable(L, -1)) {
+        lua_setmetatable(L, -2);
+        return;
+    }
+    lua_pop(L, 1);
+    util::ReportOnce(L,
+                     "ImageManager.GetImage: the registry's \"Image\" entry is no longer a table; "
+                     "the image comes without its methods");
+}
+
 // The manager calls, kept apart so that their strings are gone before the
 // results are pushed (pushing may raise a memory error).
 bool LoadImageFromScript(lua_State* L, const char* path, std::size_t pathLength, const char* name,
@@ -42,11 +70,7 @@ int LoadImage(lua_State* L) {
 int GetImage(lua_State* L) {
     std::size_t nameLength = 0;
     const char* name = util::CheckStringArg(L, 1, "ImageManager.GetImage", "name", &nameLength);
-    sf::Texture* image = GetImageForScript(L, name, nameLength);
-    void* block = lua_newuserdata(L, sizeof(sf::Texture*));
-    *static_cast<sf::Texture**>(block) = image;
-    luaL_getmetatable(L, kImageType);
-    lua_setmetatable(L, -2);
+    PushImage(L, GetImageForScript(L, name, nameLength));
     return 1;
 }
 
@@ -66,13 +90,9 @@ void TellSetSmoothArguments(lua_State* L, int flags) {
 int SetSmooth(lua_State* L) {
     const int count = lua_gettop(L);
     ZV_ASSERT(lua_gettop(L) == 2);
-    void* block = luaL_checkudata(L, 1, kImageType);
-    // Only GetImage makes Image values, each one pointer in size; the size
-    // check keeps a block given the metatable by other means from being read.
-    sf::Texture* image =
-        lua_objlen(L, 1) == sizeof(sf::Texture*) ? *static_cast<sf::Texture**>(block) : nullptr;
+    sf::Texture* image = ToScriptImage(L, 1);
     if (image == nullptr) {
-        return luaL_argerror(L, 1, "Image value without an image");
+        return luaL_typerror(L, 1, kImageType);
     }
     // Told once the value is known to be an image (a wrong one ends the script).
     if (count != 2) {
@@ -99,6 +119,14 @@ const luaL_Reg kImageManagerLib[] = {
     {"GetImage", GetImage},
     {nullptr, nullptr},
 };
+
+sf::Texture* ToScriptImage(lua_State* L, int index) {
+    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(ImageBlock)) {
+        return nullptr;
+    }
+    const ImageBlock* block = static_cast<const ImageBlock*>(lua_touserdata(L, index));
+    return block->tag == &kImageTag ? block->image : nullptr;
+}
 
 void RegisterImageMetatable(lua_State* L) {
     lua_newtable(L);

@@ -1,17 +1,20 @@
 #include "engine/script_mgr.h"
 
-#include <filesystem>
-#include <fstream>
 #include <new>
 
 #include "engine/charset_mgr_lua.h"
 #include "engine/font_mgr_lua.h"
+#include "engine/game_lua.h"
 #include "engine/image_mgr_lua.h"
+#include "engine/screen_roots_lua.h"
+#include "engine/script_callback.h"
+#include "engine/script_loaders.h"
 #include "engine/script_mgr_lua.h"
 #include "engine/sound_mgr_lua.h"
 #include "engine/soundbuf_mgr_lua.h"
 #include "engine/string_mgr_lua.h"
 #include "engine/ui_lua.h"
+#include "engine/ui_table_lua.h"
 #include "util/assert.h"
 #include "util/logger.h"
 #include "util/lua_base.h"
@@ -50,35 +53,40 @@ int ProtectedReadGlobal(lua_State* L) {
     return 0;
 }
 
-// Why the file at `path` is not run, or "" when it may be. Only script
-// source text runs: the interpreter would also load a precompiled chunk
-// (first byte ESC, perhaps after a "#" line), and it does not check those
-// for consistency, so a damaged or crafted one could corrupt memory. A folder
-// or a pipe is refused too (reading a pipe may never end).
-std::string RefusalReason(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status)) {
-        return "";  // the interpreter says it cannot open the file
+// Closes the interpreter before the first singleton goes at exit, in a
+// program that did not close it itself.
+void CloseScriptsBeforeSingletonsGo() {
+    if (ScriptManager::IsAlive()) {
+        ScriptManager::GetInstance().Close();
     }
-    if (!std::filesystem::is_regular_file(status)) {
-        return "it is not a file";
-    }
-    std::ifstream file(path, std::ios::in | std::ios::binary);
-    int c = file.get();
-    if (c == '#') {
-        while (c != std::char_traits<char>::eof() && c != '\n') {
-            c = file.get();
-        }
-        c = file.get();
-    }
-    if (c == LUA_SIGNATURE[0]) {
-        return "it is a precompiled chunk, not script text; only script text is run";
-    }
-    return "";
 }
 
 }  // namespace
+
+void OpenScriptSurface(lua_State* L) {
+    OpenStandardLibraries(L);
+    InstallScriptLoaders(L);
+
+    luaL_register(L, "CharsetManager", kCharsetManagerLib);
+    luaL_register(L, "FontManager", kFontManagerLib);
+    luaL_register(L, "ImageManager", kImageManagerLib);
+    luaL_register(L, "SoundManager", kSoundManagerLib);
+    luaL_register(L, "SoundbufManager", kSoundbufManagerLib);
+    luaL_register(L, "StringManager", kStringManagerLib);
+    lua_settop(L, 0);
+
+    RegisterImageMetatable(L);
+    RegisterSetterFunctions(L);
+    RegisterWidgetFunctions(L);
+
+    // Beyond the resource functions: attaching interfaces to the screens,
+    // changing widgets, and asking things of the game.
+    luaL_register(L, "Screens", kScreensLib);
+    luaL_register(L, "UI", kUILib);
+    luaL_register(L, "Game", kGameLib);
+    lua_settop(L, 0);
+    RegisterScriptLife(L);
+}
 
 ScriptManager::ScriptManager() {
     luaState_ = luaL_newstate();
@@ -86,38 +94,34 @@ ScriptManager::ScriptManager() {
         util::ReportOnce("not enough memory to create the script interpreter");
         throw std::bad_alloc();
     }
-    OpenStandardLibraries(luaState_);
-
-    luaL_register(luaState_, "CharsetManager", kCharsetManagerLib);
-    luaL_register(luaState_, "FontManager", kFontManagerLib);
-    luaL_register(luaState_, "ImageManager", kImageManagerLib);
-    luaL_register(luaState_, "SoundManager", kSoundManagerLib);
-    luaL_register(luaState_, "SoundbufManager", kSoundbufManagerLib);
-    luaL_register(luaState_, "StringManager", kStringManagerLib);
-    lua_settop(luaState_, 0);
-
-    RegisterImageMetatable(luaState_);
-    RegisterSetterFunctions();
-    RegisterWidgetFunctions();
+    OpenScriptSurface(luaState_);
+    util::SetBeforeSingletonsDestroyed(&CloseScriptsBeforeSingletonsGo);
 }
 
 ScriptManager::~ScriptManager() {
-    if (luaState_ != nullptr) {
-        lua_close(luaState_);
-        luaState_ = nullptr;
+    Close();
+}
+
+void ScriptManager::Close() {
+    if (luaState_ == nullptr) {
+        return;
     }
+    // The state stays reachable while the finalisers run: they may call any
+    // script function.
+    lua_close(luaState_);
+    luaState_ = nullptr;
 }
 
 void ScriptManager::RunFile(const std::string& path) {
-    const std::string refusal = RefusalReason(path);
-    if (!refusal.empty()) {
-        lastError_ = refusal;
-        util::ReportOnce("script " + path + " failed: " + refusal);
+    if (luaState_ == nullptr) {
+        lastError_ = "the script interpreter is closed";
+        util::ReportOnce("script " + path + " failed: " + lastError_);
         util::Logger::GetInstance().Log("fail " + path, 1);
         return;
     }
     const int top = lua_gettop(luaState_);
-    int status = luaL_loadfile(luaState_, path.c_str());
+    const char* refusal = nullptr;
+    int status = LoadScriptFile(luaState_, path.c_str(), &refusal);
     if (status == 0) {
         status = lua_pcall(luaState_, 0, LUA_MULTRET, 0);
     }
@@ -127,14 +131,17 @@ void ScriptManager::RunFile(const std::string& path) {
         util::Logger::GetInstance().Log("ok " + path, 1);
         return;
     }
-    const char* message = lua_tostring(luaState_, -1);
+    const char* message = refusal != nullptr ? refusal : lua_tostring(luaState_, -1);
     lastError_ = message ? message : "(error object is not a string)";
     lua_settop(luaState_, top);
     util::ReportOnce("script " + path + " failed: " + lastError_);
     util::Logger::GetInstance().Log("fail " + path, 1);
 }
 
-void ScriptManager::PushGlobal(const std::string& name) {
+bool ScriptManager::PushGlobal(const std::string& name) {
+    if (luaState_ == nullptr) {
+        return false;
+    }
     // Reading a global may run a metamethod the script installed on the table of
     // globals; do it protected so a failing one reads as nil, not as a panic.
     GlobalRead read{name.c_str()};
@@ -148,17 +155,22 @@ void ScriptManager::PushGlobal(const std::string& name) {
     lua_getfield(luaState_, LUA_REGISTRYINDEX, "zarvok.global_read");
     lua_pushnil(luaState_);
     lua_setfield(luaState_, LUA_REGISTRYINDEX, "zarvok.global_read");
+    return true;
 }
 
 bool ScriptManager::IsGlobalNumber(const std::string& name) {
-    PushGlobal(name);
+    if (!PushGlobal(name)) {
+        return false;
+    }
     const bool result = lua_isnumber(luaState_, -1) != 0;
     lua_settop(luaState_, -2);
     return result;
 }
 
 bool ScriptManager::IsGlobalString(const std::string& name) {
-    PushGlobal(name);
+    if (!PushGlobal(name)) {
+        return false;
+    }
     const bool result = lua_isstring(luaState_, -1) != 0;
     lua_settop(luaState_, -2);
     return result;
@@ -166,7 +178,10 @@ bool ScriptManager::IsGlobalString(const std::string& name) {
 
 template <>
 double ScriptManager::GetGlobal<double>(const std::string& name) {
-    PushGlobal(name);
+    if (!PushGlobal(name)) {
+        ZV_ASSERT_TEXT("lua_isnumber(luaState_, -1)");
+        return 0.0;
+    }
     ZV_ASSERT(lua_isnumber(luaState_, -1));
     const double value = lua_tonumber(luaState_, -1);
     lua_settop(luaState_, -2);
@@ -175,7 +190,10 @@ double ScriptManager::GetGlobal<double>(const std::string& name) {
 
 template <>
 int ScriptManager::GetGlobal<int>(const std::string& name) {
-    PushGlobal(name);
+    if (!PushGlobal(name)) {
+        ZV_ASSERT_TEXT("lua_isnumber(luaState_, -1)");
+        return 0;
+    }
     ZV_ASSERT(lua_isnumber(luaState_, -1));
     const int value = util::ToInteger(luaState_, -1);
     lua_settop(luaState_, -2);
@@ -189,8 +207,11 @@ float ScriptManager::GetGlobal<float>(const std::string& name) {
 
 template <>
 std::string ScriptManager::GetGlobal<std::string>(const std::string& name) {
-    PushGlobal(name);
     std::string value;
+    if (!PushGlobal(name)) {
+        ZV_ASSERT_TEXT("lua_isstring(luaState_, -1)");
+        return value;
+    }
     if (ZV_ASSERT(lua_isstring(luaState_, -1))) {
         std::size_t length = 0;
         const char* text = lua_tolstring(luaState_, -1, &length);
@@ -201,6 +222,9 @@ std::string ScriptManager::GetGlobal<std::string>(const std::string& name) {
 }
 
 void ScriptManager::RegisterFunction(const std::string& name, lua_CFunction fn) {
+    if (luaState_ == nullptr) {
+        return;
+    }
     lua_pushcclosure(luaState_, fn, 0);
     lua_setfield(luaState_, LUA_GLOBALSINDEX, name.c_str());
 }

@@ -16,10 +16,20 @@ public:
     // Kinds of program variable a script may write through the setter functions.
     enum class VarKind { Bool, Char, Int, Float, Double, Chars, String };
 
+    // Closes the interpreter if Close has not.
     ~ScriptManager() override;
 
+    // Closes the interpreter, running the finalisers of the script values
+    // still alive. Their code may call any script function, so the game
+    // closes it at the end of its run, while every manager, the world and
+    // every static they use still exist; a program that does not is closed
+    // before the first singleton is destroyed at exit. Afterwards RunFile
+    // fails, the getters report and read as 0 or "", GetState is null.
+    void Close();
+
     // Loads and runs a script file; logs "ok <path>" or "fail <path>". The
-    // interpreter's error text goes to standard error.
+    // interpreter's error text goes to standard error. Only script text runs
+    // (engine/script_loaders.h).
     void RunFile(const std::string& path);
 
     // Reads a global: int, double, float or std::string. A missing global or one
@@ -57,13 +67,21 @@ private:
     friend class util::IGetInstance<ScriptManager>;
     ScriptManager();
 
-    // Pushes the global `name` (nil when absent or when reading it errors).
-    void PushGlobal(const std::string& name);
+    // Pushes the global `name` (nil when absent or when reading it errors);
+    // false, with nothing pushed, once the interpreter is closed.
+    bool PushGlobal(const std::string& name);
 
     lua_State* luaState_ = nullptr;
     std::map<void*, Variable> variables_;
     std::string lastError_;
 };
+
+// Opens the standard libraries and registers in `L` everything scripts can
+// call: the manager tables, the "Image" metatable, the setter and the widget
+// functions, with the script loaders that refuse precompiled chunks. What the
+// constructor does for the one interpreter of the program; also used for
+// interpreters of their own (the exit fuzz target).
+void OpenScriptSurface(lua_State* L);
 
 template <>
 int ScriptManager::GetGlobal<int>(const std::string& name);

@@ -101,13 +101,12 @@ int SetString(lua_State* L) {
 
 }  // namespace
 
-void RegisterSetterFunctions() {
-    ScriptManager& scripts = ScriptManager::GetInstance();
-    scripts.RegisterFunction("SetBool", SetBool);
-    scripts.RegisterFunction("SetChar", SetChar);
-    scripts.RegisterFunction("SetInt", SetInt);
-    scripts.RegisterFunction("SetFloat", SetFloat);
-    scripts.RegisterFunction("SetDouble", SetDouble);
-    scripts.RegisterFunction("SetChars", SetChars);
-    scripts.RegisterFunction("SetString", SetString);
+void RegisterSetterFunctions(lua_State* L) {
+    lua_register(L, "SetBool", SetBool);
+    lua_register(L, "SetChar", SetChar);
+    lua_register(L, "SetInt", SetInt);
+    lua_register(L, "SetFloat", SetFloat);
+    lua_register(L, "SetDouble", SetDouble);
+    lua_register(L, "SetChars", SetChars);
+    lua_register(L, "SetString", SetString);
 }

@@ -3,7 +3,9 @@
 #ifndef ZARVOK_ENGINE_SCRIPT_MGR_LUA_H
 #define ZARVOK_ENGINE_SCRIPT_MGR_LUA_H
 
-// Registers the seven setters as globals, in that order.
-void RegisterSetterFunctions();
+#include <lua.hpp>
+
+// Registers the seven setters as globals of `L`, in that order.
+void RegisterSetterFunctions(lua_State* L);
 
 #endif  // ZARVOK_ENGINE_SCRIPT_MGR_LUA_H

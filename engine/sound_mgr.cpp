@@ -27,20 +27,24 @@ void SoundManager::Play(const std::string& name, bool loop, float pitch, float v
     playing_.remove_if([](const std::pair<std::string, sf::Sound>& entry) {
         return entry.second.getStatus() == sf::Sound::Stopped;
     });
-    if (playing_.size() >= kMaxPlaying) {
-        // Many bullets hitting in one frame each play the explosion: the
-        // ones beyond the limit are not heard apart anyway.
-        util::ReportOnce(std::to_string(kMaxPlaying) +
-                         " sounds are playing at once, the most there is room for; further "
-                         "sounds stay silent until some of them end");
-        return;
-    }
     if (!util::HasKey(sounds_, name)) {
         util::ReportOnce("no sound named \"" + name + "\" was registered; it stays silent");
     }
     const std::string& bufferName = util::GetValue(sounds_, name);
     const sf::SoundBuffer& buffer = SoundbufManager::GetInstance().GetSoundbuf(bufferName);
-    playing_.emplace_back(name, sf::Sound());
+    if (playing_.size() >= kMaxPlaying) {
+        // Voice stealing: the sound that just started (a death, a pick-up)
+        // matters more than the oldest one, which stops and gives the new
+        // sound its audio source; the list stays oldest first.
+        util::ReportOnce(std::to_string(kMaxPlaying) +
+                         " sounds are playing at once, the most there is room for; each new "
+                         "sound stops the oldest");
+        playing_.front().second.stop();
+        playing_.splice(playing_.end(), playing_, playing_.begin());
+        playing_.back().first = name;
+    } else {
+        playing_.emplace_back(name, sf::Sound());
+    }
     sf::Sound& sound = playing_.back().second;
     sound.setBuffer(buffer);
     sound.setLoop(loop);

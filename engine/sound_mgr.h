@@ -28,8 +28,8 @@ public:
     static constexpr std::size_t kMaxPlaying = 200;
 
     // Drops finished sounds, then starts a new instance of `name`; with
-    // kMaxPlaying instances still playing, the new one stays silent (told
-    // once on standard error).
+    // kMaxPlaying instances still playing, the oldest is stopped and reused
+    // for the new one (told once on standard error).
     void Play(const std::string& name, bool loop, float pitch, float volume,
               const sf::Vector3f& position);
 

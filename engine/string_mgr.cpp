@@ -59,6 +59,10 @@ sf::Text& StringManager::GetString(const std::string& key) {
     return text;
 }
 
+bool StringManager::HasString(const std::string& key) const {
+    return util::HasKey(strings_, key);
+}
+
 // Reads entries until the end of the file, one per line: the key, one space,
 // and the text up to the end of the line (further spaces belong to the text).
 // Each line loses its line feed and a carriage return before it. Beyond that:
@@ -77,6 +81,8 @@ bool StringManager::LoadStringsFile(const std::string& path) {
     util::Logger& log = util::Logger::GetInstance();
     std::ifstream file;
     if (!util::OpenTextFile(file, path)) {
+        util::ReportOnce("strings file " + path +
+                         " is missing or not a file; no texts read from it");
         log.Log("Cant not opened file: " + path, 1);
         return true;
     }

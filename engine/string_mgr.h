@@ -20,6 +20,8 @@ public:
     // The text under `key`; an unknown key is reported and yields one shared
     // empty text.
     sf::Text& GetString(const std::string& key);
+    // Whether a text is stored under `key`, without reporting anything.
+    bool HasString(const std::string& key) const;
 
     // Reads a strings file: one "key text" entry per line, code page 936, each
     // added in the default font at size 30 and logged. Blank lines are skipped;

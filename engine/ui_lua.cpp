@@ -9,6 +9,7 @@
 
 #include "engine/animation.h"
 #include "engine/image_mgr.h"
+#include "engine/script_callback.h"
 #include "engine/script_mgr.h"
 #include "engine/string_mgr.h"
 #include "engine/ui_button.h"
@@ -418,6 +419,37 @@ void ReadPressedSound(lua_State* L, UIWidget* widget) {
     widget->SetPressedSoundKey(util::GetStringField(L, "pressedSoundKey"));
 }
 
+// "onClick": a function called with the widget when it is clicked. Another
+// value is told and ignored. A line has no mouse events, so its function
+// would never run: that is told too.
+void ReadOnClick(lua_State* L, UIWidget* widget, bool clickable = true) {
+    PushField(L, "onClick");
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    if (!lua_isfunction(L, -1)) {
+        const std::string got = DescribeValue(L, -1);
+        lua_pop(L, 1);
+        util::ReportOnce("\"onClick\" must be a function, got " + got + "; ignored");
+        return;
+    }
+    if (!clickable) {
+        lua_pop(L, 1);
+        util::ReportOnce("a line receives no clicks; its \"onClick\" is never called");
+        return;
+    }
+    ScriptCallback* callback = ScriptCallback::Make(L, -1, "onClick");
+    lua_pop(L, 1);
+    if (callback == nullptr) {
+        return;
+    }
+    // The widget owns the list, and the list the callback.
+    auto* clicks = new WidgetDelegateList();
+    clicks->Add(callback);
+    widget->SetClickDelegates(clicks);
+}
+
 // Adopts `pointer` into `adopter`, which sits `levelsAbove` levels below the
 // widget being made. Anything but a live script widget is told and left
 // untouched; so is a widget that has a parent already (AddChild itself
@@ -519,6 +551,20 @@ UIWidget* ToScriptWidget(lua_State* L, int index) {
     return IsLiveWidget(pointer) ? static_cast<UIWidget*>(pointer) : nullptr;
 }
 
+UIWidget* CheckScriptWidget(lua_State* L, int index, const char* function, int arg) {
+    if (UIWidget* widget = ToScriptWidget(L, index)) {
+        return widget;
+    }
+    const int type = lua_type(L, index);
+    const std::string got =
+        type == LUA_TLIGHTUSERDATA
+            ? "a value that is no longer (or never was) such a widget"
+            : std::string(type == LUA_TNONE ? "no value" : lua_typename(L, type));
+    util::ReportOnce(L, std::string(function) + ": argument " + std::to_string(arg) +
+                            " (widget) must be a widget made by the widget functions, got " + got);
+    return nullptr;
+}
+
 // Each creation function allocates its widget with `new` and hands it to the
 // script; the widget that later adopts it owns it.
 
@@ -538,6 +584,7 @@ int CreateWidget(lua_State* L) {
     ReadName(L, widget);
     ReadTextUserData(L, widget);
     ReadChildren(L, widget);
+    ReadOnClick(L, widget);
     ReadAlpha(L, widget);
     PushNewWidget(L, widget);
     return 1;
@@ -575,6 +622,7 @@ int CreateButton(lua_State* L) {
     ReadTextUserData(L, button);
     ReadPressedSound(L, button);
     ReadChildren(L, button);
+    ReadOnClick(L, button);
     ReadAlpha(L, button);
     PushNewWidget(L, button);
     return 1;
@@ -610,6 +658,7 @@ int CreateLabel(lua_State* L) {
     ReadTextUserData(L, label);
     ReadPressedSound(L, label);
     ReadLabelExtras(L, label);
+    ReadOnClick(L, label);
     ReadAlpha(L, label);
     PushNewWidget(L, label);
     return 1;
@@ -639,6 +688,7 @@ int CreateLine(lua_State* L) {
     ReadRect(L, line);
     ReadTooltip(L, line);
     ReadTextUserData(L, line);
+    ReadOnClick(L, line, false);
     ReadAlpha(L, line);
     PushNewWidget(L, line);
     return 1;
@@ -673,6 +723,7 @@ int CreatePanel(lua_State* L) {
     ReadAnimation(L, panel, "_disabled", "disabledAnim");
     ReadTextUserData(L, panel);
     ReadChildren(L, panel);
+    ReadOnClick(L, panel);
     ReadAlpha(L, panel);
     PushNewWidget(L, panel);
     return 1;
@@ -709,6 +760,7 @@ int CreateProgressbar(lua_State* L) {
     ReadAnimation(L, bar, "_top", "topAnim");
     ReadTextUserData(L, bar);
     ReadChildren(L, bar);
+    ReadOnClick(L, bar);
     ReadAlpha(L, bar);
     PushNewWidget(L, bar);
     return 1;
@@ -748,19 +800,19 @@ int CreateWindow(lua_State* L) {
         ReadCloseButton(L, window->GetCloseButton());
         lua_pop(L, 1);
     }
+    ReadOnClick(L, window);
     ReadAlpha(L, window);
     PushNewWidget(L, window);
     return 1;
 }
 
-void RegisterWidgetFunctions() {
+void RegisterWidgetFunctions(lua_State* L) {
     UIWidget::SetDestroyHook(&ForgetWidget);
-    ScriptManager& scripts = ScriptManager::GetInstance();
-    scripts.RegisterFunction("Button", &CreateButton);
-    scripts.RegisterFunction("Label", &CreateLabel);
-    scripts.RegisterFunction("Line", &CreateLine);
-    scripts.RegisterFunction("Panel", &CreatePanel);
-    scripts.RegisterFunction("Progressbar", &CreateProgressbar);
-    scripts.RegisterFunction("Widget", &CreateWidget);
-    scripts.RegisterFunction("Window", &CreateWindow);
+    lua_register(L, "Button", &CreateButton);
+    lua_register(L, "Label", &CreateLabel);
+    lua_register(L, "Line", &CreateLine);
+    lua_register(L, "Panel", &CreatePanel);
+    lua_register(L, "Progressbar", &CreateProgressbar);
+    lua_register(L, "Widget", &CreateWidget);
+    lua_register(L, "Window", &CreateWindow);
 }

@@ -143,6 +143,17 @@ void UIWidget::AddChild(UIWidget* widget, const std::string& name) {
     widget->SetParent(this);
 }
 
+bool UIWidget::RemoveChild(UIWidget* widget) {
+    for (auto it = children_.begin(); it != children_.end(); ++it) {
+        if (it->second == widget) {
+            children_.erase(it);
+            widget->parent_ = nullptr;
+            return true;
+        }
+    }
+    return false;
+}
+
 void UIWidget::SetParent(UIWidget* parent) {
     if (!ZV_ASSERT(parent_ == NULL)) {
         return;

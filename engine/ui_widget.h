@@ -54,6 +54,10 @@ public:
     // name is not greater than the smallest name present goes first; any
     // other child goes after the children of its name.
     void AddChild(UIWidget* widget, const std::string& name);
+    // Takes `widget` out of this widget's children and clears its parent;
+    // the caller owns it afterwards. False (and nothing changes) when it is
+    // not a child of this widget.
+    bool RemoveChild(UIWidget* widget);
     void SetParent(UIWidget* parent);
     UIWidget* GetParent() const { return parent_; }
     // The first child under `name`; a missing name is reported and gives null.

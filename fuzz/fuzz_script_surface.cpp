@@ -2,7 +2,8 @@
 //
 // The input never becomes Lua source. It is read as a list of calls: each
 // picks a script function (the six manager tables, the "Image" method, the
-// seven setters, the seven widget functions) and its arguments from a pool:
+// seven setters, the seven widget functions, the Screens, UI and Game
+// tables) and its arguments from a pool:
 // nil, booleans, awkward numbers, a few names and texts, file paths of a
 // small set of fixtures (good, corrupt and truncated images, sounds and
 // fonts, a folder, /dev/null, a missing file), widget tables with nested
@@ -14,7 +15,10 @@
 // removed) stay small. Widgets: a widget that no other widget adopts is owned
 // by nobody; after each input the target deletes the roots it made (those
 // still registered and without a parent), so LeakSanitizer stays on and any
-// other leak is a finding.
+// other leak is a finding. Click handlers ("onClick") come from a small set
+// that fail, hide, move, relabel, attach or quit; after the calls, every
+// screen's interface is clicked at a point from the input, then all attached
+// interfaces are deleted.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -29,6 +33,11 @@
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Image.hpp>
 
+#include <SFML/Window/Event.hpp>
+
+#include "engine/input_mgr.h"
+#include "engine/quit_request.h"
+#include "engine/screen_roots.h"
 #include "engine/script_mgr.h"
 #include "engine/ui_lua.h"
 #include "engine/ui_widget.h"
@@ -111,7 +120,8 @@ std::vector<std::string> gPaths;
 // The keys the widget functions read, with the kind of value each expects.
 struct WidgetKey {
     const char* key;
-    char kind;  // 'N' name, 'n' number, 'b' boolean, 'v' vector, 'c' colour, 'w' widget table
+    char kind;  // 'N' name, 'n' number, 'b' boolean, 'v' vector, 'c' colour, 'w' widget table,
+                // 'f' click handler
 };
 const WidgetKey kWidgetKeys[] = {
     {"name", 'N'},
@@ -136,6 +146,7 @@ const WidgetKey kWidgetKeys[] = {
     {"color", 'c'},
     {"closeBtn", 'w'},
     {"alpha", 'n'},
+    {"onClick", 'f'},
 };
 constexpr std::size_t kWidgetKeyCount = sizeof(kWidgetKeys) / sizeof(kWidgetKeys[0]);
 
@@ -143,7 +154,7 @@ constexpr std::size_t kWidgetKeyCount = sizeof(kWidgetKeys) / sizeof(kWidgetKeys
 // table, "@Image"), or a global function when `table` is null. `schema`
 // gives the argument kinds of a well-formed call: 'P' path, 'N' name,
 // 'T' text, 'S' size, 'I' Image value, 'B' boolean, 'W' widget table,
-// 'X' anything, '0'..'6' the variable of that setter.
+// 'C' screen name, 'X' anything, '0'..'6' the variable of that setter.
 struct Callee {
     const char* table;
     const char* name;
@@ -175,9 +186,22 @@ const Callee kCallees[] = {
     {nullptr, "Progressbar", "W"},
     {nullptr, "Widget", "W"},
     {nullptr, "Window", "W"},
+    {"Screens", "Attach", "CX"},
+    {"UI", "Show", "X"},
+    {"UI", "Hide", "X"},
+    {"UI", "IsVisible", "X"},
+    {"UI", "SetText", "XN"},
+    {"UI", "GetSize", "X"},
+    {"UI", "SetPosition", "XSS"},
+    {"Game", "Quit", ""},
+    {"Game", "SetMusicVolume", "S"},
+    {"Game", "GetMusicVolume", ""},
 };
 constexpr std::size_t kCalleeCount = sizeof(kCallees) / sizeof(kCallees[0]);
+// The widget functions: kCallees[kFirstWidgetCallee] up to, not including,
+// kCallees[kWidgetCalleeEnd].
 constexpr std::size_t kFirstWidgetCallee = 18;
+constexpr std::size_t kWidgetCalleeEnd = 25;
 
 // Limits that keep one input cheap.
 constexpr int kMaxCalls = 48;
@@ -188,6 +212,7 @@ constexpr int kResultPoolSize = 32;
 const char kResultPool[] = "fuzz.results";
 const char kFailingTable[] = "fuzz.failing";
 const char kMakingTable[] = "fuzz.making";
+const char kHandlers[] = "fuzz.handlers";
 
 class Generator {
 public:
@@ -375,7 +400,7 @@ private:
                 case 1: {
                     // A child made now: the widget function's result, or nil.
                     const std::size_t callee = input_.ConsumeIntegralInRange<std::size_t>(
-                        kFirstWidgetCallee, kCalleeCount - 1);
+                        kFirstWidgetCallee, kWidgetCalleeEnd - 1);
                     PushCallee(kCallees[callee]);
                     PushWidgetTable(depth + 1);
                     if (lua_pcall(L, 1, 1, 0) != 0) {
@@ -432,6 +457,13 @@ private:
             case 'c':
                 PushColour(depth);
                 break;
+            case 'f':
+                lua_getfield(L, LUA_REGISTRYINDEX, kHandlers);
+                lua_rawgeti(
+                    L, -1,
+                    input_.ConsumeIntegralInRange<int>(1, static_cast<int>(lua_objlen(L, -1))));
+                lua_replace(L, -2);
+                break;
             default:
                 if (depth < kMaxDepth) {
                     PushWidgetTable(depth);
@@ -472,6 +504,14 @@ private:
                 break;
             case 'W':
                 PushWidgetTable(depth);
+                break;
+            case 'C':
+                if (input_.ConsumeIntegral<std::uint8_t>() < 224) {
+                    lua_pushstring(
+                        L, kScreenNames[input_.ConsumeIntegralInRange<int>(0, kScreenCount - 1)]);
+                } else {
+                    PushPoolString();
+                }
                 break;
             default:
                 if (kind >= '0' && kind <= '6') {
@@ -625,8 +665,53 @@ local making = setmetatable({}, {__index = function(t, k)
     fuzz_made[#fuzz_made + 1] = w
     return w
 end})
-return failing, making
+local function made(w) fuzz_made[#fuzz_made + 1] = w; return w end
+local handlers = {
+    function(w) error("handler failed") end,
+    function(w) error({}) end,
+    function(w) UI.Hide(w) end,
+    function(w) UI.Show(w); UI.SetPosition(w, 1e9, -1e9) end,
+    function(w) UI.SetText(w, "title") end,
+    function(w) Screens.Attach("title", made(Widget{})) end,
+    function(w) Screens.Attach("play", w) end,
+    function(w)
+        local p = made(Panel{onClick = function(x) UI.Hide(x) end})
+        Screens.Attach("fail", p)
+        Screens.Attach("title", p)
+        made(Panel{p})
+    end,
+    function(w) Game.Quit(); Game.Quit() end,
+    function(w) Game.SetMusicVolume(-1) end,
+}
+return failing, making, handlers
 )";
+
+// Clicks the interface of every screen at a point from the input: the
+// pointer arrives, the button goes down, then up, each in its own update.
+void ClickScreens(FuzzedDataProvider& input) {
+    InputManager& mouse = InputManager::GetInstance();
+    ScreenRoots& roots = ScreenRoots::GetInstance();
+    for (int screen = 0; screen < kScreenCount; ++screen) {
+        sf::Event move{};
+        move.type = sf::Event::MouseMoved;
+        move.mouseMove.x = input.ConsumeIntegralInRange<int>(-10, 800);
+        move.mouseMove.y = input.ConsumeIntegralInRange<int>(-10, 560);
+        sf::Event button{};
+        button.mouseButton.button = sf::Mouse::Left;
+        for (int step = 0; step < 3; ++step) {
+            if (step == 0) {
+                mouse.OnEvent(move);
+            } else {
+                button.type =
+                    step == 1 ? sf::Event::MouseButtonPressed : sf::Event::MouseButtonReleased;
+                mouse.OnEvent(button);
+            }
+            roots.Update(static_cast<Screen>(screen), 0.016f);
+            mouse.ResetFrame();
+        }
+    }
+    mouse.ResetAll();
+}
 
 }  // namespace
 
@@ -645,10 +730,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     scripts.RegisterVariable(&gString, Kind::String);
     scripts.RegisterVariable(gCharsOne, Kind::Chars, sizeof(gCharsOne));
 
-    if (luaL_loadstring(L, kHelperScript) != 0 || lua_pcall(L, 0, 2, 0) != 0) {
+    if (luaL_loadstring(L, kHelperScript) != 0 || lua_pcall(L, 0, 3, 0) != 0) {
         std::fprintf(stderr, "fuzz_script_surface: helper script: %s\n", lua_tostring(L, -1));
         std::abort();
     }
+    lua_setfield(L, LUA_REGISTRYINDEX, kHandlers);
     lua_setfield(L, LUA_REGISTRYINDEX, kMakingTable);
     lua_setfield(L, LUA_REGISTRYINDEX, kFailingTable);
 
@@ -671,6 +757,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FuzzedDataProvider input(data, size);
         Generator generator(input);
         generator.Run();
+        ClickScreens(input);
     }
     if (lua_gettop(L) != 0) {
         fuzz::Fail("fuzz_script_surface: " + std::to_string(lua_gettop(L)) +
@@ -680,6 +767,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lua_pushnil(L);
     lua_setfield(L, LUA_REGISTRYINDEX, kResultPool);
     DeleteRoots();
+    ScreenRoots::GetInstance().Clear();
+    ClearQuitRequest();
     lua_gc(L, LUA_GCSTEP, 200);
     return 0;
 }

@@ -90,24 +90,31 @@ void App::MapMouse(sf::Event& event) const {
 }
 
 void App::DrainEvents() {
+    // Closing the window empties its queue, and so does making it anew for a
+    // switch to or from full screen: both wait until the last queued event
+    // has reached the input manager.
+    bool closeRequested = false;
+    bool switchRequested = false;
     sf::Event event;
     while (pollEvent(event)) {
         if (event.type == sf::Event::Closed) {
-            close();
+            closeRequested = true;
         }
         if (IsKeyReleasedEvent(event, sf::Keyboard::Escape)) {
-            close();
+            closeRequested = true;
+        }
+        if (IsKeyReleasedEvent(event, sf::Keyboard::F11)) {
+            switchRequested = true;
         }
         if (event.type == sf::Event::Resized) {
             FitPicture();
         }
         MapMouse(event);
         InputManager::GetInstance().OnEvent(event);
-        if (IsKeyReleasedEvent(event, sf::Keyboard::F11) && isOpen()) {
-            // The new window starts with an empty queue: the rest of this
-            // one's events go with the old window.
-            ToggleFullScreen();
-            break;
-        }
+    }
+    if (closeRequested) {
+        close();
+    } else if (switchRequested) {
+        ToggleFullScreen();
     }
 }

@@ -20,11 +20,11 @@ public:
     // resizable with a close button, a 24-bit depth and 8-bit stencil buffer.
     void Open();
 
-    // Drains the window's event queue: a close request or a released Escape
-    // closes the window, a released F11 switches between the window and full
-    // screen, a new size fits the picture to it again, and every event, those
-    // included, goes to the input manager, mouse positions in picture
-    // coordinates.
+    // Drains the window's event queue: every event goes to the input manager,
+    // mouse positions in picture coordinates; a new size fits the picture to
+    // the window again. After the last event the window closes if a close
+    // request or a released Escape was among them, and otherwise a released
+    // F11 switches between the window and full screen.
     void DrainEvents();
 
     // Switches between the window and full screen. The window is made anew;

@@ -8,6 +8,8 @@
 #include <SFML/System/Clock.hpp>
 
 #include "engine/input_mgr.h"
+#include "engine/quit_request.h"
+#include "engine/script_mgr.h"
 #include "game/app.h"
 #include "game/config.h"
 #include "game/paths.h"
@@ -74,9 +76,17 @@ void RunGame(const GamePaths& paths) {
             const float frameTime = frameClock.restart().asSeconds();
             world.Update(frameTime);
             InputManager::GetInstance().ResetFrame();
+            // A script's Game.Quit() ends the game after this frame.
+            if (IsQuitRequested()) {
+                app.close();
+            }
         }
         logger.Log("end game loop", 1);
         logger.Log("end game", 1);
+        // Script finalisers may call any script function: run them now, while
+        // the world, every manager and every static they use are alive, not
+        // when the singletons go at exit.
+        ScriptManager::GetInstance().Close();
     }
 }
 

@@ -14,14 +14,14 @@
 #include "engine/default_font.h"
 #include "engine/image_mgr.h"
 #include "engine/input_mgr.h"
+#include "engine/music_player.h"
+#include "engine/screen_roots.h"
 #include "engine/sound_mgr.h"
 #include "game/config.h"
 #include "game/donate.h"
 #include "util/delegate.h"
-#include "util/file.h"
 #include "util/logger.h"
 #include "util/random.h"
-#include "util/report.h"
 
 namespace {
 
@@ -48,33 +48,32 @@ bool Touches(const Entity& a, const Entity& b) {
     return CirclesOverlap(p.x, p.y, kHitRadius, q.x, q.y, kHitRadius);
 }
 
+// The screen whose script-built interface shows in `state`.
+Screen ScreenOfState(int state) {
+    Screen screen = Screen::Title;
+    ScreenFromState(state, screen);
+    return screen;
+}
+
 }  // namespace
 
 World::World() {
     Log("creating world");
-    // Without a readable music file the world runs without music. Only a
-    // regular file reaches the audio library, which never returns from
-    // opening a folder or a pipe.
-    const std::string musicPath = kResDir + "musics/bg.ogg";
-    if (!util::IsRegularFile(musicPath)) {
-        util::ReportOnce("music file " + musicPath +
-                         " is missing or not a file; playing without music");
-    } else if (!music_.openFromFile(musicPath)) {
-        util::ReportOnce("music file " + musicPath + " could not be read; playing without music");
-    } else if (music_.getDuration() <= sf::Time::Zero) {
-        // Headers without sound: a file cut short.
-        util::ReportOnce("music file " + musicPath +
-                         " holds no sound (cut short?); playing without music");
-    } else {
-        music_.setVolume(50.0f);
-        music_.setLoop(true);
-        music_.play();
-    }
+    MusicPlayer::GetInstance().Play(kResDir + "musics/bg.ogg");
     SetUpHudTexts();
     Reset();
 }
 
-World::~World() = default;
+World::~World() {
+    MusicPlayer::GetInstance().Stop();
+    // The interfaces scripts attached go with the world, while the
+    // interpreter that holds their click handlers is still open.
+    ScreenRoots::GetInstance().Clear();
+}
+
+const sf::Music& World::GetMusic() const {
+    return MusicPlayer::GetInstance().Stream();
+}
 
 void World::Reset() {
     state_ = 0;
@@ -133,6 +132,7 @@ void World::StartRound() {
 
 void World::Update(float dt) {
     ReapDonateOpeners();
+    ScreenRoots::GetInstance().Update(ScreenOfState(state_), dt);
     player_.Update(dt);
     if (state_ == 0) {
         if (StartKeyReleased()) {
@@ -259,6 +259,7 @@ void World::Draw(sf::RenderTarget& target) {
     batch_.Draw(target);
     player_.Draw(target);
     DrawHud(target);
+    ScreenRoots::GetInstance().Draw(ScreenOfState(state_), target);
     if (state_ == 0) {
         target.draw(startupNotice_);
     }

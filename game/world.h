@@ -20,6 +20,8 @@
 #include "game/startup_notice.h"
 
 // Runs the round's state machine: 0 title screen, 1 playing, 2 fail screen.
+// Over each screen it draws, last, the interface scripts attached to it
+// (engine/screen_roots), and updates that interface first in every frame.
 // Releasing Space or Return starts a round from the title screen and restarts
 // from the fail screen; one bullet hit ends the round. Bullets and packets are
 // released on schedules of round times filled at the start of every round.
@@ -46,7 +48,9 @@ public:
     const std::multiset<float>& BulletSchedule() const { return bulletSchedule_; }
     const std::multiset<float>& PacketSchedule() const { return packetSchedule_; }
     const Player& GetPlayer() const { return player_; }
-    const sf::Music& GetMusic() const { return music_; }
+    // The background music (engine/music_player), started by the world and
+    // stopped when it goes.
+    const sf::Music& GetMusic() const;
     const UIButton& GetDonateButton() const { return donateButton_; }
 
     // Shows `notice` over the title screen until a round starts.
@@ -104,9 +108,7 @@ private:
     static constexpr int kHudTexts = 6;
     sf::Text hudTexts_[kHudTexts];
     sf::Sprite titleSprite_;
-    sf::Music music_;
-    // Shown and clickable on the fail screen only; after music_, so it goes
-    // first.
+    // Shown and clickable on the fail screen only.
     UIButton donateButton_;
     // Draw's list of bullet and packet sprites, kept to reuse its memory.
     SpriteBatch batch_;

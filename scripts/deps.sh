@@ -8,6 +8,7 @@ ZARVOK_PACKAGES=(
     xvfb xauth xdotool imagemagick x11-utils
     fonts-dejavu-core fonts-wqy-microhei
     xdg-utils libx11-dev
+    libclang-rt-14-dev
 )
 
 zarvok_missing_packages() {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "util/never_destroyed.h"
+
 namespace util {
 
 namespace {
@@ -12,9 +14,10 @@ void WriteToStderr(const std::string& expression, const std::string& unit) {
     std::fflush(stderr);
 }
 
+// Never destroyed: assertions may fail in exit handlers and destructors.
 AssertSink& CurrentSink() {
-    static AssertSink sink = WriteToStderr;
-    return sink;
+    static NeverDestroyed<AssertSink> sink(WriteToStderr);
+    return sink.Get();
 }
 
 }  // namespace

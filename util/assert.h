@@ -31,8 +31,9 @@ std::string SourceUnit(const char* file);
 // can write `if (!ZV_ASSERT(x)) return fallback;`.
 #define ZV_ASSERT(expr) ((expr) ? true : (::util::ReportAssert(#expr, __FILE__), false))
 
-// Reports an assertion with a fixed expression text; for the spec'd "false"
-// reports whose real condition is computed elsewhere.
+// Reports an assertion with a fixed expression text; for the "false" reports
+// made after the caller has found the problem itself (a lookup that missed, a
+// file that did not load).
 #define ZV_ASSERT_TEXT(text) ::util::ReportAssert(text, __FILE__)
 
 #endif  // ZARVOK_UTIL_ASSERT_H

@@ -6,20 +6,22 @@
 
 #include <lua.hpp>
 
+#include "util/never_destroyed.h"
+
 namespace util {
 
 namespace {
 
-// Function-local statics: reachable from messages raised while other statics
-// are built or destroyed.
+// Function-local statics, built on first use and never destroyed: messages
+// may come while other statics are built or destroyed, and from exit handlers.
 std::set<std::string>& Told() {
-    static std::set<std::string> told;
-    return told;
+    static NeverDestroyed<std::set<std::string>> told;
+    return told.Get();
 }
 
 ReportSink& Sink() {
-    static ReportSink sink;
-    return sink;
+    static NeverDestroyed<ReportSink> sink;
+    return sink.Get();
 }
 
 // The innermost ScriptCall in force, or null.

@@ -1,12 +1,11 @@
 #include "util/text_file.h"
 
-#include <filesystem>
+#include "util/file.h"
 
 namespace util {
 
 bool OpenTextFile(std::ifstream& file, const std::string& path) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
+    if (!IsRegularFile(path)) {
         return false;
     }
     file.open(path, std::ios::in | std::ios::binary);

@@ -8,8 +8,9 @@
 
 namespace util {
 
-// Opens `path` for reading as bytes. False when it cannot be opened or is a
-// folder (which opens like a file here but reads as nothing).
+// Opens `path` for reading as bytes. False when it names no regular file (a
+// folder opens like a file but reads as nothing; opening a pipe waits for a
+// writer, perhaps forever) or cannot be opened.
 bool OpenTextFile(std::ifstream& file, const std::string& path);
 
 // Reads the next line without its line end: the line feed, and a carriage

@@ -30,6 +30,10 @@ ImageManager.LoadImage(dir .. "images/explosion.png", "explosion")
 ImageManager.LoadImage(dir .. "images/fail.png", "fail")
 ImageManager.LoadImage(dir .. "images/start.png", "start")
 ImageManager.LoadImage(dir .. "images/donate.png", "donate")
+-- Buttons of the interface built at the end of this script.
+ImageManager.LoadImage(dir .. "images/music_on.png", "music_on")
+ImageManager.LoadImage(dir .. "images/music_off.png", "music_off")
+ImageManager.LoadImage(dir .. "images/quit.png", "quit")
 
 -- Sound buffers, then the sound names the game plays, each bound to a buffer.
 SoundbufManager.LoadSoundbuf(dir .. "sounds/explosion.wav", "explosion")
@@ -44,7 +48,7 @@ SoundManager.RegisterSound("got_packet", "got_packet")
 -- here. fonts/wqy-microhei-subset.ttf holds just these characters too: to add some, add
 -- the strings in scripts/make_assets and run it again. Order and repeats do not matter;
 -- the set is echoed on standard output when it is added.
-CharsetManager.AddCharset("ui", [=[ ACENPRSTUZaefghiknoprstuvy一中了你再击包发回始子开弹感或持按据支收数格次玩的空被谢躲车键集！，]=])
+CharsetManager.AddCharset("ui", [=[ /ACEMNPQRSTUZacefghiknoprstuvy一中乐了你关再出击包发回始子开弹感或持按据支收数格次玩的空被谢躲车退键集音！，]=])
 
 -- Fonts: a file, a name, a character size and the character set to render. Declare the
 -- set before the font that uses it.
@@ -60,3 +64,79 @@ StringManager.AddString("start_hint_zh", [=[按空格键或回车键开始]=], "zh16", 16)
 StringManager.AddString("fail_hint_zh", [=[你被击中了！按空格键再玩一次]=], "zh16", 16)
 StringManager.AddString("donate_tip", "Thank you for supporting Zarvok", "zh16", 16)
 StringManager.AddString("donate_tip_zh", [=[感谢你支持 Zarvok 的开发]=], "zh16", 16)
+StringManager.AddString("music_tip", [=[Music on/off  音乐开关]=], "zh16", 16)
+StringManager.AddString("quit_tip", [=[Quit  退出]=], "zh16", 16)
+
+-- The interface on the title and fail screens, built from widget tables and attached with
+-- Screens.Attach; docs/scripting.md describes every function and key used here. Widgets
+-- are placed from kWidth and kHeight, so they keep their corners at other window sizes,
+-- and they stay clear of what the game draws itself: the counters along the top, the
+-- player in the middle, the title banner at the bottom, and on the fail screen the fail
+-- panel with the results and the donate button below it.
+
+local W, H = kWidth or 760, kHeight or 520
+
+-- A label showing the display string `key`, centred across the window at `top`.
+local function centredLabel(key, top)
+    local label = Label{name = key, stringKey = key}
+    local width = UI.GetSize(label)
+    UI.SetPosition(label, math.floor((W - width) / 2), top)
+    return label
+end
+
+-- The music button: two buttons in one place, one shown while the music plays and one
+-- while it is off; a click on either switches the music and which of them shows. Every
+-- screen has its own pair, and all of them follow the music.
+local musicPairs = {}
+local lastVolume = Game.GetMusicVolume()
+
+local function showMusicState()
+    local playing = Game.GetMusicVolume() > 0
+    for _, pair in ipairs(musicPairs) do
+        if playing then UI.Show(pair.on); UI.Hide(pair.off)
+        else UI.Hide(pair.on); UI.Show(pair.off) end
+    end
+end
+
+local function switchMusic()
+    if Game.GetMusicVolume() > 0 then
+        lastVolume = Game.GetMusicVolume()
+        Game.SetMusicVolume(0)
+    else
+        Game.SetMusicVolume(lastVolume > 0 and lastVolume or 50)
+    end
+    showMusicState()
+end
+
+local function musicButton(look)
+    return Button{name = look, left = 16, top = H - 48, width = 32, height = 32,
+                  normalAnim = look, tooltipStringKey = "music_tip",
+                  useRelativeTooltipTopleft = true, tooltipTopleft = {40, 12},
+                  onClick = switchMusic}
+end
+
+local function musicButtons()
+    local pair = {on = musicButton("music_on"), off = musicButton("music_off")}
+    musicPairs[#musicPairs + 1] = pair
+    return Widget{name = "music", pair.on, pair.off}
+end
+
+local function quitButton()
+    return Button{name = "quit", left = W - 48, top = H - 48, width = 32, height = 32,
+                  normalAnim = "quit", tooltipStringKey = "quit_tip",
+                  useRelativeTooltipTopleft = true, tooltipTopleft = {-108, 12},
+                  onClick = function() Game.Quit() end}
+end
+
+-- Title screen: the game's name and its line in Chinese above the player, how to start in
+-- Chinese under them, the music and quit buttons in the bottom corners beside the banner.
+Screens.Attach("title", Widget{name = "title_screen",
+    centredLabel("title", 52), centredLabel("title_zh", 90), centredLabel("start_hint_zh", 130),
+    musicButtons(), quitButton()})
+
+-- Fail screen: what happened and how to play again in Chinese, between the counters and
+-- the fail panel, and the same two buttons in the corners.
+Screens.Attach("fail", Widget{name = "fail_screen",
+    centredLabel("fail_hint_zh", 58), musicButtons(), quitButton()})
+
+showMusicState()

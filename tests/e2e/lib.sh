@@ -119,7 +119,8 @@ screenshot() {
     import -window root "$1"
 }
 
-# Sends the game's window the close request of a window manager.
+# Sends the game's window the close request of a window manager; keys named
+# as arguments (X key names) follow it, pressed and released, in one flush.
 send_close_request() {
-    "$(dirname "$GAME")/tests/zarvok_send_close" "$GAME_WIN"
+    "$(dirname "$GAME")/tests/zarvok_send_close" "$GAME_WIN" "$@"
 }

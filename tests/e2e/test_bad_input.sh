@@ -132,6 +132,11 @@ bad_gbk() {
 }
 sound_folder() { rm res_zarvok/sounds/explosion.wav && mkdir res_zarvok/sounds/explosion.wav; }
 music_folder() { rm res_zarvok/musics/bg.ogg && mkdir res_zarvok/musics/bg.ogg; }
+# Named pipes: opening one for reading waits for a writer that never comes.
+image_pipe() { rm res_zarvok/images/bullet.png && mkfifo res_zarvok/images/bullet.png; }
+font_pipe() {
+    rm res_zarvok/fonts/wqy-microhei-subset.ttf && mkfifo res_zarvok/fonts/wqy-microhei-subset.ttf
+}
 
 # The line of the shipped resource script that loads $1 (a file under res_zarvok/).
 line_of() { grep -nF "\"$1\"" "$ROOT/res_zarvok/scripts/load_res.lua" | head -n 1 | cut -d: -f1; }
@@ -176,6 +181,12 @@ run_case "sound file is a folder" \
 run_case "music file is a folder" \
     "zarvok: music file res_zarvok/musics/bg.ogg is missing or not a file; playing without music" \
     music_folder
+run_case "image file is a pipe" \
+    "zarvok: res_zarvok/scripts/load_res.lua:$(line_of images/bullet.png): ImageManager.LoadImage: image file res_zarvok/images/bullet.png is not a regular file (a folder, pipe or device); using a black square" \
+    image_pipe
+run_case "font file is a pipe" \
+    "zarvok: res_zarvok/scripts/load_res.lua:$(line_of fonts/wqy-microhei-subset.ttf): FontManager.LoadFont: font file res_zarvok/fonts/wqy-microhei-subset.ttf is not a regular file (a folder, pipe or device); the font \"zh24\" has no glyphs and its texts show nothing" \
+    font_pipe
 
 echo "| case                     | loop | round | status | msg | message on standard error |"
 echo "|--------------------------|------|-------|--------|-----|---------------------------|"

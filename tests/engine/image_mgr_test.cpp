@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <SFML/Graphics/Image.hpp>
 
+#include "engine/image_mgr_lua.h"
 #include "engine/resource_test_support.h"
 #include "support/assert_capture.h"
 #include "support/temp_dir.h"
@@ -34,8 +35,7 @@ bool IsNullImage(const sf::Texture& texture) {
 sf::Texture* ImageOfGlobal(const char* global) {
     lua_State* L = restest::Lua();
     lua_getglobal(L, global);
-    void* block = luaL_checkudata(L, -1, "Image");
-    sf::Texture* image = *static_cast<sf::Texture**>(block);
+    sf::Texture* image = ToScriptImage(L, -1);
     lua_pop(L, 1);
     return image;
 }
@@ -197,6 +197,66 @@ TEST(ImageScript, SetSmoothChecksItsArguments) {
     EXPECT_NE(notAnImage.error.find("bad argument #1 to 'SetSmooth' (Image expected"),
               std::string::npos)
         << notAnImage.error;
+}
+
+// Values forged through the debug library: a registry entry "Image" that is
+// no table, or the Image metatable on another kind of value. GetImage still
+// returns an Image value (without methods when the entry is no table), and
+// SetSmooth takes only values GetImage made: it never writes into an io file
+// handle's C library object. The registry is restored after each case.
+TEST(ImageScript, ForgedValuesAreRefused) {
+    const std::string name = Unique("forged");
+    ASSERT_TRUE(RunLua("registry = debug.getregistry(); savedImage = registry.Image\n"
+                       "setSmooth = getmetatable(ImageManager.GetImage('" +
+                       name + "')).SetSmooth")
+                    .ok);
+    const struct {
+        const char* forgery;
+        const char* script;
+        const char* error;  // "" when the script must run
+    } cases[] = {
+        {"a number as the registry's Image",
+         "registry.Image = 12345\n"
+         "local img = ImageManager.GetImage(name)\n"
+         "assert(type(img) == 'userdata' and getmetatable(img) == nil)",
+         ""},
+        {"an io file handle given the Image metatable",
+         "local file = io.tmpfile()\n"
+         "debug.setmetatable(file, savedImage)\n"
+         "file:SetSmooth(true)",
+         "(Image expected, got userdata)"},
+        {"the io file metatable as the registry's Image",
+         "registry.Image = getmetatable(io.stdout)\n"
+         "setSmooth(io.stdout, true)",
+         "(Image expected, got userdata)"},
+        {"a block made by a script, given the Image metatable",
+         "local block = newproxy(true)\n"
+         "debug.setmetatable(block, savedImage)\n"
+         "setSmooth(block, true)",
+         "(Image expected, got userdata)"},
+    };
+    lua_State* L = restest::Lua();
+    lua_pushlstring(L, name.data(), name.size());
+    lua_setglobal(L, "name");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.forgery);
+        testing::internal::CaptureStderr();
+        const restest::ScriptResult result = RunLua(c.script);
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(RunLua("registry.Image = savedImage").ok);
+        if (c.error[0] == '\0') {
+            EXPECT_TRUE(result.ok) << result.error;
+            EXPECT_NE(err.find("the registry's \"Image\" entry is no longer a table"),
+                      std::string::npos)
+                << err;
+        } else {
+            ASSERT_FALSE(result.ok);
+            EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+        }
+    }
+    // Real Image values still work.
+    EXPECT_TRUE(RunLua("ImageManager.GetImage(name):SetSmooth(false)").ok);
+    EXPECT_FALSE(ImageManager::GetInstance().GetImage(name).isSmooth());
 }
 
 TEST(SpriteHelpers, SetCenterRelativeUsesTheUnscaledSubRectangle) {

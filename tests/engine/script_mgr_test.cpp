@@ -1,5 +1,6 @@
 #include "engine/script_mgr.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -333,6 +334,74 @@ TEST_F(SetterTest, TextSettersRefuseValuesThatAreNotText) {
         EXPECT_NE(error.find("argument 2"), std::string::npos) << call << ": " << error;
     }
     EXPECT_EQ(text_, "");
+}
+
+}  // namespace
+
+namespace {
+
+// Writes its argument to standard error: what the finalisers below tell.
+int Tell(lua_State* L) {
+    std::fprintf(stderr, "%s;", lua_tostring(L, 1));
+    return 0;
+}
+
+// A finaliser that reaches a manager made after the script manager, which
+// therefore goes first at exit. It runs when the interpreter closes, while
+// that manager and its loaded font still exist: the program closes the
+// interpreter before the first singleton is destroyed.
+TEST(ScriptManagerExitDeathTest, FinalisersLeftAtExitMeetTheLiveManagers) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            lua_State* L = ScriptManager::GetInstance().GetState();
+            lua_register(L, "tell", Tell);
+            const std::string script =
+                "local path = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf'\n"
+                "FontManager.LoadFont(path, 'f')\n"
+                "local font = FontManager.GetFont('f')\n"
+                "local p = newproxy(true)\n"
+                "getmetatable(p).__gc = function()\n"
+                "    tell(FontManager.GetFont('f') == font and 'same font' or 'other font')\n"
+                "    tell(FontManager.LoadFont(path, 'f') == false and 'kept' or 'new manager')\n"
+                "end\n"
+                "keepAlive = p\n";
+            if (luaL_dostring(L, script.c_str()) != 0) {
+                std::fprintf(stderr, "script failed: %s", lua_tostring(L, -1));
+            }
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "same font;.*kept;$");
+}
+
+// Close runs the finalisers at once; afterwards scripts fail and the getters
+// fall back.
+TEST(ScriptManagerExitDeathTest, CloseRunsTheFinalisersAndLeavesAClosedInterpreter) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ScriptManager& scripts = ScriptManager::GetInstance();
+            lua_State* L = scripts.GetState();
+            lua_register(L, "tell", Tell);
+            luaL_dostring(L,
+                          "local p = newproxy(true)\n"
+                          "getmetatable(p).__gc = function() tell('finaliser') end\n"
+                          "keepAlive = p\n"
+                          "number = 5\n");
+            scripts.Close();
+            std::fprintf(stderr, "closed;");
+            scripts.Close();
+            scripts.RunFile("late.lua");
+            const bool fallbacks = scripts.GetState() == nullptr &&
+                                   scripts.GetGlobal<int>("number") == 0 &&
+                                   scripts.GetGlobal<std::string>("number").empty() &&
+                                   !scripts.IsGlobalNumber("number");
+            std::fprintf(stderr, "%s", fallbacks ? "fallbacks" : "no fallbacks");
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0),
+        "^finaliser;closed;zarvok: script late.lua failed: the script interpreter is "
+        "closed\n.*fallbacks$");
 }
 
 }  // namespace

@@ -208,10 +208,20 @@ TEST(SoundManager, AFinishedSoundGoesAtTheNextPlayAndPlayingOnesPlayOn) {
     EXPECT_LT(longAt - names.begin(), nextAt - names.begin());
 }
 
-// Hundreds of sounds at once (many bullets hitting in one frame): the ones
-// beyond the limit stay silent, and the device never runs out of sources,
-// which would make the audio library break the sounds and the music playing.
-TEST(SoundManager, SoundsBeyondTheLimitStaySilentAndTheMusicPlaysOn) {
+// Waits until every sound in `sounds` has ended, so later tests have room.
+bool AllEnd(const std::vector<const sf::Sound*>& sounds) {
+    return WaitFor([&] {
+        return std::all_of(sounds.begin(), sounds.end(), [](const sf::Sound* sound) {
+            return sound->getStatus() == sf::Sound::Stopped;
+        });
+    });
+}
+
+// Hundreds of sounds at once (many bullets hitting in one frame): each one
+// beyond the limit takes the place of the oldest, and the device never runs
+// out of sources, which would make the audio library break the sounds and
+// the music playing.
+TEST(SoundManager, SoundsBeyondTheLimitTakeTheOldestsPlaceAndTheMusicPlaysOn) {
     TempDir dir;
     const LoadedSound made = MakeSound(dir, 22050);  // 1 s: ends within the test
     sf::Music music;
@@ -234,12 +244,41 @@ TEST(SoundManager, SoundsBeyondTheLimitStaySilentAndTheMusicPlaysOn) {
     }
     EXPECT_EQ(audioErrors.str(), "");
     // Room for the next tests' sounds once these have ended.
-    const std::vector<const sf::Sound*> mine = Instances(made.sound);
-    EXPECT_TRUE(WaitFor([&] {
-        return std::all_of(mine.begin(), mine.end(), [](const sf::Sound* sound) {
-            return sound->getStatus() == sf::Sound::Stopped;
-        });
-    }));
+    EXPECT_TRUE(AllEnd(Instances(made.sound)));
+}
+
+// With the limit reached by sounds still playing, the death sound is heard:
+// it takes the oldest sound's place, and the others play on.
+TEST(SoundManager, TheDeathSoundPlaysWithTwoHundredOthersGoing) {
+    TempDir dir;
+    const LoadedSound others = MakeSound(dir, 22050 * 2);
+    const LoadedSound death = MakeSound(dir, 22050);
+    for (std::size_t i = 0; i < SoundManager::kMaxPlaying; ++i) {
+        Play(others.sound);
+    }
+    const std::vector<const sf::Sound*> before = Instances(others.sound);
+    ASSERT_EQ(before.size(), SoundManager::kMaxPlaying);
+    testing::internal::CaptureStderr();
+    Play(death.sound);
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    ASSERT_EQ(Instances(death.sound).size(), 1u);
+    const sf::Sound* played = Instances(death.sound)[0];
+    EXPECT_EQ(played->getStatus(), sf::Sound::Playing);
+    EXPECT_EQ(played->getBuffer(), &SoundbufManager::GetInstance().GetSoundbuf(death.buffer));
+    EXPECT_EQ(PlayingNames().back(), death.sound);
+    EXPECT_EQ(played, before.front());  // the oldest instance, reused
+    const std::vector<const sf::Sound*> after = Instances(others.sound);
+    ASSERT_EQ(after.size(), SoundManager::kMaxPlaying - 1);
+    for (const sf::Sound* sound : after) {
+        EXPECT_EQ(sound->getStatus(), sf::Sound::Playing);
+    }
+    EXPECT_EQ(SoundManager::GetInstance().Playing().size(), SoundManager::kMaxPlaying);
+    // Told once, whatever the test order.
+    EXPECT_TRUE(err.empty() || err.find("each new sound stops the oldest") != std::string::npos)
+        << err;
+    EXPECT_TRUE(AllEnd(Instances(others.sound)));
+    EXPECT_TRUE(AllEnd(Instances(death.sound)));
 }
 
 TEST(SoundManager, UnknownSoundsPlaySilentlyAfterReporting) {

@@ -6,6 +6,9 @@
 #include <SFML/Graphics/Text.hpp>
 
 #include "engine/default_font.h"
+#include "engine/image_mgr.h"
+#include "engine/screen_roots.h"
+#include "engine/ui_panel.h"
 #include "game/config.h"
 #include "game/world.h"
 #include "game_test_env.h"
@@ -203,6 +206,66 @@ TEST_F(WorldScreensTest, DonateButtonIsSetUpAgainAtEveryRestart) {
         Frame(world, 0.01f);
         Frame(world, 0.01f, Tap(sf::Keyboard::Return));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A panel that shows the managed image `image` over the given rectangle.
+UIPanel* SolidPanel(const std::string& image, sf::Vector2f position, sf::Vector2f size) {
+    auto* panel = new UIPanel();  // owned by the screen root it is attached to
+    panel->SetPosition(position);
+    panel->SetSize(size);
+    Animation look;
+    SetImageWithSubRect(look, ImageManager::GetInstance().GetImage(image), sf::IntRect());
+    panel->AddAnimation("_normal", look);
+    return panel;
+}
+
+// Interfaces attached to a screen are drawn over everything else of that
+// screen (the fail image included) and on no other, last through restarts,
+// and go with the world.
+TEST_F(WorldScreensTest, AttachedInterfacesShowOnTheirScreenOverEverything) {
+    ScreenRoots& roots = ScreenRoots::GetInstance();
+    roots.Clear();
+    // Inside the fail image (x 350-410, y 240-280), beside the player.
+    const sf::Vector2f failSpot(352, 242);
+    // On the title screen's empty top half.
+    const sf::Vector2f titleSpot(100, 100);
+    ASSERT_EQ(roots.Attach(Screen::Fail, SolidPanel("packet", failSpot, {8, 8})),
+              ScreenRoots::AttachResult::Attached);
+    ASSERT_EQ(roots.Attach(Screen::Title, SolidPanel("bullet", titleSpot, {8, 8})),
+              ScreenRoots::AttachResult::Attached);
+    const sf::Color packet = game_test::ImageColor("packet");
+    const sf::Color bullet = game_test::ImageColor("bullet");
+    {
+        World world;
+        sf::Image shown = Render(world);
+        EXPECT_EQ(shown.getPixel(104, 104), bullet);
+        EXPECT_EQ(shown.getPixel(355, 245), sf::Color::Black);
+
+        DieAt(world, 1.0f);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            shown = Render(world);
+            EXPECT_EQ(shown.getPixel(355, 245), packet);
+            EXPECT_EQ(shown.getPixel(104, 104), sf::Color::Black);
+            // A restart plays again without either interface, then dies.
+            Frame(world, 0.01f, Tap(sf::Keyboard::Return));
+            ASSERT_EQ(world.GetState(), 1);
+            shown = Render(world);
+            EXPECT_EQ(shown.getPixel(355, 245), sf::Color::Black);
+            EXPECT_EQ(shown.getPixel(104, 104), sf::Color::Black);
+            Frame(world, 0.25f);
+            world.AddBulletForTest(world.GetPlayer().GetPosition(), sf::Vector2f(0, 0));
+            Frame(world, 0.25f);
+            ASSERT_EQ(world.GetState(), 2);
+        }
+        EXPECT_EQ(roots.Root(Screen::Fail).GetChildren().size(), 1u);
+    }
+    EXPECT_TRUE(roots.Root(Screen::Fail).GetChildren().empty());
+    EXPECT_TRUE(roots.Root(Screen::Title).GetChildren().empty());
 }
 
 }  // namespace

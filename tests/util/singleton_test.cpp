@@ -99,3 +99,55 @@ TEST(SingletonDeathTest, DestroyedInReverseOrderOfCompletedConstruction) {
 }
 
 }  // namespace
+
+namespace {
+
+// Built once and told about on standard error, for the exit tests below.
+class Announced : public util::IGetInstance<Announced> {
+public:
+    ~Announced() override { std::fprintf(stderr, "~A"); }
+
+private:
+    friend class util::IGetInstance<Announced>;
+    Announced() { std::fprintf(stderr, "+A"); }
+};
+
+void AskForAnnouncedAgain() {
+    Announced::GetInstance();
+    std::fprintf(stderr, "returned a destroyed instance");
+}
+
+// Asked for by an exit handler that runs after the instance was destroyed:
+// it is not built a second time; the program says so and stops.
+TEST(SingletonDeathTest, ADestroyedSingletonIsNotBuiltAgainAtExit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit(&AskForAnnouncedAgain);
+            Announced::GetInstance();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(1),
+        "^\\+A~Azarvok: .*Announced was asked for after it was destroyed at exit; it is not "
+        "built again, and the program stops here\n$");
+}
+
+void TellWhoIsAlive() {
+    std::fprintf(stderr, "hook(%d%d)", Tracer<'A'>::IsAlive() ? 1 : 0,
+                 Tracer<'B'>::IsAlive() ? 1 : 0);
+}
+
+// The hook runs once, before the first singleton goes, with every one alive.
+TEST(SingletonDeathTest, TheHookRunsOnceBeforeTheFirstSingletonIsDestroyed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            util::SetBeforeSingletonsDestroyed(&TellWhoIsAlive);
+            Tracer<'A'>::GetInstance();
+            Tracer<'B'>::GetInstance();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^hook\\(11\\)~B~A$");
+}
+
+}  // namespace

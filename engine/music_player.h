@@ -1,0 +1,45 @@
+// The background music: one looping stream and its volume.
+//
+// The volume lives here rather than with the stream, so a script may set it
+// before the music starts (from the resource script) and it holds across
+// every start. Volumes are on the audio library's scale of 0 to 100.
+#ifndef ZARVOK_ENGINE_MUSIC_PLAYER_H
+#define ZARVOK_ENGINE_MUSIC_PLAYER_H
+
+#include <string>
+
+#include <SFML/Audio/Music.hpp>
+
+#include "util/singleton.h"
+
+class MusicPlayer : public util::IGetInstance<MusicPlayer> {
+public:
+    static constexpr float kDefaultVolume = 50.0f;
+    static constexpr float kMinVolume = 0.0f;
+    static constexpr float kMaxVolume = 100.0f;
+
+    ~MusicPlayer() override;
+
+    // Opens the file at `path` and plays it, looping, at the current volume.
+    // A path that is not a readable music file is reported ("... playing
+    // without music") and leaves the music stopped.
+    void Play(const std::string& path);
+    // Stops the music; the volume stays.
+    void Stop();
+
+    // Sets the volume, kept within 0 to 100 (NaN keeps the volume), and
+    // returns the volume now in effect.
+    float SetVolume(float volume);
+    float GetVolume() const { return volume_; }
+
+    const sf::Music& Stream() const { return music_; }
+
+private:
+    friend class util::IGetInstance<MusicPlayer>;
+    MusicPlayer();
+
+    float volume_ = kDefaultVolume;
+    sf::Music music_;
+};
+
+#endif  // ZARVOK_ENGINE_MUSIC_PLAYER_H
