@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <string>
@@ -495,6 +496,24 @@ void ReadAlpha(lua_State* L, UIWidget* widget) {
     }
 }
 
+// The keys every kind with a place on the screen reads (name, rectangle,
+// tooltip, text user data, alpha, click handler), followed by its own.
+std::vector<std::string> PlacedKindKeys(std::initializer_list<const char*> own) {
+    std::vector<std::string> keys = {"name",
+                                     "left",
+                                     "top",
+                                     "width",
+                                     "height",
+                                     "tooltipStringKey",
+                                     "tooltipTopleft",
+                                     "useRelativeTooltipTopleft",
+                                     "textUserData",
+                                     "alpha",
+                                     "onClick"};
+    keys.insert(keys.end(), own.begin(), own.end());
+    return keys;
+}
+
 // The keys a window's "closeBtn" table may hold.
 const std::vector<std::string> kCloseButtonKeys = {
     "name",       "left",        "top",         "width",        "height",
@@ -591,24 +610,8 @@ int CreateWidget(lua_State* L) {
 }
 
 // The keys a Button table may hold, besides widgets as children.
-const std::vector<std::string> kButtonKeys = {
-    "name",
-    "left",
-    "top",
-    "width",
-    "height",
-    "tooltipStringKey",
-    "tooltipTopleft",
-    "useRelativeTooltipTopleft",
-    "normalAnim",
-    "hoveredAnim",
-    "pressedAnim",
-    "disabledAnim",
-    "textUserData",
-    "pressedSoundKey",
-    "alpha",
-    "onClick",
-};
+const std::vector<std::string> kButtonKeys =
+    PlacedKindKeys({"normalAnim", "hoveredAnim", "pressedAnim", "disabledAnim", "pressedSoundKey"});
 
 int CreateButton(lua_State* L) {
     const char* const function = "Button";
@@ -629,23 +632,8 @@ int CreateButton(lua_State* L) {
 }
 
 // The keys a Label table may hold, besides widgets as children.
-const std::vector<std::string> kLabelKeys = {
-    "name",
-    "left",
-    "top",
-    "width",
-    "height",
-    "tooltipStringKey",
-    "tooltipTopleft",
-    "useRelativeTooltipTopleft",
-    "textUserData",
-    "pressedSoundKey",
-    "hoveredStyle",
-    "stringKey",
-    "color",
-    "alpha",
-    "onClick",
-};
+const std::vector<std::string> kLabelKeys =
+    PlacedKindKeys({"pressedSoundKey", "hoveredStyle", "stringKey", "color"});
 
 int CreateLabel(lua_State* L) {
     const char* const function = "Label";
@@ -665,19 +653,7 @@ int CreateLabel(lua_State* L) {
 }
 
 // The keys a Line table may hold, besides widgets as children.
-const std::vector<std::string> kLineKeys = {
-    "name",
-    "left",
-    "top",
-    "width",
-    "height",
-    "tooltipStringKey",
-    "tooltipTopleft",
-    "useRelativeTooltipTopleft",
-    "textUserData",
-    "alpha",
-    "onClick",
-};
+const std::vector<std::string> kLineKeys = PlacedKindKeys({});
 
 int CreateLine(lua_State* L) {
     const char* const function = "Line";
@@ -695,21 +671,7 @@ int CreateLine(lua_State* L) {
 }
 
 // The keys a Panel table may hold, besides widgets as children.
-const std::vector<std::string> kPanelKeys = {
-    "name",
-    "left",
-    "top",
-    "width",
-    "height",
-    "tooltipStringKey",
-    "tooltipTopleft",
-    "useRelativeTooltipTopleft",
-    "normalAnim",
-    "disabledAnim",
-    "textUserData",
-    "alpha",
-    "onClick",
-};
+const std::vector<std::string> kPanelKeys = PlacedKindKeys({"normalAnim", "disabledAnim"});
 
 int CreatePanel(lua_State* L) {
     const char* const function = "Panel";
@@ -730,22 +692,8 @@ int CreatePanel(lua_State* L) {
 }
 
 // The keys a Progressbar table may hold, besides widgets as children.
-const std::vector<std::string> kProgressbarKeys = {
-    "name",
-    "left",
-    "top",
-    "width",
-    "height",
-    "tooltipStringKey",
-    "tooltipTopleft",
-    "useRelativeTooltipTopleft",
-    "bottomAnim",
-    "midAnim",
-    "topAnim",
-    "textUserData",
-    "alpha",
-    "onClick",
-};
+const std::vector<std::string> kProgressbarKeys =
+    PlacedKindKeys({"bottomAnim", "midAnim", "topAnim"});
 
 int CreateProgressbar(lua_State* L) {
     const char* const function = "Progressbar";
@@ -767,22 +715,8 @@ int CreateProgressbar(lua_State* L) {
 }
 
 // The keys a Window table may hold, besides widgets as children.
-const std::vector<std::string> kWindowKeys = {
-    "name",
-    "left",
-    "top",
-    "width",
-    "height",
-    "tooltipStringKey",
-    "tooltipTopleft",
-    "useRelativeTooltipTopleft",
-    "normalAnim",
-    "disabledAnim",
-    "textUserData",
-    "closeBtn",
-    "alpha",
-    "onClick",
-};
+const std::vector<std::string> kWindowKeys =
+    PlacedKindKeys({"normalAnim", "disabledAnim", "closeBtn"});
 
 int CreateWindow(lua_State* L) {
     const char* const function = "Window";

@@ -174,8 +174,14 @@ void World::UpdateBullets(float dt) {
 }
 
 void World::RemoveOutOfAreaBullets() {
+    // The area follows the configured size; it is worked out once a frame,
+    // not once a bullet.
+    const float low = BulletAreaMin();
+    const float high = BulletAreaMax();
     bullets_.erase(std::remove_if(bullets_.begin(), bullets_.end(),
-                                  [](const Bullet& bullet) { return IsOutsideBulletArea(bullet); }),
+                                  [low, high](const Bullet& bullet) {
+                                      return IsOutsideSquare(bullet.GetPosition(), low, high);
+                                  }),
                    bullets_.end());
 }
 
@@ -347,9 +353,5 @@ void AimBullet(Bullet& bullet, float targetX, float targetY) {
 }
 
 bool IsOutsideBulletArea(const Entity& entity) {
-    const sf::Vector2f p = entity.GetPosition();
-    const float low = BulletAreaMin();
-    const float high = BulletAreaMax();
-    const bool inside = low <= p.x && p.x <= high && low <= p.y && p.y <= high;
-    return !inside;
+    return IsOutsideSquare(entity.GetPosition(), BulletAreaMin(), BulletAreaMax());
 }

@@ -127,4 +127,11 @@ void AimBullet(Bullet& bullet, float targetX, float targetY);
 // BulletAreaMax() on either axis; a position on the boundary is inside.
 bool IsOutsideBulletArea(const Entity& entity);
 
+// True when `p` lies outside the square from `low` to `high` on either axis;
+// a point on the boundary is inside.
+inline bool IsOutsideSquare(sf::Vector2f p, float low, float high) {
+    const bool inside = low <= p.x && p.x <= high && low <= p.y && p.y <= high;
+    return !inside;
+}
+
 #endif  // ZARVOK_GAME_WORLD_H
