@@ -1,5 +1,6 @@
 #include "engine/ui_lua.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 #include "engine/default_font.h"
 #include "engine/script_mgr.h"
+#include "engine/script_widget_test_support.h"
 #include "engine/string_mgr.h"
 #include "engine/ui_button.h"
 #include "engine/ui_label.h"
@@ -35,38 +37,11 @@ protected:
     void SetUp() override {
         ResetInput();
         Events().clear();
-        ASSERT_EQ(Run(R"(
-            __uitest_made = {}
-            __uitest_originals = {}
-            for _, name in ipairs{"Button", "Label", "Line", "Panel", "Progressbar",
-                                  "Widget", "Window"} do
-                local original = _G[name]
-                __uitest_originals[name] = original
-                _G[name] = function(...)
-                    local widget = original(...)
-                    __uitest_made[#__uitest_made + 1] = widget
-                    return widget
-                end
-            end)"),
-                  "");
+        made_ = std::make_unique<scripttest::MadeWidgets>();
     }
 
     void TearDown() override {
-        lua_State* L = State();
-        lua_getglobal(L, "__uitest_made");
-        const int count = static_cast<int>(lua_objlen(L, -1));
-        for (int i = 1; i <= count; ++i) {
-            lua_rawgeti(L, -1, i);
-            UIWidget* widget = ToScriptWidget(L, -1);
-            lua_pop(L, 1);
-            if (widget != nullptr && widget->GetParent() == nullptr) {
-                delete widget;
-            }
-        }
-        lua_pop(L, 1);
-        Run(R"(
-            for name, original in pairs(__uitest_originals) do _G[name] = original end
-            __uitest_made, __uitest_originals = nil, nil)");
+        made_.reset();
         ResetInput();
     }
 
@@ -116,6 +91,8 @@ protected:
     }
 
     TempDir dir_;
+    // Deletes the widgets a test made and left without a parent.
+    std::unique_ptr<scripttest::MadeWidgets> made_;
 };
 
 std::string Quote(const std::string& text) {
@@ -127,7 +104,7 @@ TEST_F(UILuaTest, SevenFunctionsAreRegisteredAsGlobals) {
     const lua_CFunction natives[] = {CreateButton,      CreateLabel,  CreateLine,  CreatePanel,
                                      CreateProgressbar, CreateWidget, CreateWindow};
     for (int i = 0; i < 7; ++i) {
-        lua_getglobal(L, "__uitest_originals");
+        lua_getglobal(L, "__originals");  // kept by MadeWidgets
         lua_getfield(L, -1, kFunctions[i]);
         EXPECT_EQ(lua_tocfunction(L, -1), natives[i]) << kFunctions[i];
         lua_pop(L, 2);
