@@ -84,6 +84,17 @@ count_log() {
     grep -cxF "$1" "$WORK/zarvok.log" || true
 }
 
+# Waits up to $3 seconds for the log to hold the line $1 at least $2 times;
+# fails with the message $4 otherwise.
+wait_log_count() {
+    local line="$1" least="$2" limit="$3" i
+    for i in $(seq 1 $((limit * 10))); do
+        [ "$(count_log "$line")" -ge "$least" ] && return 0
+        sleep 0.1
+    done
+    fail "$4"
+}
+
 # Waits up to $1 seconds for the game to end; sets EXIT_STATUS to its status.
 EXIT_STATUS=""
 wait_exit() {

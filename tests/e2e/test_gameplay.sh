@@ -54,11 +54,7 @@ wait_log "player died" 60
 
 # Releasing Return on the fail screen starts the next round.
 tap_key Return
-for i in $(seq 1 200); do
-    [ "$(count_log "begin playing")" -ge 2 ] && break
-    sleep 0.1
-done
-[ "$(count_log "begin playing")" -ge 2 ] || fail "releasing Return did not start a new round"
+wait_log_count "begin playing" 2 20 "releasing Return did not start a new round"
 
 # Releasing Escape ends the game normally.
 quit_game

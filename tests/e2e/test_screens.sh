@@ -96,16 +96,8 @@ expect_panels fail hidden shown
 # After a restart and a second death the fail panel is there again.
 deaths=$(count_log "player died")
 tap_key Return
-for i in $(seq 1 200); do
-    [ "$(count_log "begin playing")" -ge 2 ] && break
-    sleep 0.1
-done
-[ "$(count_log "begin playing")" -ge 2 ] || fail "Return did not restart"
-for i in $(seq 1 600); do
-    [ "$(count_log "player died")" -gt "$deaths" ] && break
-    sleep 0.1
-done
-[ "$(count_log "player died")" -gt "$deaths" ] || fail "the second round did not end"
+wait_log_count "begin playing" 2 20 "Return did not restart"
+wait_log_count "player died" $((deaths + 1)) 60 "the second round did not end"
 sleep 0.3
 expect_panels fail_again hidden shown
 
