@@ -77,7 +77,7 @@ int Run(int argc, char** argv) {
         const float dt = frameClock.restart().asSeconds();
         if (measured) {
             stats.Add(dt);
-            inFlightSum += static_cast<double>(world.Bullets().size());
+            inFlightSum += static_cast<double>(world.GetRound().Bullets().size());
             drawSum += Seconds(drawStart, displayStart);
             displaySum += Seconds(displayStart, displayEnd);
         }

@@ -42,7 +42,7 @@ inline void PressSpace() {
 }
 
 // Plays the world in waves (common/waves.h) under the round's own rules: a
-// wave is a round whose bullets are queued with World::QueueBulletsNow over
+// wave is a round whose bullets are queued with Round::QueueBulletsNow over
 // its first half second, so the world's own spawn step releases them and
 // AimBullet aims them at the player like every bullet. Once the wave's
 // measured seconds are over, Space is released every frame, so the round
@@ -54,9 +54,9 @@ public:
 
     // `dt`: the frame time the coming Update gets.
     void BeforeUpdate(float dt) {
-        const int state = world_.GetState();
-        const float roundTime = world_.GetRoundTime();
-        if (state != 1) {
+        const bool playing = world_.GetScreen() == Screen::Play;
+        const float roundTime = world_.GetRound().GetTime();
+        if (!playing) {
             inRound_ = false;
         } else if (!inRound_ || roundTime < lastRoundTime_) {
             inRound_ = true;  // a round began: a new wave
@@ -67,11 +67,11 @@ public:
             // As many as the wave has released by the end of this Update.
             const std::size_t wanted = ReleasedBy(n_, roundTime + dt);
             if (wanted > released_) {
-                world_.QueueBulletsNow(static_cast<int>(wanted - released_));
+                world_.GetRound().QueueBulletsNow(static_cast<int>(wanted - released_));
                 released_ = wanted;
             }
         }
-        if (state != 1 || roundTime >= kWaveSeconds) {
+        if (!playing || roundTime >= kWaveSeconds) {
             PressSpace();
         }
         lastRoundTime_ = roundTime;
@@ -79,7 +79,8 @@ public:
 
     // Whether a frame drawn now is within a wave's measured seconds.
     bool InWave() const {
-        return inRound_ && world_.GetState() == 1 && Measured(world_.GetRoundTime());
+        return inRound_ && world_.GetScreen() == Screen::Play &&
+               Measured(world_.GetRound().GetTime());
     }
 
     // Waves started so far.

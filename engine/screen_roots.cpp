@@ -2,35 +2,42 @@
 
 #include "engine/ui_widget.h"
 
-const char* const kScreenNames[kScreenCount] = {"title", "play", "fail"};
-
-bool ScreenFromName(const std::string& name, Screen& screen) {
-    for (int i = 0; i < kScreenCount; ++i) {
-        if (name == kScreenNames[i]) {
-            screen = static_cast<Screen>(i);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool ScreenFromState(int state, Screen& screen) {
-    if (state < 0 || state >= kScreenCount) {
-        return false;
-    }
-    screen = static_cast<Screen>(state);
-    return true;
-}
-
-ScreenRoots::ScreenRoots() : pending_(std::make_unique<UIWidget>()) {
-    for (auto& root : roots_) {
-        root = std::make_unique<UIWidget>();
-    }
-}
+ScreenRoots::ScreenRoots() : pending_(std::make_unique<UIWidget>()) {}
 
 ScreenRoots::~ScreenRoots() = default;
 
-ScreenRoots::AttachResult ScreenRoots::Attach(Screen screen, UIWidget* widget) {
+int ScreenRoots::Find(const std::string& name) const {
+    for (std::size_t i = 0; i < screens_.size(); ++i) {
+        if (screens_[i].name == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void ScreenRoots::Declare(const std::string& name) {
+    if (Find(name) < 0) {
+        screens_.push_back({name, std::make_unique<UIWidget>()});
+    }
+}
+
+bool ScreenRoots::IsDeclared(const std::string& name) const {
+    return Find(name) >= 0;
+}
+
+std::vector<std::string> ScreenRoots::Names() const {
+    std::vector<std::string> names;
+    for (const Declared& screen : screens_) {
+        names.push_back(screen.name);
+    }
+    return names;
+}
+
+ScreenRoots::AttachResult ScreenRoots::Attach(const std::string& screen, UIWidget* widget) {
+    const int place = Find(screen);
+    if (place < 0) {
+        return AttachResult::UnknownScreen;
+    }
     if (widget == nullptr) {
         return AttachResult::NullWidget;
     }
@@ -41,34 +48,41 @@ ScreenRoots::AttachResult ScreenRoots::Attach(Screen screen, UIWidget* widget) {
         // Held aside with a parent, so it cannot be attached or adopted
         // twice before it joins its root.
         pending_->AddChild(widget, widget->GetName());
-        pendingOrder_.emplace_back(screen, widget);
+        pendingOrder_.emplace_back(place, widget);
     } else {
-        roots_[static_cast<int>(screen)]->AddChild(widget, widget->GetName());
+        screens_[place].root->AddChild(widget, widget->GetName());
     }
     return AttachResult::Attached;
 }
 
-void ScreenRoots::Update(Screen screen, float elapsedTime) {
+void ScreenRoots::Update(const std::string& screen, float elapsedTime) {
+    const int place = Find(screen);
+    if (place < 0) {
+        return;
+    }
     // A handler may update another root only through a nested world update,
     // which the game never makes; keep the flag as it was for that case.
     const bool outer = !updating_;
     updating_ = true;
-    roots_[static_cast<int>(screen)]->Update(elapsedTime);
+    screens_[place].root->Update(elapsedTime);
     if (outer) {
         updating_ = false;
         JoinPending();
     }
 }
 
-void ScreenRoots::Draw(Screen screen, sf::RenderTarget& target) {
-    roots_[static_cast<int>(screen)]->Draw(target);
+void ScreenRoots::Draw(const std::string& screen, sf::RenderTarget& target) {
+    const int place = Find(screen);
+    if (place >= 0) {
+        screens_[place].root->Draw(target);
+    }
 }
 
 void ScreenRoots::JoinPending() {
     // In the order of attaching, which decides the order among equal names.
-    for (const auto& [screen, widget] : pendingOrder_) {
+    for (const auto& [place, widget] : pendingOrder_) {
         if (pending_->RemoveChild(widget)) {
-            roots_[static_cast<int>(screen)]->AddChild(widget, widget->GetName());
+            screens_[place].root->AddChild(widget, widget->GetName());
         }
     }
     pendingOrder_.clear();
@@ -77,11 +91,12 @@ void ScreenRoots::JoinPending() {
 void ScreenRoots::Clear() {
     pendingOrder_.clear();
     pending_ = std::make_unique<UIWidget>();
-    for (auto& root : roots_) {
-        root = std::make_unique<UIWidget>();
+    for (Declared& screen : screens_) {
+        screen.root = std::make_unique<UIWidget>();
     }
 }
 
-const UIWidget& ScreenRoots::Root(Screen screen) const {
-    return *roots_[static_cast<int>(screen)];
+const UIWidget* ScreenRoots::Root(const std::string& screen) const {
+    const int place = Find(screen);
+    return place < 0 ? nullptr : screens_[place].root.get();
 }

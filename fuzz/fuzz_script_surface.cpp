@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@
 #include "support.h"
 
 namespace {
+
+// The screens the game declares, declared here the same way: the engine's
+// roots know none of their own.
+const char* const kFuzzScreens[] = {"title", "play", "fail"};
 
 lua_State* L = nullptr;
 
@@ -507,8 +512,8 @@ private:
                 break;
             case 'C':
                 if (input_.ConsumeIntegral<std::uint8_t>() < 224) {
-                    lua_pushstring(
-                        L, kScreenNames[input_.ConsumeIntegralInRange<int>(0, kScreenCount - 1)]);
+                    lua_pushstring(L, kFuzzScreens[input_.ConsumeIntegralInRange<std::size_t>(
+                                          0, std::size(kFuzzScreens) - 1)]);
                 } else {
                     PushPoolString();
                 }
@@ -691,7 +696,7 @@ return failing, making, handlers
 void ClickScreens(FuzzedDataProvider& input) {
     InputManager& mouse = InputManager::GetInstance();
     ScreenRoots& roots = ScreenRoots::GetInstance();
-    for (int screen = 0; screen < kScreenCount; ++screen) {
+    for (const char* screen : kFuzzScreens) {
         sf::Event move{};
         move.type = sf::Event::MouseMoved;
         move.mouseMove.x = input.ConsumeIntegralInRange<int>(-10, 800);
@@ -706,7 +711,7 @@ void ClickScreens(FuzzedDataProvider& input) {
                     step == 1 ? sf::Event::MouseButtonPressed : sf::Event::MouseButtonReleased;
                 mouse.OnEvent(button);
             }
-            roots.Update(static_cast<Screen>(screen), 0.016f);
+            roots.Update(screen, 0.016f);
             mouse.ResetFrame();
         }
     }
@@ -718,6 +723,9 @@ void ClickScreens(FuzzedDataProvider& input) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::QuietEnvironment();
     MakeFixtures();
+    for (const char* screen : kFuzzScreens) {
+        ScreenRoots::GetInstance().Declare(screen);
+    }
     ScriptManager& scripts = ScriptManager::GetInstance();
     L = scripts.GetState();
     using Kind = ScriptManager::VarKind;

@@ -1,6 +1,5 @@
 #include "game/config.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +7,7 @@
 #include <lua.hpp>
 
 #include "engine/script_mgr.h"
+#include "game/screen.h"
 #include "util/logger.h"
 #include "util/report.h"
 
@@ -177,20 +177,6 @@ int kBaseBulletNumber = kDefaultBaseBulletNumber;
 bool kVerticalSync = kDefaultVerticalSync;
 int kFrameLimit = kDefaultFrameLimit;
 
-// Bullets start on a circle of radius 0.8 x kWidth about the window's middle
-// and are aimed up to kWidth / 6 beside a point of the window (AimBullet). The
-// square reaches half a width past the window on the left and top and one and
-// a half widths from the left and top edge on the other side, as it always
-// has, and further where a wide or tall window puts a start or aim point
-// beyond that.
-float BulletAreaMin() {
-    return std::min(kWidth * -0.5f, kHeight * 0.5f - kWidth * 0.8f);
-}
-
-float BulletAreaMax() {
-    return std::max({kWidth * 1.5f, kHeight * 0.5f + kWidth * 0.8f, kHeight + kWidth / 6.0f});
-}
-
 const char* const kLogFileName = "zarvok.log";
 
 void ResetGameConfig() {
@@ -208,6 +194,8 @@ void ResetGameConfig() {
 void LoadGameConfig(const std::string& resourceBase) {
     util::Logger::GetInstance().Log("begin loading game config", 1);
     CheckResourceFolder();
+    // Either script may attach interfaces to the screens, by name.
+    DeclareScreens();
     ScriptManager::GetInstance().RunFile(kResDir + "scripts/cfg.lua");
     constexpr float kHuge = 1e30f;
     ReadFloat("kWidth", kWidth, 1.0f, kMaxWindowSide);
@@ -226,5 +214,6 @@ void LoadGameConfig(const std::string& resourceBase) {
 void LoadGameResources() {
     util::Logger::GetInstance().Log("begin loading game resources", 1);
     CheckResourceFolder();
+    DeclareScreens();
     ScriptManager::GetInstance().RunFile(kResDir + "scripts/load_res.lua");
 }

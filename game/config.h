@@ -5,11 +5,14 @@
 #include <string>
 
 // Configuration values, each at its built-in default until LoadGameConfig.
-extern float kWidth;           // window and playfield width, pixels
-extern float kHeight;          // window and playfield height, pixels
-extern std::string kTitle;     // window title
-extern std::string kResDir;    // resource folder, a prefix ending in "/"
-extern float kPlayerSpeed;     // player speed, pixels per second
+extern float kWidth;         // window and playfield width, pixels
+extern float kHeight;        // window and playfield height, pixels
+extern std::string kTitle;   // window title
+extern std::string kResDir;  // resource folder, a prefix ending in "/"
+// Pixels the player moves per second in each movement step it takes: one
+// step a frame on the title screen, two a frame in a round (game/round.h), so
+// in a round it covers twice kPlayerSpeed pixels a second.
+extern float kPlayerSpeed;
 extern float kBulletSpeed;     // bullet speed factor (squared: pixels per second)
 extern int kBaseBulletNumber;  // bullets in the first wave
 // Optional keys for frame pacing, both off by default: the game runs as fast
@@ -17,19 +20,15 @@ extern int kBaseBulletNumber;  // bullets in the first wave
 extern bool kVerticalSync;  // wait for the display's refresh after each frame
 extern int kFrameLimit;     // at most this many frames a second; 0 for no limit
 
-// The square in which bullets live, the same bounds on both axes, worked out
-// from kWidth and kHeight (-380 to 1140 at 760 x 520). It holds the circle on
-// which bullets start and every point a bullet can be aimed at, so a bullet
-// crosses the window before it leaves.
-float BulletAreaMin();
-float BulletAreaMax();
-
 // The log file, in the working directory.
 extern const char* const kLogFileName;
 
 // Restores every configuration value to its built-in default.
 void ResetGameConfig();
 
+// Both loaders declare the game's screens (game/screen.h) before the script
+// runs, so it can attach interfaces to them.
+//
 // Runs kResDir + "scripts/cfg.lua" and reads the seven keys, then the two
 // optional ones. A key that is missing, of the wrong type or out of range
 // keeps its default and is named on standard error; so do speeds that are not

@@ -50,15 +50,15 @@ Player::Player() {
 
 void Player::Update(float dt) {
     Entity::Update(dt);
-    switch (state_) {
-        case 0:
+    switch (life_) {
+        case Life::Alive:
             animation_.Update(dt);
             Move(dt);
             KeepInsideWindow();
             position_ = animation_.getPosition();
             explosion_.setPosition(position_);
             break;
-        case 1: {
+        case Life::Exploding: {
             // The steps count calls, not time: 255 fading calls from opaque,
             // and the 256th finds the explosion transparent.
             explosion_.scale(1.025f, 1.025f);
@@ -67,11 +67,11 @@ void Player::Update(float dt) {
                 color.a = static_cast<sf::Uint8>(color.a - 1);
                 explosion_.setColor(color);
             } else {
-                state_ = 2;
+                life_ = Life::Gone;
             }
             break;
         }
-        default:
+        case Life::Gone:
             break;
     }
 }
@@ -105,15 +105,15 @@ void Player::KeepInsideWindow() {
 
 void Player::Draw(sf::RenderTarget& target) {
     Entity::Draw(target);
-    if (state_ == 0) {
+    if (life_ == Life::Alive) {
         target.draw(animation_);
-    } else if (state_ == 1) {
+    } else if (life_ == Life::Exploding) {
         target.draw(explosion_);
     }
 }
 
 void Player::Die() {
-    state_ = 1;
+    life_ = Life::Exploding;
     SoundManager::GetInstance().Play("explosion", false, 1.0f, 100.0f, sf::Vector3f(0, 0, 0));
     util::Logger::GetInstance().Log("player died", 1);
 }

@@ -10,11 +10,13 @@
 #include "engine/animation.h"
 #include "game/entity.h"
 
-// States: 0 alive (moves with W, A, S, D or the arrow keys), 1 exploding (the
-// explosion grows and fades by one step per Update call), 2 gone. The world
-// replaces a gone player by assigning a new one.
+// Alive, the player moves with W, A, S, D or the arrow keys; exploding, the
+// explosion grows and fades by one step per Update call; gone, it neither
+// moves nor draws. A new round starts with a new player.
 class Player : public Entity {
 public:
+    enum class Life { Alive, Exploding, Gone };
+
     // Tells whether a key is held now.
     using KeySource = std::function<bool(sf::Keyboard::Key)>;
 
@@ -23,9 +25,9 @@ public:
     void Update(float dt) override;
     void Draw(sf::RenderTarget& target) override;
 
-    int GetState() const { return state_; }
+    Life GetLife() const { return life_; }
     // Starts the explosion: plays "explosion" and logs "player died", whatever
-    // the current state.
+    // the player's life was.
     void Die();
 
     const Animation& GetAnimation() const { return animation_; }
@@ -42,7 +44,7 @@ private:
     void Move(float dt);
     void KeepInsideWindow();
 
-    int state_ = 0;
+    Life life_ = Life::Alive;
     sf::Sprite explosion_;
     Animation animation_;
 };

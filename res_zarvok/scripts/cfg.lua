@@ -8,7 +8,9 @@ kHeight = 520
 kTitle = "Zarvok"
 -- Folder holding the resource script, images, sounds and music; ends with "/".
 kResDir = "res_zarvok/"
--- How fast the player moves, in pixels per second.
+-- How fast the player moves: pixels per second in each of its movement steps.
+-- It steps once a frame on the title screen and twice a frame in a round, so in
+-- a round it covers twice this many pixels a second.
 kPlayerSpeed = 180
 -- Bullet speed factor: a bullet flies this value squared pixels per second.
 kBulletSpeed = 14

@@ -21,6 +21,13 @@ using scripttest::RunLua;
 
 namespace {
 
+// The screens the game declares; the engine's roots know none of their own.
+void DeclareTestScreens() {
+    for (const char* name : {"title", "play", "fail"}) {
+        ScreenRoots::GetInstance().Declare(name);
+    }
+}
+
 // Counts how often each widget is destroyed, then passes the widget on to
 // the hook that was installed before (the widget functions' registry).
 std::map<const UIWidget*, int>& Destroyed() {
@@ -38,8 +45,8 @@ void CountDestroyed(UIWidget* widget) {
 // The number of trees attached to the title screen's root, for handlers to
 // look at while the update that runs them is walking that root.
 int TitleChildren(lua_State* L) {
-    lua_pushnumber(L, static_cast<lua_Number>(
-                          ScreenRoots::GetInstance().Root(Screen::Title).GetChildren().size()));
+    lua_pushnumber(
+        L, static_cast<lua_Number>(ScreenRoots::GetInstance().Root("title")->GetChildren().size()));
     return 1;
 }
 
@@ -47,6 +54,7 @@ class ScreenRootsTest : public testing::Test {
 protected:
     void SetUp() override {
         scripttest::State();  // the interpreter, with its widget functions, first
+        DeclareTestScreens();
         ScreenRoots::GetInstance().Clear();
         ClearQuitRequest();
         ResetInput();
@@ -58,11 +66,13 @@ protected:
         ResetInput();
     }
 
-    static const UIWidget& Root(Screen screen) { return ScreenRoots::GetInstance().Root(screen); }
+    static const UIWidget& Root(const char* screen) {
+        return *ScreenRoots::GetInstance().Root(screen);
+    }
 
     // A press and release of the left button at (x, y) over three updates of
     // the screen's root: the pointer arrives, the button goes down, then up.
-    static void Click(Screen screen, int x, int y) {
+    static void Click(const char* screen, int x, int y) {
         ScreenRoots& roots = ScreenRoots::GetInstance();
         MoveMouse(x, y);
         roots.Update(screen, 0.01f);
@@ -97,25 +107,29 @@ protected:
     TempDir dir_;
 };
 
-TEST(ScreenNames, NamesAndStatesMapBothWays) {
-    const struct {
-        const char* name;
-        Screen screen;
-    } cases[] = {{"title", Screen::Title}, {"play", Screen::Play}, {"fail", Screen::Fail}};
-    for (const auto& c : cases) {
-        Screen found = Screen::Fail;
-        EXPECT_TRUE(ScreenFromName(c.name, found)) << c.name;
-        EXPECT_EQ(found, c.screen) << c.name;
-        EXPECT_TRUE(ScreenFromState(static_cast<int>(c.screen), found));
-        EXPECT_EQ(found, c.screen);
+// The roots know the screens declared, each once, in the order of declaring;
+// a name never declared has no root, and updating or drawing it does nothing.
+TEST(ScreenRootsNames, DeclaredNamesOnlyHaveRoots) {
+    DeclareTestScreens();
+    ScreenRoots& roots = ScreenRoots::GetInstance();
+    DeclareTestScreens();
+    EXPECT_EQ(roots.Names(), (std::vector<std::string>{"title", "play", "fail"}));
+    for (const char* name : {"title", "play", "fail"}) {
+        EXPECT_TRUE(roots.IsDeclared(name)) << name;
+        EXPECT_NE(roots.Root(name), nullptr) << name;
     }
-    Screen unchanged = Screen::Play;
     for (const char* bad : {"", "Title", "menu", "title "}) {
-        EXPECT_FALSE(ScreenFromName(bad, unchanged)) << bad;
+        EXPECT_FALSE(roots.IsDeclared(bad)) << bad;
+        EXPECT_EQ(roots.Root(bad), nullptr) << bad;
+        auto* widget = new UIWidget();
+        EXPECT_EQ(roots.Attach(bad, widget), ScreenRoots::AttachResult::UnknownScreen) << bad;
+        EXPECT_EQ(widget->GetParent(), nullptr);
+        delete widget;
+        sf::RenderTexture target;
+        ASSERT_TRUE(target.create(4, 4));
+        roots.Update(bad, 0.01f);
+        roots.Draw(bad, target);
     }
-    EXPECT_FALSE(ScreenFromState(-1, unchanged));
-    EXPECT_FALSE(ScreenFromState(3, unchanged));
-    EXPECT_EQ(unchanged, Screen::Play);
 }
 
 // Trees attached to each screen are drawn only there and deleted once each,
@@ -133,27 +147,25 @@ TEST_F(ScreenRootsTest, AttachedTreesAreOwnedDrawnOnTheirScreenAndFreedOnce) {
         r3 = Screens.Attach("play", window))"),
               "");
     EXPECT_TRUE(Bool("r1") && Bool("r2") && Bool("r3"));
-    EXPECT_EQ(Root(Screen::Title).GetChildren().size(), 1u);
-    EXPECT_EQ(Root(Screen::Fail).GetChildren().size(), 1u);
-    EXPECT_EQ(Root(Screen::Play).GetChildren().size(), 1u);
+    EXPECT_EQ(Root("title").GetChildren().size(), 1u);
+    EXPECT_EQ(Root("fail").GetChildren().size(), 1u);
+    EXPECT_EQ(Root("play").GetChildren().size(), 1u);
 
     sf::RenderTexture target;
     ASSERT_TRUE(target.create(60, 60));
     for (const auto& [screen, shows] :
-         {std::pair{Screen::Title, true}, {Screen::Play, false}, {Screen::Fail, false}}) {
+         {std::pair{"title", true}, {"play", false}, {"fail", false}}) {
         target.clear(sf::Color::Black);
         ScreenRoots::GetInstance().Draw(screen, target);
         target.display();
         const sf::Color middle = target.getTexture().copyToImage().getPixel(25, 25);
-        EXPECT_EQ(middle, shows ? sf::Color::Green : sf::Color::Black)
-            << "screen " << static_cast<int>(screen);
+        EXPECT_EQ(middle, shows ? sf::Color::Green : sf::Color::Black) << "screen " << screen;
     }
 
     // Every widget of the three trees: panel, label, button, bare, line,
     // window and its close button.
     std::vector<const UIWidget*> all;
-    std::vector<const UIWidget*> open = {&Root(Screen::Title), &Root(Screen::Play),
-                                         &Root(Screen::Fail)};
+    std::vector<const UIWidget*> open = {&Root("title"), &Root("play"), &Root("fail")};
     while (!open.empty()) {
         const UIWidget* at = open.back();
         open.pop_back();
@@ -172,7 +184,7 @@ TEST_F(ScreenRootsTest, AttachedTreesAreOwnedDrawnOnTheirScreenAndFreedOnce) {
     for (const UIWidget* widget : all) {
         EXPECT_EQ(Destroyed()[widget], 1) << widget;
     }
-    EXPECT_TRUE(Root(Screen::Title).GetChildren().empty());
+    EXPECT_TRUE(Root("title").GetChildren().empty());
     // The script's values no longer name widgets.
     EXPECT_EQ(scripttest::Widget("panel"), nullptr);
     EXPECT_EQ(scripttest::Widget("window"), nullptr);
@@ -207,7 +219,8 @@ TEST_F(ScreenRootsTest, AttachRefusesWhatItCannotOwn) {
         {"Screens.Attach('fail', attached)", "already has a parent"},
         {"Screens.Attach('play', parent)", "already has a parent"},
         {"Screens.Attach('title', child)", "already has a parent"},
-        {"Screens.Attach('menu', spare)", "unknown screen \"menu\""},
+        {"Screens.Attach('menu', spare)",
+         "unknown screen \"menu\"; use \"title\", \"play\" or \"fail\""},
         {"Screens.Attach(1, spare)", "unknown screen number"},
         {"Screens.Attach(nil, spare)", "unknown screen nil"},
     };
@@ -226,9 +239,9 @@ TEST_F(ScreenRootsTest, AttachRefusesWhatItCannotOwn) {
         const std::string& told = messages.Told().back();
         EXPECT_EQ(told.rfind(chunk + ":3: Screens.Attach: ", 0), 0u) << messages.All();
         EXPECT_NE(told.find(c.message), std::string::npos) << told;
-        EXPECT_EQ(Root(Screen::Title).GetChildren().size(), 2u);
-        EXPECT_TRUE(Root(Screen::Play).GetChildren().empty());
-        EXPECT_TRUE(Root(Screen::Fail).GetChildren().empty());
+        EXPECT_EQ(Root("title").GetChildren().size(), 2u);
+        EXPECT_TRUE(Root("play").GetChildren().empty());
+        EXPECT_TRUE(Root("fail").GetChildren().empty());
     }
     EXPECT_EQ(scripttest::Widget("child")->GetParent(), scripttest::Widget("parent"));
     EXPECT_EQ(scripttest::Widget("spare")->GetParent(), nullptr);
@@ -262,7 +275,7 @@ TEST_F(ScreenRootsTest, HandlerChangesTheTreeAfterTheWalk) {
               "");
     Messages messages;
     AssertCapture quiet;
-    Click(Screen::Title, 15, 15);
+    Click("title", 15, 15);
     EXPECT_EQ(Number("clicks"), 1);
     EXPECT_TRUE(Bool("gotSelf"));
     EXPECT_TRUE(Bool("first"));
@@ -273,18 +286,18 @@ TEST_F(ScreenRootsTest, HandlerChangesTheTreeAfterTheWalk) {
     EXPECT_TRUE(IsQuitRequested());
     // The held tree was not adopted by the panel made in the handler.
     EXPECT_TRUE(scripttest::Widget("adopted")->GetChildren().empty());
-    ASSERT_EQ(Root(Screen::Title).GetChildren().size(), 2u);
-    EXPECT_EQ(scripttest::Widget("extra")->GetParent(), &Root(Screen::Title));
-    EXPECT_TRUE(Root(Screen::Fail).GetChildren().empty());
+    ASSERT_EQ(Root("title").GetChildren().size(), 2u);
+    EXPECT_EQ(scripttest::Widget("extra")->GetParent(), &Root("title"));
+    EXPECT_TRUE(Root("fail").GetChildren().empty());
     EXPECT_FALSE(scripttest::Widget("panel")->IsVisible());
 
     // Hidden, the button takes no clicks; shown again, it does.
-    Click(Screen::Title, 15, 15);
+    Click("title", 15, 15);
     EXPECT_EQ(Number("clicks"), 1);
     ASSERT_EQ(RunLua("UI.Show(panel)"), "");
-    Click(Screen::Title, 15, 15);
+    Click("title", 15, 15);
     EXPECT_EQ(Number("clicks"), 2);
-    EXPECT_EQ(Root(Screen::Title).GetChildren().size(), 3u);
+    EXPECT_EQ(Root("title").GetChildren().size(), 3u);
     DeleteLoose("loose");
 }
 
@@ -314,13 +327,13 @@ TEST_F(ScreenRootsTest, FailingHandlersAreReportedWithTheirPosition) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
-        Click(Screen::Title, c.x, 5);
-        Click(Screen::Title, c.x, 5);
+        Click("title", c.x, 5);
+        Click("title", c.x, 5);
         EXPECT_TRUE(messages.Has(c.message)) << messages.All();
     }
     EXPECT_EQ(Number("calls"), 6);
     // A label gets the widget as its argument too.
-    Click(Screen::Title, 60, 0);
+    Click("title", 60, 0);
     EXPECT_EQ(Number("calls"), 7);
     EXPECT_NE(scripttest::Widget("labelled"), nullptr);
     EXPECT_EQ(messages.Told().size(), 3u) << messages.All();
@@ -356,7 +369,7 @@ TEST_F(ScreenRootsTest, OnlyTheScreenGivenIsUpdated) {
                 onClick = function() hits[#hits + 1] = screen end})
         end)"),
               "");
-    Click(Screen::Fail, 5, 5);
+    Click("fail", 5, 5);
     ASSERT_EQ(RunLua("result = table.concat(hits, ',')"), "");
     lua_getglobal(scripttest::State(), "result");
     EXPECT_STREQ(lua_tostring(scripttest::State(), -1), "fail");

@@ -180,7 +180,7 @@ TEST_F(EntityTest, PlayerStartsAliveInTheMiddleAndTakesItsPositionAtTheFirstUpda
     kHeight = 200;
     HeldKeys none;
     Player player;
-    EXPECT_EQ(player.GetState(), 0);
+    EXPECT_EQ(player.GetLife(), Player::Life::Alive);
     EXPECT_EQ(player.GetPosition(), sf::Vector2f(0, 0));
     EXPECT_EQ(player.GetAnimation().getPosition(), sf::Vector2f(150, 100));
     EXPECT_EQ(player.GetExplosion().getPosition(), sf::Vector2f(150, 100));
@@ -280,7 +280,7 @@ TEST_F(EntityTest, ExplosionGrowsAndFadesOverTwoHundredFiftyFiveCallsAndIsGoneOn
     EXPECT_EQ(DrawnAt(player, 398, 260), game_test::ImageColor("players"));
 
     player.Die();
-    EXPECT_EQ(player.GetState(), 1);
+    EXPECT_EQ(player.GetLife(), Player::Life::Exploding);
     EXPECT_EQ(log.Count("player died"), 1);
     EXPECT_EQ(game_test::LastSounds(1), std::vector<std::string>{"explosion"});
     // The explosion shows where the player was.
@@ -289,18 +289,18 @@ TEST_F(EntityTest, ExplosionGrowsAndFadesOverTwoHundredFiftyFiveCallsAndIsGoneOn
 
     for (int call = 1; call <= 255; ++call) {
         player.Update(0.1f);
-        ASSERT_EQ(player.GetState(), 1) << "call " << call;
+        ASSERT_EQ(player.GetLife(), Player::Life::Exploding) << "call " << call;
         ASSERT_EQ(player.GetExplosion().getColor(), sf::Color(255, 255, 255, 255 - call));
     }
     // The explosion does not move with the keys.
     EXPECT_EQ(player.GetExplosion().getPosition(), last);
     EXPECT_NEAR(player.GetExplosion().getScale().x, std::pow(1.025f, 255), 0.5f);
     player.Update(0.1f);
-    EXPECT_EQ(player.GetState(), 2);
+    EXPECT_EQ(player.GetLife(), Player::Life::Gone);
     EXPECT_EQ(DrawnAt(player, 398, 260), sf::Color::Black);
     // Gone is final.
     player.Update(0.1f);
-    EXPECT_EQ(player.GetState(), 2);
+    EXPECT_EQ(player.GetLife(), Player::Life::Gone);
     EXPECT_EQ(player.GetPosition(), last);
 }
 
@@ -312,7 +312,7 @@ TEST_F(EntityTest, DyingAgainKeepsTheExplosionWhereItIs) {
         player.Update(0.1f);
     }
     player.Die();
-    EXPECT_EQ(player.GetState(), 1);
+    EXPECT_EQ(player.GetLife(), Player::Life::Exploding);
     EXPECT_EQ(player.GetExplosion().getColor().a, 245);
     EXPECT_EQ(log.Count("player died"), 2);
     EXPECT_EQ(game_test::LastSounds(2), (std::vector<std::string>{"explosion", "explosion"}));
@@ -324,7 +324,7 @@ TEST_F(EntityTest, AssignedPlayerIsAFreshCopy) {
     player.Update(1.0f);
     player.Die();
     player = Player();
-    EXPECT_EQ(player.GetState(), 0);
+    EXPECT_EQ(player.GetLife(), Player::Life::Alive);
     EXPECT_EQ(player.GetAnimation().getPosition(), sf::Vector2f(380, 260));
     EXPECT_EQ(player.GetExplosion().getColor(), sf::Color::White);
 }

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <list>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -23,8 +25,18 @@
 #include "engine/sound_mgr.h"
 #include "engine/soundbuf_mgr.h"
 #include "game/player.h"
+#include "game/screen.h"
 #include "support/temp_dir.h"
 #include "util/logger.h"
+
+// Names for failure messages of the test framework.
+inline void PrintTo(Screen screen, std::ostream* out) {
+    *out << ScreenName(screen);
+}
+inline void PrintTo(Player::Life life, std::ostream* out) {
+    static const char* const kNames[] = {"alive", "exploding", "gone"};
+    *out << kNames[static_cast<int>(life)];
+}
 
 namespace game_test {
 
@@ -163,6 +175,35 @@ private:
     TempDir dir_;
     std::string path_;
 };
+
+// True when the ray from `start` along `direction` meets the square of half
+// side `half` about `centre`.
+inline bool RayMeetsSquare(sf::Vector2f start, sf::Vector2f direction, sf::Vector2f centre,
+                           float half) {
+    float enter = 0.0f;
+    float leave = std::numeric_limits<float>::infinity();
+    const float starts[] = {start.x, start.y};
+    const float steps[] = {direction.x, direction.y};
+    const float middles[] = {centre.x, centre.y};
+    for (int axis = 0; axis < 2; ++axis) {
+        const float low = middles[axis] - half - 1e-2f;
+        const float high = middles[axis] + half + 1e-2f;
+        if (steps[axis] == 0.0f) {
+            if (starts[axis] < low || starts[axis] > high) {
+                return false;
+            }
+            continue;
+        }
+        float t1 = (low - starts[axis]) / steps[axis];
+        float t2 = (high - starts[axis]) / steps[axis];
+        if (t1 > t2) {
+            std::swap(t1, t2);
+        }
+        enter = std::max(enter, t1);
+        leave = std::min(leave, t2);
+    }
+    return enter <= leave;
+}
 
 // The names of the last `n` sounds started, oldest first.
 inline std::vector<std::string> LastSounds(std::size_t n) {

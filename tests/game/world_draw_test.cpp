@@ -29,24 +29,24 @@ TEST(WorldDrawTest, BulletsAndPacketsLookAsDrawnOneByOne) {
     Frame(world, 0.01f, Tap(sf::Keyboard::Space));
     Frame(world, 25.0f);  // past the first packets' times,
     Frame(world, 0.01f);  // which this frame's spawn step serves
-    ASSERT_EQ(world.GetState(), 1);
-    ASSERT_GE(world.Packets().size(), 2u);
+    ASSERT_EQ(world.GetScreen(), Screen::Play);
+    ASSERT_GE(world.GetRound().Packets().size(), 2u);
     // Bullets over, under and beside the packets and the player, across the
     // window's edges and just outside them, turned by the updates that follow.
     std::vector<sf::Vector2f> spots = {{100.5f, 200.25f}, {380.0f, 232.0f}, {700.3f, 480.9f},
                                        {-4.5f, 300.0f},   {764.0f, 100.5f}, {250.0f, 523.0f},
                                        {-12.0f, 510.0f},  {772.5f, 260.0f}, {500.0f, 533.5f}};
-    for (const Packet& packet : world.Packets()) {
+    for (const Packet& packet : world.GetRound().Packets()) {
         spots.push_back(packet.GetPosition() + sf::Vector2f(3.5f, -2.25f));
         spots.push_back(packet.GetPosition() - sf::Vector2f(6.0f, 1.0f));
     }
     for (const sf::Vector2f& spot : spots) {
-        world.AddBulletForTest(spot, sf::Vector2f(0.0f, 0.0f));
+        world.GetRound().AddBulletForTest(spot, sf::Vector2f(0.0f, 0.0f));
     }
     for (int i = 0; i < 20; ++i) {
         Frame(world, 0.01f);
     }
-    ASSERT_EQ(world.GetState(), 1);
+    ASSERT_EQ(world.GetScreen(), Screen::Play);
 
     sf::RenderTexture target;
     ASSERT_TRUE(target.create(760, 520));
@@ -56,13 +56,13 @@ TEST(WorldDrawTest, BulletsAndPacketsLookAsDrawnOneByOne) {
     const sf::Image drawn = target.getTexture().copyToImage();
 
     target.clear(sf::Color::Black);
-    for (const Bullet& bullet : world.Bullets()) {
+    for (const Bullet& bullet : world.GetRound().Bullets()) {
         target.draw(bullet.GetSprite());
     }
-    for (const Packet& packet : world.Packets()) {
+    for (const Packet& packet : world.GetRound().Packets()) {
         target.draw(packet.GetSprite());
     }
-    Player player = world.GetPlayer();
+    Player player = world.GetRound().GetPlayer();
     player.Draw(target);
     target.display();
     const sf::Image expected = target.getTexture().copyToImage();
@@ -89,23 +89,23 @@ TEST(WorldQueueBulletsNowTest, TheNextSpawnStepOfTheRoundReleasesThem) {
     util::SeedRandom(3u);
 
     World world;
-    world.QueueBulletsNow(3);
+    world.GetRound().QueueBulletsNow(3);
     Frame(world, 0.01f);
-    EXPECT_EQ(world.Bullets().size(), 0u);  // title screen: nothing moves
+    EXPECT_EQ(world.GetRound().Bullets().size(), 0u);  // title screen: nothing moves
     Frame(world, 0.01f, Tap(sf::Keyboard::Space));
-    ASSERT_EQ(world.GetState(), 1);
+    ASSERT_EQ(world.GetScreen(), Screen::Play);
     Frame(world, 0.01f);
-    ASSERT_EQ(world.Bullets().size(), 3u);
-    for (const Bullet& bullet : world.Bullets()) {
+    ASSERT_EQ(world.GetRound().Bullets().size(), 3u);
+    for (const Bullet& bullet : world.GetRound().Bullets()) {
         const sf::Vector2f p = bullet.GetPosition() - sf::Vector2f(kWidth / 2, kHeight / 2);
         EXPECT_NEAR(std::hypot(p.x, p.y), kWidth * 0.8f, 0.01f);
         EXPECT_NEAR(std::hypot(bullet.GetDirection().x, bullet.GetDirection().y), kBulletSpeed,
                     0.001f);
     }
-    world.QueueBulletsNow(0);
-    world.QueueBulletsNow(-2);
+    world.GetRound().QueueBulletsNow(0);
+    world.GetRound().QueueBulletsNow(-2);
     Frame(world, 0.01f);
-    EXPECT_EQ(world.Bullets().size(), 3u);
+    EXPECT_EQ(world.GetRound().Bullets().size(), 3u);
     ResetGameConfig();
 }
 

@@ -80,14 +80,15 @@ protected:
     // on the player, which hits in the next frame.
     void DieAt(World& world, float seconds) {
         Frame(world, 0.01f, Tap(sf::Keyboard::Space));
-        ASSERT_EQ(world.GetState(), 1);
-        while (world.GetRoundTime() < seconds) {
+        ASSERT_EQ(world.GetScreen(), Screen::Play);
+        while (world.GetRound().GetTime() < seconds) {
             Frame(world, 0.25f);
         }
-        ASSERT_EQ(world.GetState(), 1);
-        world.AddBulletForTest(world.GetPlayer().GetPosition(), sf::Vector2f(0, 0));
+        ASSERT_EQ(world.GetScreen(), Screen::Play);
+        world.GetRound().AddBulletForTest(world.GetRound().GetPlayer().GetPosition(),
+                                          sf::Vector2f(0, 0));
         Frame(world, 0.25f);
-        ASSERT_EQ(world.GetState(), 2);
+        ASSERT_EQ(world.GetScreen(), Screen::Fail);
     }
 
     static std::string Format(const char* format, double value) {
@@ -110,8 +111,8 @@ protected:
 TEST_F(WorldScreensTest, FailScreenShowsTheRoundsResultsUnderEachOther) {
     World world;
     DieAt(world, 5.5f);
-    EXPECT_FLOAT_EQ(world.GetDeathTime(), 5.5f);
-    const int maxBullets = world.GetMaxBullets();
+    EXPECT_FLOAT_EQ(world.GetRound().GetDeathTime(), 5.5f);
+    const int maxBullets = world.GetRound().GetMaxBullets();
     EXPECT_GT(maxBullets, 0);
     const sf::Image shown = Render(world);
 
@@ -124,8 +125,9 @@ TEST_F(WorldScreensTest, FailScreenShowsTheRoundsResultsUnderEachOther) {
 
     // The counters at the top: round time, bullets in play, packets waiting.
     const sf::Image counters = RenderTexts(
-        {{Format("Time : %f", static_cast<double>(world.GetRoundTime())), 15, 20, 10},
-         {Format("Bullets : %d", static_cast<int>(world.Bullets().size())), 15, 760 / 2 - 35, 10},
+        {{Format("Time : %f", static_cast<double>(world.GetRound().GetTime())), 15, 20, 10},
+         {Format("Bullets : %d", static_cast<int>(world.GetRound().Bullets().size())), 15,
+          760 / 2 - 35, 10},
          {"Packets : 0", 15, 760 - 100, 10}});
     EXPECT_EQ(Differing(shown, counters, 0, 0, 760, 32), 0);
 
@@ -136,11 +138,11 @@ TEST_F(WorldScreensTest, FailScreenShowsTheRoundsResultsUnderEachOther) {
 TEST_F(WorldScreensTest, TimeCounterKeepsGrowingBehindTheFailScreen) {
     World world;
     DieAt(world, 2.0f);
-    const float death = world.GetDeathTime();
+    const float death = world.GetRound().GetDeathTime();
     Frame(world, 0.5f);
     Frame(world, 0.5f);
-    EXPECT_FLOAT_EQ(world.GetDeathTime(), death);
-    EXPECT_FLOAT_EQ(world.GetRoundTime(), death + 1.25f);
+    EXPECT_FLOAT_EQ(world.GetRound().GetDeathTime(), death);
+    EXPECT_FLOAT_EQ(world.GetRound().GetTime(), death + 1.25f);
     const sf::Image shown = Render(world);
     const sf::Image expected =
         RenderTexts({{Format("Time : %f", static_cast<double>(death + 1.25f)), 15, 20, 10}});
@@ -180,7 +182,7 @@ TEST_F(WorldScreensTest, StartupNoticeShowsOnTheTitleScreenOnly) {
     EXPECT_EQ(with.getPixel(380, 260), without.getPixel(380, 260));
 
     Frame(world, 0.01f, Tap(sf::Keyboard::Space));
-    ASSERT_EQ(world.GetState(), 1);
+    ASSERT_EQ(world.GetScreen(), Screen::Play);
     const sf::Image playing = Render(world);
     EXPECT_EQ(Differing(playing, without, 0, 290, 760, 105), 0);
 }
@@ -199,10 +201,11 @@ TEST_F(WorldScreensTest, DonateButtonIsSetUpAgainAtEveryRestart) {
         const sf::Image shown = Render(world);
         EXPECT_EQ(shown.getPixel(380, 311), game_test::ImageColor("donate"));
         Frame(world, 0.01f, Tap(sf::Keyboard::Return));
-        ASSERT_EQ(world.GetState(), 1);
+        ASSERT_EQ(world.GetScreen(), Screen::Play);
         // Hidden again while playing.
         EXPECT_EQ(Render(world).getPixel(380, 311), sf::Color::Black);
-        world.AddBulletForTest(world.GetPlayer().GetPosition(), sf::Vector2f(0, 0));
+        world.GetRound().AddBulletForTest(world.GetRound().GetPlayer().GetPosition(),
+                                          sf::Vector2f(0, 0));
         Frame(world, 0.01f);
         Frame(world, 0.01f, Tap(sf::Keyboard::Return));
     }
@@ -227,15 +230,16 @@ UIPanel* SolidPanel(const std::string& image, sf::Vector2f position, sf::Vector2
 // screen (the fail image included) and on no other, last through restarts,
 // and go with the world.
 TEST_F(WorldScreensTest, AttachedInterfacesShowOnTheirScreenOverEverything) {
+    DeclareScreens();
     ScreenRoots& roots = ScreenRoots::GetInstance();
     roots.Clear();
     // Inside the fail image (x 350-410, y 240-280), beside the player.
     const sf::Vector2f failSpot(352, 242);
     // On the title screen's empty top half.
     const sf::Vector2f titleSpot(100, 100);
-    ASSERT_EQ(roots.Attach(Screen::Fail, SolidPanel("packet", failSpot, {8, 8})),
+    ASSERT_EQ(roots.Attach(ScreenName(Screen::Fail), SolidPanel("packet", failSpot, {8, 8})),
               ScreenRoots::AttachResult::Attached);
-    ASSERT_EQ(roots.Attach(Screen::Title, SolidPanel("bullet", titleSpot, {8, 8})),
+    ASSERT_EQ(roots.Attach(ScreenName(Screen::Title), SolidPanel("bullet", titleSpot, {8, 8})),
               ScreenRoots::AttachResult::Attached);
     const sf::Color packet = game_test::ImageColor("packet");
     const sf::Color bullet = game_test::ImageColor("bullet");
@@ -253,19 +257,20 @@ TEST_F(WorldScreensTest, AttachedInterfacesShowOnTheirScreenOverEverything) {
             EXPECT_EQ(shown.getPixel(104, 104), sf::Color::Black);
             // A restart plays again without either interface, then dies.
             Frame(world, 0.01f, Tap(sf::Keyboard::Return));
-            ASSERT_EQ(world.GetState(), 1);
+            ASSERT_EQ(world.GetScreen(), Screen::Play);
             shown = Render(world);
             EXPECT_EQ(shown.getPixel(355, 245), sf::Color::Black);
             EXPECT_EQ(shown.getPixel(104, 104), sf::Color::Black);
             Frame(world, 0.25f);
-            world.AddBulletForTest(world.GetPlayer().GetPosition(), sf::Vector2f(0, 0));
+            world.GetRound().AddBulletForTest(world.GetRound().GetPlayer().GetPosition(),
+                                              sf::Vector2f(0, 0));
             Frame(world, 0.25f);
-            ASSERT_EQ(world.GetState(), 2);
+            ASSERT_EQ(world.GetScreen(), Screen::Fail);
         }
-        EXPECT_EQ(roots.Root(Screen::Fail).GetChildren().size(), 1u);
+        EXPECT_EQ(roots.Root(ScreenName(Screen::Fail))->GetChildren().size(), 1u);
     }
-    EXPECT_TRUE(roots.Root(Screen::Fail).GetChildren().empty());
-    EXPECT_TRUE(roots.Root(Screen::Title).GetChildren().empty());
+    EXPECT_TRUE(roots.Root(ScreenName(Screen::Fail))->GetChildren().empty());
+    EXPECT_TRUE(roots.Root(ScreenName(Screen::Title))->GetChildren().empty());
 }
 
 }  // namespace

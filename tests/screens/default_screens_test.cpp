@@ -88,22 +88,23 @@ TEST_F(DefaultScreensTest, TitlePlayAndFailScreensLookAsTheyAlwaysHave) {
     ExpectScreen(world, "title");
 
     Frame(world, 0.05f, Tap(sf::Keyboard::Space));
-    ASSERT_EQ(world.GetState(), 1);
+    ASSERT_EQ(world.GetScreen(), Screen::Play);
     keys.Set({sf::Keyboard::Left, sf::Keyboard::Up});
     for (int i = 0; i < 8; ++i) {
         Frame(world, 0.05f);
     }
     keys.Set({});
-    while (world.GetRoundTime() < 2.5f) {
+    while (world.GetRound().GetTime() < 2.5f) {
         Frame(world, 0.05f);
     }
-    ASSERT_EQ(world.GetState(), 1) << "a bullet ended the round early";
-    ASSERT_FALSE(world.Bullets().empty());
+    ASSERT_EQ(world.GetScreen(), Screen::Play) << "a bullet ended the round early";
+    ASSERT_FALSE(world.GetRound().Bullets().empty());
     ExpectScreen(world, "play");
 
-    world.AddBulletForTest(world.GetPlayer().GetPosition(), sf::Vector2f(0, 0));
+    world.GetRound().AddBulletForTest(world.GetRound().GetPlayer().GetPosition(),
+                                      sf::Vector2f(0, 0));
     Frame(world, 0.05f);
-    ASSERT_EQ(world.GetState(), 2);
+    ASSERT_EQ(world.GetScreen(), Screen::Fail);
     for (int i = 0; i < 4; ++i) {
         Frame(world, 0.05f);
     }

@@ -1,0 +1,60 @@
+#include "game/fail_screen.h"
+
+#include "engine/animation.h"
+#include "engine/image_mgr.h"
+#include "game/config.h"
+#include "game/donate.h"
+#include "game/hud.h"
+#include "util/delegate.h"
+
+namespace {
+
+constexpr unsigned int kResultSize = 19;
+const sf::Vector2f kDonateSize(58.0f, 23.0f);
+
+}  // namespace
+
+FailScreen::FailScreen() {
+    image_.setTexture(ImageManager::GetInstance().GetImage("fail"), true);
+    image_.setPosition(kWidth * 0.5f, kHeight * 0.5f);
+    SetCenterRelative(image_, 0.5f, 0.5f);
+    layout_ =
+        LayOutFailScreen(image_.getGlobalBounds(), sf::Vector2f(kWidth, kHeight), kDonateSize);
+    deathTime_ = MakeHudText(kResultSize, layout_.results[0]);
+    maxBullets_ = MakeHudText(kResultSize, layout_.results[1]);
+    packetsCollected_ = MakeHudText(kResultSize, layout_.results[2]);
+    SetUpDonateButton();
+}
+
+void FailScreen::SetUpDonateButton() {
+    donateButton_.SetSize(kDonateSize);
+    donateButton_.SetPosition(layout_.button);
+    Animation look;
+    look.setTexture(ImageManager::GetInstance().GetImage("donate"), true);
+    donateButton_.AddAnimation("_normal", look);
+    // The button owns the list.
+    auto* clicks = new util::DelegateList1<UIWidget*>;
+    clicks->Add(util::MakeFuncDelegate(OnDonateClicked));
+    donateButton_.SetClickDelegates(clicks);
+}
+
+void FailScreen::Update(float dt) {
+    donateButton_.Update(dt);
+}
+
+void FailScreen::DrawBehind(sf::RenderTarget& target) {
+    if (!layout_.buttonOverImage) {
+        donateButton_.Draw(target);
+    }
+}
+
+void FailScreen::DrawOver(const Round& round, sf::RenderTarget& target) {
+    target.draw(image_);
+    DrawHudText(deathTime_, "%f", round.GetDeathTime(), target);
+    DrawHudText(maxBullets_, "%d", round.GetMaxBullets(), target);
+    DrawHudText(packetsCollected_, "%d", round.GetPacketsCollected(), target);
+    // Only in a window too small for both side by side.
+    if (layout_.buttonOverImage) {
+        donateButton_.Draw(target);
+    }
+}

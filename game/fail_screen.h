@@ -1,0 +1,48 @@
+// The fail screen over the round that ended: the fail image with the round's
+// results beside their labels, and the donate button.
+#ifndef ZARVOK_GAME_FAIL_SCREEN_H
+#define ZARVOK_GAME_FAIL_SCREEN_H
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+#include "engine/ui_button.h"
+#include "game/fail_layout.h"
+#include "game/round.h"
+
+// The image "fail" is centred in the window; the results and the donate
+// button (58 x 23, showing the image "donate", opening the donation page when
+// clicked) are placed around it by LayOutFailScreen. The button lies under
+// the round's sprites, except in a window too small for it beside the image,
+// where it is drawn over the image.
+class FailScreen {
+public:
+    FailScreen();
+
+    // The donate button (hover, press, click), in every frame the fail
+    // screen shows.
+    void Update(float dt);
+
+    // The donate button, unless it must go over the fail image.
+    void DrawBehind(sf::RenderTarget& target);
+    // Over the round and its counters: the fail image, the round's death
+    // time, most bullets in flight and packets collected at size 19, then
+    // the donate button if it goes over the image.
+    void DrawOver(const Round& round, sf::RenderTarget& target);
+
+    const UIButton& GetDonateButton() const { return donateButton_; }
+    const FailLayout& GetLayout() const { return layout_; }
+
+private:
+    void SetUpDonateButton();
+
+    sf::Sprite image_;
+    FailLayout layout_;
+    sf::Text deathTime_;
+    sf::Text maxBullets_;
+    sf::Text packetsCollected_;
+    UIButton donateButton_;
+};
+
+#endif  // ZARVOK_GAME_FAIL_SCREEN_H

@@ -1,0 +1,20 @@
+#include "game/screen.h"
+
+#include "engine/screen_roots.h"
+
+namespace {
+
+// In the order of Screen.
+const char* const kScreenNames[kScreenCount] = {"title", "play", "fail"};
+
+}  // namespace
+
+const char* ScreenName(Screen screen) {
+    return kScreenNames[static_cast<int>(screen)];
+}
+
+void DeclareScreens() {
+    for (const char* name : kScreenNames) {
+        ScreenRoots::GetInstance().Declare(name);
+    }
+}

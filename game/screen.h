@@ -1,0 +1,21 @@
+// The game's screens, by the names scripts use for them.
+#ifndef ZARVOK_GAME_SCREEN_H
+#define ZARVOK_GAME_SCREEN_H
+
+// What the world shows: the title screen before the first round, a round in
+// play, and the fail screen over a round that ended with a hit.
+enum class Screen { Title, Play, Fail };
+
+constexpr int kScreenCount = 3;
+
+// "title", "play" or "fail": the screen's name for scripts
+// (Screens.Attach) and for the engine's screen roots.
+const char* ScreenName(Screen screen);
+
+// Makes the three screens known to the engine's screen roots
+// (engine/screen_roots), in the order title, play, fail, so scripts can
+// attach interfaces to them by name. The loaders of the start-up scripts call
+// it (game/config.h); a second call changes nothing.
+void DeclareScreens();
+
+#endif  // ZARVOK_GAME_SCREEN_H
