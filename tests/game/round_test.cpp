@@ -83,6 +83,38 @@ TEST_F(RoundTest, PacketScheduleHasOnePacketNearEachTenSeconds) {
     }
 }
 
+// Before it starts, a round only lets the player move, one step a frame; the
+// clock and the schedules wait. Starting it logs the start and nothing else.
+TEST_F(RoundTest, WaitingMovesOnlyThePlayerAndStartingLogsIt) {
+    kBaseBulletNumber = 5;  // the first bullet is due at 0 s
+    kBulletSpeed = 0.0f;    // released bullets stay on their circle, outside
+    Round round;
+    {
+        HeldKeys right{sf::Keyboard::Right};
+        for (int i = 0; i < 10; ++i) {
+            round.Wait(0.1f);
+        }
+    }
+    EXPECT_NEAR(round.GetPlayer().GetPosition().x, 380.0f + 10 * 18.0f, 1e-3f);
+    EXPECT_EQ(round.GetTime(), 0.0f);
+    EXPECT_FALSE(round.IsOver());
+    EXPECT_EQ(round.BulletsInFlight(), 0);
+    EXPECT_EQ(round.BulletSchedule().size(), 1365u);
+    EXPECT_EQ(round.PacketSchedule().size(), 9u);
+    EXPECT_TRUE(log_.Lines().empty());
+    round.Start();
+    EXPECT_EQ(log_.Lines(), std::vector<std::string>{"begin playing"});
+    // The counters follow what is in the field.
+    for (int i = 0; i < 20; ++i) {
+        Frame(round, 0.9f);
+    }
+    ASSERT_FALSE(round.IsOver());
+    EXPECT_EQ(round.BulletsInFlight(), static_cast<int>(round.Bullets().size()));
+    EXPECT_GT(round.BulletsInFlight(), 0);
+    EXPECT_EQ(round.PacketsOnField(), static_cast<int>(round.Packets().size()));
+    EXPECT_GT(round.PacketsOnField(), 0);
+}
+
 TEST_F(RoundTest, DuringARoundThePlayerMovesTwicePerFrame) {
     Round round;
     round.Start();
