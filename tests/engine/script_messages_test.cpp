@@ -14,6 +14,7 @@
 #include "engine/script_mgr.h"
 #include "engine/ui_lua.h"
 #include "engine/ui_widget.h"
+#include "game/screen.h"
 #include "support/assert_capture.h"
 #include "support/temp_dir.h"
 #include "util/report.h"
@@ -443,6 +444,8 @@ TEST(ScriptMessages, CallsFromGameCodeTellNoPosition) {
 TEST(ScriptMessages, TheShippedResourceScriptTellsNothing) {
     Told told;
     AssertCapture asserts;
+    // The script attaches interfaces to the game's screens, as the game lets it.
+    DeclareScreens();
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(ZARVOK_SOURCE_DIR);
     ScriptManager::GetInstance().RunFile("res_zarvok/scripts/load_res.lua");
