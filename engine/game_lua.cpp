@@ -9,6 +9,7 @@
 #include "engine/music_player.h"
 #include "engine/quit_request.h"
 #include "engine/save_store.h"
+#include "engine/sound_mgr.h"
 #include "util/lua_base.h"
 #include "util/report.h"
 
@@ -25,12 +26,18 @@ int Quit(lua_State*) {
 }
 
 // The message for a volume outside 0 to 100, in a fixed buffer.
-void ReportClamped(lua_State* L, lua_Number asked, float used) {
-    char line[160];
-    std::snprintf(line, sizeof line,
-                  "Game.SetMusicVolume: volume %.14g is outside 0 to 100; %g is used", asked,
-                  static_cast<double>(used));
+void ReportClamped(lua_State* L, const char* function, lua_Number asked, float used) {
+    char line[200];
+    std::snprintf(line, sizeof line, "%s: volume %.14g is outside 0 to 100; %g is used", function,
+                  asked, static_cast<double>(used));
     util::ReportOnce(L, line);
+}
+
+// A script volume kept within 0 to 100 before narrowing (a huge number has no
+// float); NaN stays NaN.
+float WithinVolume(lua_Number volume) {
+    return std::isnan(volume) ? static_cast<float>(volume)
+                              : static_cast<float>(std::fmin(std::fmax(volume, 0.0), 100.0));
 }
 
 // Game.SetMusicVolume(volume) -> the volume now in effect.
@@ -46,7 +53,7 @@ int SetMusicVolume(lua_State* L) {
             : std::fmin(std::fmax(volume, MusicPlayer::kMinVolume), MusicPlayer::kMaxVolume);
     const float used = MusicPlayer::GetInstance().SetVolume(static_cast<float>(within));
     if (volume < MusicPlayer::kMinVolume || volume > MusicPlayer::kMaxVolume) {
-        ReportClamped(L, volume, used);
+        ReportClamped(L, "Game.SetMusicVolume", volume, used);
     }
     lua_pushnumber(L, used);
     return 1;
@@ -99,6 +106,76 @@ bool SaveValue(lua_State* L) {
     return true;
 }
 
+// Game.PlaySound(name [, volume]) -> true when the sound was registered.
+bool PlaySoundFromScript(lua_State* L, const char* name, std::size_t length, float volume) {
+    const std::string sound(name, length);
+    SoundManager& sounds = SoundManager::GetInstance();
+    if (!sounds.HasSound(sound)) {
+        util::ReportOnce(L, "Game.PlaySound: no sound named \"" + sound +
+                                "\" was registered (SoundManager.RegisterSound)");
+        return false;
+    }
+    sounds.Play(sound, false, 1.0f, volume, sf::Vector3f(0, 0, 0));
+    return true;
+}
+
+int PlaySound(lua_State* L) {
+    std::size_t length = 0;
+    const char* name = util::CheckStringArg(L, 1, "Game.PlaySound", "name", &length);
+    float volume = SoundManager::kMaxVolume;
+    if (!lua_isnoneornil(L, 2)) {
+        const lua_Number asked = util::CheckNumberArg(L, 2, "Game.PlaySound", "volume");
+        if (std::isnan(asked)) {
+            util::ReportOnce(L, "Game.PlaySound: volume is not a number (NaN); 100 is used");
+        } else {
+            volume = WithinVolume(asked);
+            if (asked < SoundManager::kMinVolume || asked > SoundManager::kMaxVolume) {
+                ReportClamped(L, "Game.PlaySound", asked, volume);
+            }
+        }
+    }
+    lua_pushboolean(L, PlaySoundFromScript(L, name, length, volume) ? 1 : 0);
+    return 1;
+}
+
+// Game.SetSoundVolume(volume) -> the effects volume now in effect.
+int SetSoundVolume(lua_State* L) {
+    const lua_Number volume = util::CheckNumberArg(L, 1, "Game.SetSoundVolume", "volume");
+    if (std::isnan(volume)) {
+        util::ReportOnce(L, "Game.SetSoundVolume: volume is not a number (NaN); unchanged");
+    }
+    const float used = SoundManager::GetInstance().SetEffectsVolume(WithinVolume(volume));
+    if (volume < SoundManager::kMinVolume || volume > SoundManager::kMaxVolume) {
+        ReportClamped(L, "Game.SetSoundVolume", volume, used);
+    }
+    lua_pushnumber(L, used);
+    return 1;
+}
+
+// Game.GetSoundVolume() -> number
+int GetSoundVolume(lua_State* L) {
+    lua_pushnumber(L, SoundManager::GetInstance().GetEffectsVolume());
+    return 1;
+}
+
+bool PlayMusicFromScript(lua_State* L, const char* path, std::size_t length) {
+    std::string problem;
+    if (!MusicPlayer::GetInstance().Switch(std::string(path, length), problem)) {
+        util::ReportOnce(L, "Game.PlayMusic: " + problem + "; the music playing goes on");
+        return false;
+    }
+    return true;
+}
+
+// Game.PlayMusic(path) -> true when the music in the resource folder at path
+// now plays.
+int PlayMusic(lua_State* L) {
+    std::size_t length = 0;
+    const char* path = util::CheckStringArg(L, 1, "Game.PlayMusic", "path", &length);
+    lua_pushboolean(L, PlayMusicFromScript(L, path, length) ? 1 : 0);
+    return 1;
+}
+
 void ReportLoadKey(lua_State* L) {
     util::ReportOnce(
         L, std::string("Game.Load: argument 1 (key) must be a string, got ") + luaL_typename(L, 1));
@@ -139,6 +216,10 @@ const luaL_Reg kGameLib[] = {
     {"Quit", Quit},
     {"SetMusicVolume", SetMusicVolume},
     {"GetMusicVolume", GetMusicVolume},
+    {"PlaySound", PlaySound},
+    {"SetSoundVolume", SetSoundVolume},
+    {"GetSoundVolume", GetSoundVolume},
+    {"PlayMusic", PlayMusic},
     {"Save", Save},
     {"Load", Load},
     {nullptr, nullptr},

@@ -8,6 +8,7 @@
 #include <SFML/System/Clock.hpp>
 
 #include "engine/input_mgr.h"
+#include "engine/music_player.h"
 #include "engine/quit_request.h"
 #include "engine/save_store.h"
 #include "engine/script_mgr.h"
@@ -67,6 +68,8 @@ void RunGame(const GamePaths& paths) {
     kResDir = paths.resourceFolder;
     LoadGameConfig(paths.resourceBase, paths.resourceGiven ? paths.resourceFolder : "");
     startup.NoteScriptRun("The configuration script cfg.lua");
+    // Scripts name music files inside the resource folder.
+    MusicPlayer::GetInstance().SetFolder(kResDir);
     LoadGameResources();
     startup.NoteScriptRun("The resource script load_res.lua");
 
