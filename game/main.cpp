@@ -44,7 +44,8 @@ std::string Usage(const GamePaths& paths) {
            paths.logFile +
            "\n"
            "Saved data: " +
-           (paths.dataFolder.empty() ? std::string("none (no home folder)") : paths.dataFolder) +
+           (paths.dataFolder.empty() ? std::string("none (no home folder)")
+                                     : paths.dataFolder + "saves/") +
            "\n";
 }
 

@@ -24,6 +24,8 @@ status=0
 run_option --help || status=$?
 [ "$status" = "0" ] || fail "--help ended with status $status"
 grep -q -- "--res DIR" "$WORK/out.txt" || fail "--help does not name --res: $(cat "$WORK/out.txt")"
+grep -qxF "Saved data: $XDG_DATA_HOME/zarvok/saves/" "$WORK/out.txt" ||
+    fail "--help does not name the saved-data folder: $(cat "$WORK/out.txt")"
 for bad in "--res" "--res $WORK/absent" "--res $MOD/scripts/cfg.lua" "--res $MOD --help"; do
     status=0
     # shellcheck disable=SC2086
