@@ -115,6 +115,8 @@ bool PlaySoundFromScript(lua_State* L, const char* name, std::size_t length, flo
                                 "\" was registered (SoundManager.RegisterSound)");
         return false;
     }
+    // The manager's own messages (too many sounds at once) name the call.
+    const util::ScriptCall call(L, "Game.PlaySound");
     sounds.Play(sound, false, 1.0f, volume, sf::Vector3f(0, 0, 0));
     return true;
 }
