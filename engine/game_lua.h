@@ -9,6 +9,17 @@
 //   Game.Quit()                       ends the game after the current frame
 //   Game.SetMusicVolume(volume) -> number, the volume now in effect (0-100)
 //   Game.GetMusicVolume()       -> number
+//   Game.PlaySound(name [, volume]) -> true when `name` was registered with
+//                                  SoundManager.RegisterSound (volume 0-100,
+//                                  100 when left out); false with a message
+//   Game.SetSoundVolume(volume) -> number, the effects volume now in effect
+//   Game.GetSoundVolume()       -> number (0-100, on top of each sound's own)
+//   Game.PlayMusic(path)        -> true when the music file at `path` in the
+//                                  resource folder now plays; false with a
+//                                  message, the old music going on
+//   Game.Save(key, value)       -> true when kept (string key; string, number
+//                                  or boolean value), false with a message
+//   Game.Load(key)              -> the value saved under key, or nil
 extern const luaL_Reg kGameLib[];
 
 #endif  // ZARVOK_ENGINE_GAME_LUA_H

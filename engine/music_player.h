@@ -6,6 +6,7 @@
 #ifndef ZARVOK_ENGINE_MUSIC_PLAYER_H
 #define ZARVOK_ENGINE_MUSIC_PLAYER_H
 
+#include <memory>
 #include <string>
 
 #include <SFML/Audio/Music.hpp>
@@ -22,8 +23,20 @@ public:
 
     // Opens the file at `path` and plays it, looping, at the current volume.
     // A path that is not a readable music file is reported ("... playing
-    // without music") and leaves the music stopped.
+    // without music") and leaves the music stopped. The game's own music:
+    // while music a script chose (Switch) plays, that music goes on instead.
     void Play(const std::string& path);
+
+    // The folder Switch takes paths in, ending in "/" ("" for the working
+    // folder): the resource folder in use.
+    void SetFolder(const std::string& folder) { folder_ = folder; }
+
+    // Switches to the music file at `path`, relative to the folder, looping,
+    // at the current volume. A path that is absolute or climbs out of the
+    // folder with "..", or a file that is missing, no regular file, not
+    // readable as music or without sound, is refused: false, with the reason
+    // in `problem`, and the music playing goes on.
+    bool Switch(const std::string& path, std::string& problem);
     // Stops the music; the volume stays.
     void Stop();
 
@@ -32,14 +45,19 @@ public:
     float SetVolume(float volume);
     float GetVolume() const { return volume_; }
 
-    const sf::Music& Stream() const { return music_; }
+    const sf::Music& Stream() const { return *music_; }
 
 private:
     friend class util::IGetInstance<MusicPlayer>;
     MusicPlayer();
 
     float volume_ = kDefaultVolume;
-    sf::Music music_;
+    std::string folder_;
+    // True while music chosen with Switch plays.
+    bool chosen_ = false;
+    // Held by pointer so a switch opens the new file beside the old one and
+    // replaces it only once it plays.
+    std::unique_ptr<sf::Music> music_;
 };
 
 #endif  // ZARVOK_ENGINE_MUSIC_PLAYER_H

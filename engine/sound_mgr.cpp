@@ -1,5 +1,8 @@
 #include "engine/sound_mgr.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/soundbuf_mgr.h"
 #include "util/container.h"
 #include "util/report.h"
@@ -19,6 +22,17 @@ bool SoundManager::RegisterSound(const std::string& soundName, const std::string
         return false;
     }
     return true;
+}
+
+bool SoundManager::HasSound(const std::string& name) const {
+    return util::HasKey(sounds_, name);
+}
+
+float SoundManager::SetEffectsVolume(float volume) {
+    if (!std::isnan(volume)) {
+        effectsVolume_ = std::clamp(volume, kMinVolume, kMaxVolume);
+    }
+    return effectsVolume_;
 }
 
 void SoundManager::Play(const std::string& name, bool loop, float pitch, float volume,
@@ -49,7 +63,9 @@ void SoundManager::Play(const std::string& name, bool loop, float pitch, float v
     sound.setBuffer(buffer);
     sound.setLoop(loop);
     sound.setPitch(pitch);
-    sound.setVolume(volume);
+    // At the default effects volume of 100 the sound's own volume is used
+    // exactly as given.
+    sound.setVolume(effectsVolume_ == kMaxVolume ? volume : volume * effectsVolume_ / kMaxVolume);
     sound.setPosition(position);
     sound.play();
 }

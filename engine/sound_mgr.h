@@ -27,6 +27,20 @@ public:
     // break other sounds and the music.
     static constexpr std::size_t kMaxPlaying = 200;
 
+    // True when `name` was registered.
+    bool HasSound(const std::string& name) const;
+
+    // The volume of every sound effect, 0 to 100, applied on top of each
+    // sound's own volume (a sound played at 50 with an effects volume of 50
+    // plays at 25). It holds for sounds started after it is set. 100 by
+    // default, which leaves every sound at its own volume.
+    static constexpr float kMinVolume = 0.0f;
+    static constexpr float kMaxVolume = 100.0f;
+    // Sets the effects volume, kept within 0 to 100 (NaN keeps it), and
+    // returns the volume now in effect.
+    float SetEffectsVolume(float volume);
+    float GetEffectsVolume() const { return effectsVolume_; }
+
     // Drops finished sounds, then starts a new instance of `name`; with
     // kMaxPlaying instances still playing, the oldest is stopped and reused
     // for the new one (told once on standard error).
@@ -40,6 +54,7 @@ private:
     friend class util::IGetInstance<SoundManager>;
     SoundManager();
 
+    float effectsVolume_ = kMaxVolume;
     std::map<std::string, std::string> sounds_;
     std::list<std::pair<std::string, sf::Sound>> playing_;
 };

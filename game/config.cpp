@@ -1,5 +1,7 @@
 #include "game/config.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -130,17 +132,59 @@ void ReadOptionalInt(const char* key, int& value, int low, int high) {
     }
 }
 
-// A relative resource folder is taken in `base`; the script global follows,
-// so the resource script builds its paths from the same folder.
-void ResolveResourceFolder(const std::string& base) {
-    if (base.empty() || (!kResDir.empty() && kResDir.front() == '/')) {
+// A relative resource folder is taken in `base`, and the default folder's
+// name is `given` when the game was told which folder to play.
+void ResolveResourceFolder(const std::string& base, const std::string& given) {
+    if (!kResDir.empty() && kResDir.front() == '/') {
+        return;
+    }
+    if (!given.empty() && std::filesystem::path(kResDir).lexically_normal() ==
+                              std::filesystem::path(kDefaultResDir)) {
+        kResDir = given;
         return;
     }
     kResDir = base + kResDir;
-    lua_State* L = ScriptManager::GetInstance().GetState();
-    lua_pushstring(L, "kResDir");
-    lua_pushlstring(L, kResDir.data(), kResDir.size());
+}
+
+// A global already holding a number that narrows to `value` keeps the script's
+// own spelling of it (0.1 stays 0.1, not the float nearest to it).
+void SetGlobalNumber(lua_State* L, const char* key, double value) {
+    lua_pushstring(L, key);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    const double held = lua_tonumber(L, -1);
+    const bool same = lua_type(L, -1) == LUA_TNUMBER &&
+                      (held == value || (std::fabs(held) <= FLT_MAX &&
+                                         static_cast<float>(held) == static_cast<float>(value)));
+    lua_pop(L, 1);
+    if (same) {
+        return;
+    }
+    lua_pushstring(L, key);
+    lua_pushnumber(L, value);
     lua_rawset(L, LUA_GLOBALSINDEX);
+}
+
+void SetGlobalString(lua_State* L, const char* key, const std::string& value) {
+    lua_pushstring(L, key);
+    lua_pushlstring(L, value.data(), value.size());
+    lua_rawset(L, LUA_GLOBALSINDEX);
+}
+
+// Writes the values in use back to the script globals, so the resource
+// script lays out its interface for the window the game opens.
+void PublishGameConfig() {
+    lua_State* L = ScriptManager::GetInstance().GetState();
+    SetGlobalNumber(L, "kWidth", kWidth);
+    SetGlobalNumber(L, "kHeight", kHeight);
+    SetGlobalString(L, "kTitle", kTitle);
+    SetGlobalString(L, "kResDir", kResDir);
+    SetGlobalNumber(L, "kPlayerSpeed", kPlayerSpeed);
+    SetGlobalNumber(L, "kBulletSpeed", kBulletSpeed);
+    SetGlobalNumber(L, "kBaseBulletNumber", kBaseBulletNumber);
+    lua_pushstring(L, "kVerticalSync");
+    lua_pushboolean(L, kVerticalSync ? 1 : 0);
+    lua_rawset(L, LUA_GLOBALSINDEX);
+    SetGlobalNumber(L, "kFrameLimit", kFrameLimit);
 }
 
 // kResDir is a plain prefix of every path the game builds: without its final
@@ -191,7 +235,7 @@ void ResetGameConfig() {
     kFrameLimit = kDefaultFrameLimit;
 }
 
-void LoadGameConfig(const std::string& resourceBase) {
+void LoadGameConfig(const std::string& resourceBase, const std::string& givenFolder) {
     util::Logger::GetInstance().Log("begin loading game config", 1);
     CheckResourceFolder();
     // Either script may attach interfaces to the screens, by name.
@@ -208,7 +252,8 @@ void LoadGameConfig(const std::string& resourceBase) {
     ReadInt("kBaseBulletNumber", kBaseBulletNumber, -kMaxBaseBulletNumber, kMaxBaseBulletNumber);
     ReadOptionalBool("kVerticalSync", kVerticalSync);
     ReadOptionalInt("kFrameLimit", kFrameLimit, 0, kMaxFrameLimit);
-    ResolveResourceFolder(resourceBase);
+    ResolveResourceFolder(resourceBase, givenFolder);
+    PublishGameConfig();
 }
 
 void LoadGameResources() {

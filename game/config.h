@@ -36,8 +36,15 @@ void ResetGameConfig();
 // named only when it is set to something wrong. A kResDir without its final
 // "/" gets one, with a note. A relative kResDir is taken in `resourceBase` (a
 // folder ending in "/"; "" for the working directory), and the script global
-// kResDir then holds the same path, for the resource script.
-void LoadGameConfig(const std::string& resourceBase = "");
+// kResDir then holds the same path, for the resource script. With
+// `givenFolder` (the folder named with --res, ending in "/"), a kResDir that
+// names the default folder "res_zarvok/" is that folder, so an unchanged copy
+// of the shipped folder plays under any name.
+//
+// Afterwards every key's global holds the value the game uses, defaults put
+// in for missing or refused keys, so the resource script sees the real window
+// size.
+void LoadGameConfig(const std::string& resourceBase = "", const std::string& givenFolder = "");
 
 // Runs kResDir + "scripts/load_res.lua".
 void LoadGameResources();

@@ -8,7 +8,9 @@
 #include <SFML/System/Clock.hpp>
 
 #include "engine/input_mgr.h"
+#include "engine/music_player.h"
 #include "engine/quit_request.h"
+#include "engine/save_store.h"
 #include "engine/script_mgr.h"
 #include "game/app.h"
 #include "game/config.h"
@@ -28,8 +30,9 @@ namespace {
 std::string Usage(const GamePaths& paths) {
     std::error_code ignored;
     const bool missing = !std::filesystem::is_directory(paths.resourceFolder, ignored);
-    return "Usage: zarvok [--help | --version]\n"
+    return "Usage: zarvok [--help | --version | --res DIR]\n"
            "Dodge the bullets, collect the packets.\n"
+           "  --res DIR                  play the resource folder DIR (a mod)\n"
            "  W A S D or the arrow keys  move\n"
            "  Space or Return (release)  start a round, and again on the fail screen\n"
            "  F11 (release)              switch between the window and full screen\n"
@@ -38,7 +41,12 @@ std::string Usage(const GamePaths& paths) {
            paths.resourceFolder + (missing ? " (missing)" : "") +
            "\n"
            "Log file: " +
-           paths.logFile + "\n";
+           paths.logFile +
+           "\n"
+           "Saved data: " +
+           (paths.dataFolder.empty() ? std::string("none (no home folder)")
+                                     : paths.dataFolder + "saves/") +
+           "\n";
 }
 
 void RunGame(const GamePaths& paths) {
@@ -55,9 +63,14 @@ void RunGame(const GamePaths& paths) {
     logger.Log("begin game", 1);
     util::SeedRandomFromSystem();
 
+    // Saved data belongs to the resource folder being played.
+    GameSaveStore().Open(SaveFileFor(paths.dataFolder, paths.resourceFolder),
+                         "saved data has no folder (neither XDG_DATA_HOME nor HOME is set)");
     kResDir = paths.resourceFolder;
-    LoadGameConfig(paths.resourceBase);
+    LoadGameConfig(paths.resourceBase, paths.resourceGiven ? paths.resourceFolder : "");
     startup.NoteScriptRun("The configuration script cfg.lua");
+    // Scripts name music files inside the resource folder.
+    MusicPlayer::GetInstance().SetFolder(kResDir);
     LoadGameResources();
     startup.NoteScriptRun("The resource script load_res.lua");
 
@@ -93,7 +106,27 @@ void RunGame(const GamePaths& paths) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const GamePaths paths = ChooseGamePaths(ReadPathFacts());
+    PathFacts facts = ReadPathFacts();
+    // --res DIR stands alone: it names the resource folder to play.
+    if (argc >= 2 && std::string(argv[1]) == "--res") {
+        if (argc != 3 || argv[2][0] == '\0') {
+            std::string usage = Usage(ChooseGamePaths(facts));
+            usage.pop_back();
+            util::ReportOnce(
+                std::string(argc < 3 ? "--res needs a folder" : "--res DIR stands alone") + "\n" +
+                usage);
+            return 2;
+        }
+        facts.resOption = argv[2];
+        std::error_code ignored;
+        if (!std::filesystem::is_directory(facts.resOption, ignored)) {
+            util::ReportOnce("the resource folder \"" + facts.resOption +
+                             "\" given with --res is not a folder");
+            return 2;
+        }
+        argc = 1;
+    }
+    const GamePaths paths = ChooseGamePaths(facts);
     if (argc > 1) {
         const std::string first = argv[1];
         const bool known = first == "--help" || first == "--version";

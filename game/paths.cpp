@@ -1,5 +1,7 @@
 #include "game/paths.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -36,6 +38,27 @@ std::string WithSlash(const fs::path& folder) {
     return text;
 }
 
+// $XDG_<x>_HOME when absolute, else ~/<fallback>; empty without either.
+fs::path UserFolder(const std::string& xdg, const std::string& home, const char* fallback) {
+    if (!xdg.empty() && fs::path(xdg).is_absolute()) {
+        return xdg;
+    }
+    if (!home.empty()) {
+        return fs::path(home) / fallback;
+    }
+    return {};
+}
+
+// 64-bit FNV-1a: a stable name for a path, the same in every run.
+std::uint64_t Fnv1a(const std::string& text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
 }  // namespace
 
 PathFacts ReadPathFacts() {
@@ -48,11 +71,26 @@ PathFacts ReadPathFacts() {
     }
     facts.stateHome = Environment("XDG_STATE_HOME");
     facts.home = Environment("HOME");
+    facts.dataHome = Environment("XDG_DATA_HOME");
     return facts;
 }
 
 GamePaths ChooseGamePaths(const PathFacts& facts) {
     GamePaths paths;
+    const fs::path data = UserFolder(facts.dataHome, facts.home, ".local/share");
+    paths.dataFolder = data.empty() ? "" : WithSlash(data / "zarvok");
+    const fs::path state = UserFolder(facts.stateHome, facts.home, ".local/state");
+    const std::string userLog = state.empty() ? kLogName : (state / "zarvok" / kLogName).string();
+    if (!facts.resOption.empty()) {
+        paths.resourceGiven = true;
+        paths.resourceFolder = WithSlash(facts.resOption);
+        // The folder holding DIR: the parent of "DIR" without its final "/".
+        const fs::path parent =
+            fs::path(paths.resourceFolder.substr(0, paths.resourceFolder.size() - 1)).parent_path();
+        paths.resourceBase = parent.empty() ? "" : WithSlash(parent);
+        paths.logFile = userLog;
+        return paths;
+    }
     if (facts.localResources) {
         paths.resourceFolder = kLocalFolder;
         paths.logFile = kLogName;
@@ -60,20 +98,14 @@ GamePaths ChooseGamePaths(const PathFacts& facts) {
     }
     paths.resourceFolder = kLocalFolder;
     if (!facts.executable.empty()) {
-        const fs::path data =
+        const fs::path installed =
             (fs::path(facts.executable).parent_path() / ZARVOK_DATA_FROM_BIN).lexically_normal();
-        if (IsFolder(data / kLocalFolder)) {
-            paths.resourceBase = WithSlash(data);
+        if (IsFolder(installed / kLocalFolder)) {
+            paths.resourceBase = WithSlash(installed);
             paths.resourceFolder = paths.resourceBase + kLocalFolder;
         }
     }
-    fs::path state;
-    if (!facts.stateHome.empty() && fs::path(facts.stateHome).is_absolute()) {
-        state = facts.stateHome;
-    } else if (!facts.home.empty()) {
-        state = fs::path(facts.home) / ".local" / "state";
-    }
-    paths.logFile = state.empty() ? kLogName : (state / "zarvok" / kLogName).string();
+    paths.logFile = userLog;
     return paths;
 }
 
@@ -90,4 +122,33 @@ bool MakeLogFolder(const GamePaths& paths) {
         return false;
     }
     return true;
+}
+
+std::string SaveFileFor(const std::string& dataFolder, const std::string& resourceFolder) {
+    if (dataFolder.empty()) {
+        return "";
+    }
+    std::error_code error;
+    fs::path folder = fs::weakly_canonical(fs::absolute(resourceFolder, error), error);
+    if (error) {
+        folder = fs::absolute(resourceFolder, error).lexically_normal();
+    }
+    std::string text = folder.string();
+    while (text.size() > 1 && text.back() == '/') {
+        text.pop_back();
+    }
+    std::string name = fs::path(text).filename().string();
+    for (char& c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!plain) {
+            c = '_';
+        }
+    }
+    if (name.size() > 40) {
+        name.resize(40);
+    }
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(text)));
+    return WithSlash(dataFolder) + "saves/" + (name.empty() ? "root" : name) + "-" + hash + ".save";
 }

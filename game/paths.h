@@ -15,6 +15,12 @@ struct GamePaths {
     // The log file: "zarvok.log" in the working directory, or one in the
     // user's state folder.
     std::string logFile;
+    // The user's data folder for the game, ending in "/":
+    // $XDG_DATA_HOME/zarvok/ (by default ~/.local/share/zarvok/); "" without
+    // a home folder.
+    std::string dataFolder;
+    // True when the resource folder was named with --res.
+    bool resourceGiven = false;
 };
 
 // The facts the choice rests on, read from the process and its environment by
@@ -27,11 +33,18 @@ struct PathFacts {
     // $XDG_STATE_HOME and $HOME ("" when unset).
     std::string stateHome;
     std::string home;
+    // $XDG_DATA_HOME ("" when unset).
+    std::string dataHome;
+    // The folder named with --res ("" without it).
+    std::string resOption;
 };
 
 PathFacts ReadPathFacts();
 
-// res_zarvok/ in the working directory comes first, with zarvok.log beside
+// With --res DIR, DIR is the resource folder whatever the working directory
+// holds, a relative kResDir is taken in the folder holding DIR, and the log
+// goes to the user's state folder. Otherwise res_zarvok/ in the working
+// directory comes first, with zarvok.log beside
 // it. Otherwise the installed resource folder (the data folder of the install
 // prefix, found from the executable's own folder) when it exists, and the log
 // in $XDG_STATE_HOME/zarvok/ (by default ~/.local/state/zarvok/); a relative
@@ -44,5 +57,14 @@ GamePaths ChooseGamePaths(const PathFacts& facts);
 // false (after telling why on standard error) when that fails; the logger
 // then reports the file itself.
 bool MakeLogFolder(const GamePaths& paths);
+
+// The file holding the saved data of the resource folder `resourceFolder`,
+// inside `dataFolder` (as GamePaths gives it): "saves/<name>-<hash>.save",
+// where the hash is taken of the folder's absolute path with symbolic links
+// resolved, so every resource folder has a store of its own, and <name> is
+// the folder's own name with anything but letters, digits, "-" and "_"
+// replaced, so no folder name reaches outside "saves/". "" when
+// `dataFolder` is "".
+std::string SaveFileFor(const std::string& dataFolder, const std::string& resourceFolder);
 
 #endif  // ZARVOK_GAME_PATHS_H

@@ -26,11 +26,12 @@ protected:
     void TearDown() override { ResetGameConfig(); }
 
     // Loads `script` as the configuration; returns what went to standard error.
-    std::string Load(const std::string& script, const std::string& resourceBase = "") {
+    std::string Load(const std::string& script, const std::string& resourceBase = "",
+                     const std::string& givenFolder = "") {
         dir_.Write("scripts/cfg.lua", script);
         kResDir = dir_.Path().string() + "/";
         testing::internal::CaptureStderr();
-        LoadGameConfig(resourceBase);
+        LoadGameConfig(resourceBase, givenFolder);
         return testing::internal::GetCapturedStderr();
     }
 
@@ -223,6 +224,62 @@ TEST_F(GameConfigTest, RelativeResourceFolderIsTakenInTheBaseFolderForBothScript
         EXPECT_EQ(kResDir, c.expected) << c.resDir;
         // The resource script sees the same folder.
         EXPECT_EQ(ScriptManager::GetInstance().GetGlobal<std::string>("kResDir"), c.expected);
+    }
+}
+
+// With --res, a kResDir naming the default folder is the folder given, so an
+// unchanged copy of the shipped folder plays under any name; other relative
+// folders are taken beside it.
+TEST_F(GameConfigTest, DefaultFolderNameIsTheFolderGivenWithRes) {
+    const struct {
+        const char* resDir;
+        const char* base;
+        const char* given;
+        const char* expected;
+    } cases[] = {
+        {"res_zarvok/", "mods/", "mods/night/", "mods/night/"},
+        {"res_zarvok", "mods/", "mods/night/", "mods/night/"},
+        {"./res_zarvok/", "", "night/", "night/"},
+        {"res_zarvok/", "/opt/", "/opt/night/", "/opt/night/"},
+        {"art/", "mods/", "mods/night/", "mods/art/"},
+        {"night/res_zarvok/", "mods/", "mods/night/", "mods/night/res_zarvok/"},
+        {"/srv/zarvok/", "mods/", "mods/night/", "/srv/zarvok/"},
+    };
+    for (const auto& c : cases) {
+        ResetGameConfig();
+        Load(std::string("kResDir = '") + c.resDir + "'\n", c.base, c.given);
+        EXPECT_EQ(kResDir, c.expected) << c.resDir;
+        EXPECT_EQ(ScriptManager::GetInstance().GetGlobal<std::string>("kResDir"), c.expected);
+    }
+}
+
+// After cfg.lua the globals hold the values the game uses: defaults for
+// missing or refused keys, the script's own numbers where they were taken.
+TEST_F(GameConfigTest, ScriptsSeeTheValuesInUse) {
+    const struct {
+        const char* script;
+        const char* check;  // Lua that must run without error afterwards
+    } cases[] = {
+        {"",
+         "assert(kWidth == 760 and kHeight == 520 and kTitle == 'Zarvok')\n"
+         "assert(kPlayerSpeed == 180 and kBulletSpeed == 14 and kBaseBulletNumber == 0)\n"
+         "assert(kVerticalSync == false and kFrameLimit == 0)"},
+        {"kWidth = -5; kHeight = 'tall'; kTitle = {}; kPlayerSpeed = 0",
+         "assert(kWidth == 760 and kHeight == 520 and kTitle == 'Zarvok' and kPlayerSpeed == 180)"},
+        {"kBaseBulletNumber = 2.5; kVerticalSync = 'yes'; kFrameLimit = -1",
+         "assert(kBaseBulletNumber == 0 and kVerticalSync == false and kFrameLimit == 0)"},
+        {"kWidth = 800.7; kHeight = '600'; kBulletSpeed = 0.1; kFrameLimit = 60",
+         "assert(kWidth == 800.7 and kHeight == 600 and type(kHeight) == 'number')\n"
+         "assert(kBulletSpeed == 0.1 and kFrameLimit == 60)"},
+        {"kWidth = 1e9", "assert(kWidth == 760)"},
+    };
+    for (const auto& c : cases) {
+        ResetGameConfig();
+        Load(std::string("kResDir = 'res_zarvok/'\n") + c.script);
+        lua_State* L = ScriptManager::GetInstance().GetState();
+        const int failed = luaL_dostring(L, c.check);
+        EXPECT_EQ(failed, 0) << c.script << ": " << (failed ? lua_tostring(L, -1) : "");
+        lua_settop(L, 0);
     }
 }
 

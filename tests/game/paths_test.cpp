@@ -20,42 +20,126 @@ protected:
     TempDir prefix_;
 };
 
+// Facts as ReadPathFacts gives them, without XDG_DATA_HOME or --res.
+PathFacts Facts(bool local, const std::string& executable, const std::string& stateHome,
+                const std::string& home) {
+    PathFacts facts;
+    facts.localResources = local;
+    facts.executable = executable;
+    facts.stateHome = stateHome;
+    facts.home = home;
+    return facts;
+}
+
 TEST_F(GamePathsTest, ResourcesAndLogFollowWhereTheGameRunsFrom) {
     const std::string installed = Prefix() + "/bin/zarvok";
     const std::string data = Prefix() + "/share/zarvok/";
     const struct {
         const char* name;
         PathFacts facts;
-        GamePaths expected;
+        const char* resourceFolder;
+        std::string resourceBase;
+        std::string logFile;
     } cases[] = {
         {"own res_zarvok/ in the working directory wins",
-         {true, installed, "/state", "/home/u"},
-         {"res_zarvok/", "", "zarvok.log"}},
+         Facts(true, installed, "/state", "/home/u"), "res_zarvok/", "", "zarvok.log"},
         {"installed, state folder from XDG_STATE_HOME",
-         {false, installed, "/state", "/home/u"},
-         {data + "res_zarvok/", data, "/state/zarvok/zarvok.log"}},
-        {"installed, default state folder",
-         {false, installed, "", "/home/u"},
-         {data + "res_zarvok/", data, "/home/u/.local/state/zarvok/zarvok.log"}},
-        {"a relative XDG_STATE_HOME is ignored",
-         {false, installed, "state", "/home/u"},
-         {data + "res_zarvok/", data, "/home/u/.local/state/zarvok/zarvok.log"}},
-        {"no home folder: the log stays in the working directory",
-         {false, installed, "", ""},
-         {data + "res_zarvok/", data, "zarvok.log"}},
+         Facts(false, installed, "/state", "/home/u"), nullptr, data, "/state/zarvok/zarvok.log"},
+        {"installed, default state folder", Facts(false, installed, "", "/home/u"), nullptr, data,
+         "/home/u/.local/state/zarvok/zarvok.log"},
+        {"a relative XDG_STATE_HOME is ignored", Facts(false, installed, "state", "/home/u"),
+         nullptr, data, "/home/u/.local/state/zarvok/zarvok.log"},
+        {"no home folder: the log stays in the working directory", Facts(false, installed, "", ""),
+         nullptr, data, "zarvok.log"},
         {"an executable with no installed data: res_zarvok/, missing",
-         {false, Prefix() + "/build/debug/zarvok", "", "/home/u"},
-         {"res_zarvok/", "", "/home/u/.local/state/zarvok/zarvok.log"}},
-        {"executable unknown",
-         {false, "", "/state", ""},
-         {"res_zarvok/", "", "/state/zarvok/zarvok.log"}},
+         Facts(false, Prefix() + "/build/debug/zarvok", "", "/home/u"), "res_zarvok/", "",
+         "/home/u/.local/state/zarvok/zarvok.log"},
+        {"executable unknown", Facts(false, "", "/state", ""), "res_zarvok/", "",
+         "/state/zarvok/zarvok.log"},
     };
     for (const auto& c : cases) {
         const GamePaths got = ChooseGamePaths(c.facts);
-        EXPECT_EQ(got.resourceFolder, c.expected.resourceFolder) << c.name;
-        EXPECT_EQ(got.resourceBase, c.expected.resourceBase) << c.name;
-        EXPECT_EQ(got.logFile, c.expected.logFile) << c.name;
+        const std::string folder =
+            c.resourceFolder != nullptr ? c.resourceFolder : c.resourceBase + "res_zarvok/";
+        EXPECT_EQ(got.resourceFolder, folder) << c.name;
+        EXPECT_EQ(got.resourceBase, c.resourceBase) << c.name;
+        EXPECT_EQ(got.logFile, c.logFile) << c.name;
+        EXPECT_FALSE(got.resourceGiven) << c.name;
     }
+}
+
+TEST_F(GamePathsTest, ResOptionNamesTheFolderWhateverTheWorkingDirectoryHolds) {
+    const std::string installed = Prefix() + "/bin/zarvok";
+    const struct {
+        const char* name;
+        bool local;
+        const char* option;
+        const char* folder;
+        const char* base;
+    } cases[] = {
+        {"a folder in the working directory", true, "mymod", "mymod/", ""},
+        {"with its final slash", false, "mymod/", "mymod/", ""},
+        {"a relative path", true, "mods/night", "mods/night/", "mods/"},
+        {"an absolute path", false, "/opt/mods/night/", "/opt/mods/night/", "/opt/mods/"},
+        {"the root folder's child", false, "/night", "/night/", "/"},
+    };
+    for (const auto& c : cases) {
+        PathFacts facts = Facts(c.local, installed, "", "/home/u");
+        facts.resOption = c.option;
+        const GamePaths got = ChooseGamePaths(facts);
+        EXPECT_EQ(got.resourceFolder, c.folder) << c.name;
+        EXPECT_EQ(got.resourceBase, c.base) << c.name;
+        EXPECT_TRUE(got.resourceGiven) << c.name;
+        // The log goes to the user's state folder, as for the installed game.
+        EXPECT_EQ(got.logFile, "/home/u/.local/state/zarvok/zarvok.log") << c.name;
+    }
+}
+
+TEST_F(GamePathsTest, DataFolderFromXdgDataHomeOrHome) {
+    const struct {
+        const char* name;
+        const char* dataHome;
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"XDG_DATA_HOME", "/data", "/home/u", "/data/zarvok/"},
+        {"default under the home folder", "", "/home/u", "/home/u/.local/share/zarvok/"},
+        {"a relative XDG_DATA_HOME is ignored", "data", "/home/u", "/home/u/.local/share/zarvok/"},
+        {"XDG_DATA_HOME without a home folder", "/data", "", "/data/zarvok/"},
+        {"neither: no data folder", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        PathFacts facts = Facts(true, "", "", c.home);
+        facts.dataHome = c.dataHome;
+        EXPECT_EQ(ChooseGamePaths(facts).dataFolder, c.expected) << c.name;
+    }
+}
+
+TEST_F(GamePathsTest, EachResourceFolderHasASaveFileOfItsOwn) {
+    namespace fs = std::filesystem;
+    fs::create_directories(prefix_.Path() / "a/res_zarvok");
+    fs::create_directories(prefix_.Path() / "b/res_zarvok");
+    fs::create_directories(prefix_.Path() / "b/../evil name");
+    fs::create_symlink(prefix_.Path() / "a/res_zarvok", prefix_.Path() / "link");
+    const std::string a = SaveFileFor("/data/zarvok/", Prefix() + "/a/res_zarvok/");
+    const std::string b = SaveFileFor("/data/zarvok/", Prefix() + "/b/res_zarvok");
+    EXPECT_EQ(a.rfind("/data/zarvok/saves/res_zarvok-", 0), 0u) << a;
+    EXPECT_EQ(a.substr(a.size() - 5), ".save") << a;
+    EXPECT_NE(a, b);
+    // The same folder by another spelling or through a link: the same store.
+    EXPECT_EQ(SaveFileFor("/data/zarvok/", Prefix() + "/b/../a/res_zarvok"), a);
+    EXPECT_EQ(SaveFileFor("/data/zarvok/", Prefix() + "/link/"), a);
+    EXPECT_EQ(SaveFileFor("/data/zarvok", Prefix() + "/a/res_zarvok"), a);
+    // Folder names never reach outside saves/.
+    for (const std::string& folder :
+         {std::string(".."), std::string("/"), Prefix() + "/evil name", std::string("..\\x")}) {
+        const std::string file = SaveFileFor("/data/zarvok/", folder);
+        const std::string name = file.substr(std::string("/data/zarvok/saves/").size());
+        EXPECT_EQ(name.find('/'), std::string::npos) << folder << " -> " << file;
+        EXPECT_EQ(name.find(".."), std::string::npos) << folder << " -> " << file;
+        EXPECT_EQ(fs::path(file).lexically_normal().parent_path(), "/data/zarvok/saves") << folder;
+    }
+    EXPECT_EQ(SaveFileFor("", Prefix() + "/a/res_zarvok"), "");
 }
 
 TEST_F(GamePathsTest, LogFolderIsMadeWhenMissing) {

@@ -1,0 +1,34 @@
+// The saved-data parser on any file content. What it takes must be written
+// back to text that reads as the same values, and that text must read back
+// to itself: a store read and saved again never changes or loses a value.
+#include <cstdint>
+#include <string>
+
+#include "engine/save_store.h"
+#include "support.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::QuietEnvironment();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    SaveStore::Map values;
+    std::string problem;
+    if (!SaveStore::Parse(text, values, problem)) {
+        if (problem.empty()) {
+            fuzz::Fail("fuzz_save_store: refused without a reason");
+        }
+        return 0;
+    }
+    const std::string written = SaveStore::Serialize(values);
+    SaveStore::Map again;
+    if (!SaveStore::Parse(written, again, problem)) {
+        fuzz::Fail("fuzz_save_store: its own text is refused: " + problem);
+    }
+    if (again != values || SaveStore::Serialize(again) != written) {
+        fuzz::Fail("fuzz_save_store: the values changed when written and read again");
+    }
+    return 0;
+}
