@@ -18,40 +18,10 @@
 #include "util/assert.h"
 #include "util/logger.h"
 #include "util/lua_base.h"
+#include "util/lua_table.h"
 #include "util/report.h"
 
 namespace {
-
-// Opens the eight standard libraries in the order luaL_openlibs uses.
-void OpenStandardLibraries(lua_State* L) {
-    static const luaL_Reg kLibraries[] = {
-        {"", luaopen_base},
-        {LUA_LOADLIBNAME, luaopen_package},
-        {LUA_TABLIBNAME, luaopen_table},
-        {LUA_IOLIBNAME, luaopen_io},
-        {LUA_OSLIBNAME, luaopen_os},
-        {LUA_STRLIBNAME, luaopen_string},
-        {LUA_MATHLIBNAME, luaopen_math},
-        {LUA_DBLIBNAME, luaopen_debug},
-    };
-    for (const luaL_Reg& library : kLibraries) {
-        lua_pushcfunction(L, library.func);
-        lua_pushstring(L, library.name);
-        lua_call(L, 1, 0);
-    }
-}
-
-struct GlobalRead {
-    const char* name;
-};
-
-int ProtectedReadGlobal(lua_State* L) {
-    GlobalRead* read = static_cast<GlobalRead*>(lua_touserdata(L, 1));
-    lua_getfield(L, LUA_GLOBALSINDEX, read->name);
-    // Stash the value in the registry so it survives the end of this call.
-    lua_setfield(L, LUA_REGISTRYINDEX, "zarvok.global_read");
-    return 0;
-}
 
 // Closes the interpreter before the first singleton goes at exit, in a
 // program that did not close it itself.
@@ -64,7 +34,7 @@ void CloseScriptsBeforeSingletonsGo() {
 }  // namespace
 
 void OpenScriptSurface(lua_State* L) {
-    OpenStandardLibraries(L);
+    luaL_openlibs(L);
     InstallScriptLoaders(L);
 
     luaL_register(L, "CharsetManager", kCharsetManagerLib);
@@ -76,8 +46,10 @@ void OpenScriptSurface(lua_State* L) {
     lua_settop(L, 0);
 
     RegisterImageMetatable(L);
-    RegisterSetterFunctions(L);
-    RegisterWidgetFunctions(L);
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    luaL_register(L, nullptr, kSetterFunctions);
+    luaL_register(L, nullptr, kWidgetFunctions);
+    lua_settop(L, 0);
 
     // Beyond the resource functions: attaching interfaces to the screens,
     // changing widgets, and asking things of the game.
@@ -143,18 +115,9 @@ bool ScriptManager::PushGlobal(const std::string& name) {
         return false;
     }
     // Reading a global may run a metamethod the script installed on the table of
-    // globals; do it protected so a failing one reads as nil, not as a panic.
-    GlobalRead read{name.c_str()};
-    if (lua_cpcall(luaState_, ProtectedReadGlobal, &read) != 0) {
-        const char* message = lua_tostring(luaState_, -1);
-        util::ReportOnce("reading global " + name + " failed: " + (message ? message : "?"));
-        lua_pop(luaState_, 1);
-        lua_pushnil(luaState_);
-        lua_setfield(luaState_, LUA_REGISTRYINDEX, "zarvok.global_read");
-    }
-    lua_getfield(luaState_, LUA_REGISTRYINDEX, "zarvok.global_read");
-    lua_pushnil(luaState_);
-    lua_setfield(luaState_, LUA_REGISTRYINDEX, "zarvok.global_read");
+    // globals; a failing one reads as nil.
+    lua_pushlstring(luaState_, name.data(), name.size());
+    util::GetTableProtected(luaState_, LUA_GLOBALSINDEX, ("reading global " + name).c_str());
     return true;
 }
 
@@ -230,16 +193,13 @@ void ScriptManager::RegisterFunction(const std::string& name, lua_CFunction fn) 
 }
 
 void ScriptManager::RegisterVariable(void* address, VarKind kind, std::size_t capacity) {
-    if (address != nullptr) {
-        variables_[address] = Variable{kind, capacity};
-    }
+    RegisterScriptVariable(address, kind, capacity);
 }
 
 void ScriptManager::UnregisterVariable(void* address) {
-    variables_.erase(address);
+    UnregisterScriptVariable(address);
 }
 
 const ScriptManager::Variable* ScriptManager::FindVariable(void* address) const {
-    const auto it = variables_.find(address);
-    return it == variables_.end() ? nullptr : &it->second;
+    return FindScriptVariable(address);
 }

@@ -4,17 +4,17 @@
 #define ZARVOK_ENGINE_SCRIPT_MGR_H
 
 #include <cstddef>
-#include <map>
 #include <string>
 
 #include <lua.hpp>
 
+#include "engine/script_mgr_lua.h"
 #include "util/singleton.h"
 
 class ScriptManager : public util::IGetInstance<ScriptManager> {
 public:
     // Kinds of program variable a script may write through the setter functions.
-    enum class VarKind { Bool, Char, Int, Float, Double, Chars, String };
+    using VarKind = ScriptVarKind;
 
     // Closes the interpreter if Close has not.
     ~ScriptManager() override;
@@ -53,10 +53,7 @@ public:
     void RegisterVariable(void* address, VarKind kind, std::size_t capacity = 0);
     void UnregisterVariable(void* address);
 
-    struct Variable {
-        VarKind kind;
-        std::size_t capacity;
-    };
+    using Variable = ScriptVariable;
     // The registration of `address`, or null.
     const Variable* FindVariable(void* address) const;
 
@@ -72,7 +69,6 @@ private:
     bool PushGlobal(const std::string& name);
 
     lua_State* luaState_ = nullptr;
-    std::map<void*, Variable> variables_;
     std::string lastError_;
 };
 

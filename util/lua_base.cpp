@@ -33,11 +33,15 @@ int ToInteger(lua_State* L, int index) {
     return RoundToInt(lua_tonumber(L, index));
 }
 
+int ArgError(lua_State* L, int arg, const char* function, const char* name, const char* expected) {
+    return luaL_error(L, "%s: argument %d (%s) must be %s, got %s", function, arg, name, expected,
+                      luaL_typename(L, arg));
+}
+
 const char* CheckStringArg(lua_State* L, int arg, const char* function, const char* name,
                            std::size_t* length) {
     if (!lua_isstring(L, arg)) {
-        luaL_error(L, "%s: argument %d (%s) must be a string, got %s", function, arg, name,
-                   luaL_typename(L, arg));
+        ArgError(L, arg, function, name, "a string");
         return nullptr;
     }
     return lua_tolstring(L, arg, length);
@@ -45,8 +49,7 @@ const char* CheckStringArg(lua_State* L, int arg, const char* function, const ch
 
 lua_Number CheckNumberArg(lua_State* L, int arg, const char* function, const char* name) {
     if (!lua_isnumber(L, arg)) {
-        luaL_error(L, "%s: argument %d (%s) must be a number, got %s", function, arg, name,
-                   luaL_typename(L, arg));
+        ArgError(L, arg, function, name, "a number");
         return 0;
     }
     return lua_tonumber(L, arg);

@@ -26,6 +26,12 @@ int ToInteger(lua_State* L, int index);
 // native function by longjmp: call these before any C++ object with a
 // destructor exists in the function.
 
+// Raises the one argument error of the script surface:
+//   "<function>: argument <arg> (<name>) must be <expected>, got <type>"
+// with the type name of the value at `arg` ("no value" past the last
+// argument). Never returns.
+int ArgError(lua_State* L, int arg, const char* function, const char* name, const char* expected);
+
 // The text of argument `arg`: a string, or a number in its string form.
 // `length` (optional) receives the byte length.
 const char* CheckStringArg(lua_State* L, int arg, const char* function, const char* name,

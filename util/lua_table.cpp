@@ -12,7 +12,7 @@ namespace util {
 namespace {
 
 // Runs `table[key]` (arguments 1 and 2) with metamethods, inside lua_pcall.
-int GetTableProtected(lua_State* L) {
+int GetTableBody(lua_State* L) {
     lua_gettable(L, 1);
     return 1;
 }
@@ -23,31 +23,6 @@ void PushKey(lua_State* L, const std::string& key) {
 
 void PushKey(lua_State* L, int key) {
     lua_pushinteger(L, key);
-}
-
-// Replaces the key at the top of the stack with the value the table at the
-// absolute index `table` holds under it. A table without a metatable is read
-// raw (which is all lua_gettable would do); otherwise the lookup runs
-// protected, so a failing __index metamethod cannot unwind through C++ frames
-// or abort the process: its error is written to standard error and the field
-// reads as nil.
-void ReplaceKeyWithValue(lua_State* L, int table) {
-    if (!lua_getmetatable(L, table)) {
-        lua_rawget(L, table);
-        return;
-    }
-    lua_pop(L, 1);
-    lua_pushcfunction(L, GetTableProtected);
-    lua_pushvalue(L, table);
-    lua_pushvalue(L, -3);
-    if (lua_pcall(L, 2, 1, 0) != 0) {
-        const char* message = lua_tostring(L, -1);
-        ReportOnce(std::string("reading a table field failed: ") +
-                   (message ? message : "(error object is not a string)"));
-        lua_pop(L, 1);
-        lua_pushnil(L);
-    }
-    lua_remove(L, -2);
 }
 
 // Normalises `position` and checks that it holds a table; reports the
@@ -73,7 +48,7 @@ bool PushField(lua_State* L, int position, const Key& key) {
         return false;
     }
     PushKey(L, key);
-    ReplaceKeyWithValue(L, table);
+    GetTableProtected(L, table, "reading a table field");
     return true;
 }
 
@@ -163,6 +138,26 @@ void DumpLevel(lua_State* L, std::unordered_set<const void*>& visited) {
 }
 
 }  // namespace
+
+void GetTableProtected(lua_State* L, int tableIndex, const char* what) {
+    const int table = AbsIndex(L, tableIndex);
+    if (!lua_getmetatable(L, table)) {
+        lua_rawget(L, table);
+        return;
+    }
+    lua_pop(L, 1);
+    lua_pushcfunction(L, GetTableBody);
+    lua_pushvalue(L, table);
+    lua_pushvalue(L, -3);
+    if (lua_pcall(L, 2, 1, 0) != 0) {
+        const char* message = lua_tostring(L, -1);
+        ReportOnce(std::string(what) +
+                   " failed: " + (message ? message : "(error object is not a string)"));
+        lua_pop(L, 1);
+        lua_pushnil(L);
+    }
+    lua_remove(L, -2);
+}
 
 bool HasField(lua_State* L, int tableIndex, const std::string& key) {
     return HasFieldImpl(L, tableIndex, key);
