@@ -42,6 +42,19 @@ public:
     bool IsGlobalNumber(const std::string& name);
     bool IsGlobalString(const std::string& name);
 
+    // Whether the global `name` is nil, read raw (no metamethod takes part).
+    // True once the interpreter is closed.
+    bool IsGlobalNil(const std::string& name);
+
+    // Pushes the global `name` read raw and returns true; false, with nothing
+    // pushed, once the interpreter is closed. An error on the way (a script
+    // finaliser) is told and the value reads as nil.
+    bool PushRawGlobal(const std::string& name);
+
+    // Sets the global `name` to the string `value`, raw. An error on the way
+    // is told and the global may stay as it was.
+    void SetGlobalString(const std::string& name, const std::string& value);
+
     // Defines (or replaces) the global `name` as a native function.
     void RegisterFunction(const std::string& name, lua_CFunction fn);
 
@@ -72,6 +85,10 @@ private:
     std::string lastError_;
 };
 
+// Every call into the interpreter made from C++ here runs inside a protected
+// call (util/lua_base.h); the interpreter's panic handler reports and ends the
+// process as a last line.
+//
 // Opens the standard libraries and registers in `L` everything scripts can
 // call: the manager tables, the "Image" metatable, the setter and the widget
 // functions, with the script loaders that refuse precompiled chunks. What the

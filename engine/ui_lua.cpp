@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -30,10 +31,8 @@ namespace {
 // honours the table's metatable, as the field readers do, and a failing
 // metamethod is reported and reads as nil.
 void PushField(lua_State* L, const char* key) {
-    const int table = lua_gettop(L);
-    lua_pushstring(L, key);
-    util::GetTableProtected(L, table,
-                            (std::string("reading the widget field \"") + key + "\"").c_str());
+    const std::string what = std::string("reading the widget field \"") + key + "\"";
+    util::GetFieldProtected(L, lua_gettop(L), key, std::strlen(key), what.c_str());
 }
 
 // Pushes the value of `key` when it is a table and returns true. A value of
@@ -391,14 +390,23 @@ void CheckWidgetTable(lua_State* L, const char* function) {
     }
 }
 
-// Builds the widget the table at the top of the stack describes, of kind
-// `kind`, and hands it to the script.
-int Construct(lua_State* L, const Kind& kind) {
-    CheckWidgetTable(L, kind.function);
+// What the constructor hands back through the protected call: plain data only.
+struct Build {
+    const Kind* kind;
+    UIWidget* widget;  // owned here until the call succeeds
+};
+
+// Builds the widget the table (argument 1) describes, of kind `build->kind`.
+// Runs in a protected call: the widget is stored in `build` as soon as it
+// exists, so an error on the way cannot leak it.
+int ConstructBody(lua_State* L, void* data) {
+    Build* build = static_cast<Build*>(data);
+    const Kind& kind = *build->kind;
     const util::ScriptCall call(L, kind.function);
     CheckWidgetKeys(L, kind.what, kind.keys, kind.children);
     // Owned by the widget that adopts it later.
     UIWidget* widget = kind.make();
+    build->widget = widget;
     ReadName(L, widget);
     if (kind.placed) {
         ReadRect(L, widget);
@@ -417,17 +425,38 @@ int Construct(lua_State* L, const Kind& kind) {
     }
     ReadOnClick(L, widget, kind.clickable);
     ReadAlpha(L, widget);
-    AddScriptWidget(widget);
-    lua_pushlightuserdata(L, widget);
-    return 1;
+    return 0;
 }
 
-// One function per kind, as the script globals need.
+// Frees a widget whose construction failed. The script widgets it adopted
+// are let go first: the script still holds them, unattached as before.
+void DiscardWidget(UIWidget* widget) {
+    while (!widget->GetChildren().empty()) {
+        widget->RemoveChild(widget->GetChildren().begin()->second);
+    }
+    delete widget;
+}
+
+// The native function of a kind. Holds nothing with a destructor: a script
+// error raised here (a wrong argument, a failed construction passed on to the
+// script) leaves by longjmp.
 template <int kIndex>
 int ConstructKind(lua_State* L) {
-    return Construct(L, Kinds()[kIndex]);
+    const Kind& kind = Kinds()[kIndex];
+    CheckWidgetTable(L, kind.function);
+    lua_settop(L, std::max(lua_gettop(L), 1));
+    lua_pushvalue(L, -1);
+    Build build{&kind, nullptr};
+    if (util::ProtectedCall(L, ConstructBody, &build, 1, 0) != 0) {
+        if (build.widget != nullptr) {
+            DiscardWidget(build.widget);
+        }
+        return lua_error(L);
+    }
+    AddScriptWidget(build.widget);
+    lua_pushlightuserdata(L, build.widget);
+    return 1;
 }
-
 }  // namespace
 
 const luaL_Reg kWidgetFunctions[] = {

@@ -93,12 +93,7 @@ void ReadString(const char* key, std::string& value) {
 
 // Optional keys: nil keeps the default without a word.
 bool IsGlobalNil(const char* key) {
-    lua_State* L = ScriptManager::GetInstance().GetState();
-    lua_pushstring(L, key);
-    lua_rawget(L, LUA_GLOBALSINDEX);
-    const bool nil = lua_isnil(L, -1);
-    lua_pop(L, 1);
-    return nil;
+    return ScriptManager::GetInstance().IsGlobalNil(key);
 }
 
 void ReadOptionalBool(const char* key, bool& value) {
@@ -106,8 +101,9 @@ void ReadOptionalBool(const char* key, bool& value) {
         return;
     }
     lua_State* L = ScriptManager::GetInstance().GetState();
-    lua_pushstring(L, key);
-    lua_rawget(L, LUA_GLOBALSINDEX);
+    if (!ScriptManager::GetInstance().PushRawGlobal(key)) {
+        return;
+    }
     const bool isBool = lua_isboolean(L, -1);
     const bool read = lua_toboolean(L, -1) != 0;
     std::string shown = luaL_typename(L, -1);
@@ -137,10 +133,7 @@ void ResolveResourceFolder(const std::string& base) {
         return;
     }
     kResDir = base + kResDir;
-    lua_State* L = ScriptManager::GetInstance().GetState();
-    lua_pushstring(L, "kResDir");
-    lua_pushlstring(L, kResDir.data(), kResDir.size());
-    lua_rawset(L, LUA_GLOBALSINDEX);
+    ScriptManager::GetInstance().SetGlobalString("kResDir", kResDir);
 }
 
 // kResDir is a plain prefix of every path the game builds: without its final

@@ -17,6 +17,7 @@
 #ifndef ZARVOK_UTIL_LUA_TABLE_H
 #define ZARVOK_UTIL_LUA_TABLE_H
 
+#include <cstddef>
 #include <string>
 
 #include <lua.hpp>
@@ -31,6 +32,14 @@ namespace util {
 // unwind through C++ frames or abort the process: its error is told as
 // "<what> failed: <error>" and the value reads as nil.
 void GetTableProtected(lua_State* L, int tableIndex, const char* what);
+
+// GetTableProtected for the string key `key` (`length` bytes), pushed in the
+// protected call too (making a string allocates): pushes the value. The table
+// lookup, metamethods and all, runs protected whatever the table, so an error
+// of any kind (a script finaliser run by the allocation included) is told
+// the same way and the value reads as nil.
+void GetFieldProtected(lua_State* L, int tableIndex, const char* key, std::size_t length,
+                       const char* what);
 
 // True when the field's value is not nil (a field holding false is present).
 // A position that holds no table reports "lua_istable(L, tableIndex)" and
