@@ -37,6 +37,11 @@ int Panic(lua_State* L) {
     std::_Exit(1);
 }
 
+int OpenSurfaceBody(lua_State* L, void* /*data*/) {
+    OpenScriptSurface(L);
+    return 0;
+}
+
 struct Load {
     const char* path;
     const char* refusal;
@@ -133,7 +138,11 @@ ScriptManager::ScriptManager() {
         throw std::bad_alloc();
     }
     lua_atpanic(luaState_, Panic);
-    OpenScriptSurface(luaState_);
+    if (util::ProtectedCall(luaState_, OpenSurfaceBody, nullptr, 0, 0) != 0) {
+        util::ReportOnce(std::string("opening the script functions failed: ") +
+                         util::ErrorText(luaState_));
+        lua_pop(luaState_, 1);
+    }
     util::SetBeforeSingletonsDestroyed(&CloseScriptsBeforeSingletonsGo);
 }
 
