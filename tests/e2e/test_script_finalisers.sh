@@ -9,13 +9,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_copy_resources
 cat >>"$WORK/res_zarvok/scripts/cfg.lua" <<'LUA'
 
--- Thirty finalisers, each arming the next and raising an error, with the
--- collector working at every allocation until the last.
-local left = 30
+-- A finaliser that arms the next one and raises an error, so one is always
+-- pending, with the collector working at every allocation.
 local function arm()
     getmetatable(newproxy(true)).__gc = function()
-        left = left - 1
-        if left > 0 then arm() else collectgarbage("setpause", 200) end
+        arm()
         error("finaliser boom")
     end
 end
