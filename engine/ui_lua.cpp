@@ -1,9 +1,7 @@
 #include "engine/ui_lua.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -62,17 +60,6 @@ const std::vector<Look> kButtonLooks = {{"_normal", "normalAnim"},
 const std::vector<Look> kPanelLooks = {{"_normal", "normalAnim"}, {"_disabled", "disabledAnim"}};
 const std::vector<Look> kProgressbarLooks = {
     {"_bottom", "bottomAnim"}, {"_mid", "midAnim"}, {"_top", "topAnim"}};
-
-// A script number truncated towards zero; values beyond the int range
-// saturate, and NaN gives 0.
-int TruncateToInt(double value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    const double low = static_cast<double>(std::numeric_limits<int>::min());
-    const double high = static_cast<double>(std::numeric_limits<int>::max());
-    return static_cast<int>(std::clamp(std::trunc(value), low, high));
-}
 
 // The readers below work on the widget table at the top of the stack and
 // leave the stack as they found it.
@@ -231,7 +218,7 @@ void ReadCloseButton(lua_State* L, UIButton* button) {
 void ReadLabelExtras(lua_State* L, UIWidget* widget) {
     auto* label = static_cast<UILabel*>(widget);
     if (util::HasField(L, "hoveredStyle")) {
-        label->SetHoveredStyle(TruncateToInt(util::GetNumberField(L, "hoveredStyle")));
+        label->SetHoveredStyle(util::TruncateToInt(util::GetNumberField(L, "hoveredStyle")));
     }
     const std::string key = util::GetStringField(L, "stringKey");
     if (!key.empty()) {

@@ -1,5 +1,6 @@
 #include "util/lua_base.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -103,6 +104,15 @@ int RoundToInt(lua_Number value) {
         return std::numeric_limits<int>::min();
     }
     return static_cast<int>(rounded);
+}
+
+int TruncateToInt(lua_Number value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    const lua_Number low = static_cast<lua_Number>(std::numeric_limits<int>::min());
+    const lua_Number high = static_cast<lua_Number>(std::numeric_limits<int>::max());
+    return static_cast<int>(std::clamp(std::trunc(value), low, high));
 }
 
 int ToInteger(lua_State* L, int index) {

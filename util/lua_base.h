@@ -37,6 +37,10 @@ int AbsIndex(lua_State* L, int index);
 // NaN and anything that is not a number give 0.
 int RoundToInt(lua_Number value);
 
+// A script number truncated towards zero; values beyond the int range
+// saturate, and NaN gives 0.
+int TruncateToInt(lua_Number value);
+
 // lua_tonumber of the value at `index` rounded with RoundToInt.
 int ToInteger(lua_State* L, int index);
 
