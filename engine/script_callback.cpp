@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "engine/script_deadline.h"
 #include "util/lua_base.h"
 #include "util/report.h"
 
@@ -173,7 +174,11 @@ void ScriptCallback::Call(UIWidget* widget) {
         return;
     }
     Click click{ref_, widget, 0};
-    const int status = util::ProtectedCall(L, ClickBody, &click, 0, LUA_MULTRET);
+    int status = 0;
+    {
+        const ScriptDeadline deadline(L, kHandlerSeconds);
+        status = util::ProtectedCall(L, ClickBody, &click, 0, LUA_MULTRET);
+    }
     if (status == 0 && click.status == 0) {
         lua_settop(L, top);
         return;

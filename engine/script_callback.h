@@ -46,8 +46,9 @@ public:
     ~ScriptCallback() override;
 
     // Calls the function with the widget as its one argument, in a protected
-    // call. An error is reported on standard error with the file and line
-    // where it was raised; the game carries on.
+    // call, stopped after the handler time limit (engine/script_deadline.h).
+    // An error is reported on standard error with the file and line where it
+    // was raised; the game carries on.
     void Call(UIWidget* widget) override;
 
     bool MatchesType(const std::type_info& type) const override;

@@ -11,6 +11,7 @@
 #include "engine/image_mgr_lua.h"
 #include "engine/screen_roots_lua.h"
 #include "engine/script_callback.h"
+#include "engine/script_deadline.h"
 #include "engine/script_loaders.h"
 #include "engine/script_mgr_lua.h"
 #include "engine/sound_mgr_lua.h"
@@ -176,7 +177,10 @@ void ScriptManager::RunFile(const std::string& path) {
     }
     if (status == 0) {
         const util::ScriptCall* const scope = util::ScriptCall::Current();
-        status = lua_pcall(luaState_, 0, LUA_MULTRET, 0);
+        {
+            const ScriptDeadline deadline(luaState_, runFileSeconds_);
+            status = lua_pcall(luaState_, 0, LUA_MULTRET, 0);
+        }
         util::ScriptCall::Restore(const_cast<util::ScriptCall*>(scope));
     }
     if (status == 0) {

@@ -8,6 +8,7 @@
 
 #include <lua.hpp>
 
+#include "engine/script_deadline.h"
 #include "engine/script_mgr_lua.h"
 #include "util/singleton.h"
 
@@ -29,8 +30,13 @@ public:
 
     // Loads and runs a script file; logs "ok <path>" or "fail <path>". The
     // interpreter's error text goes to standard error. Only script text runs
-    // (engine/script_loaders.h).
+    // (engine/script_loaders.h). A run longer than the start-up time limit
+    // (engine/script_deadline.h) is stopped with an error naming the file and
+    // line where it was, and fails; what it loaded before stays.
     void RunFile(const std::string& path);
+
+    // The time limit of RunFile in seconds (kStartupScriptSeconds unless set).
+    void SetRunFileLimit(double seconds) { runFileSeconds_ = seconds; }
 
     // Reads a global: int, double, float or std::string. A missing global or one
     // of the wrong kind is reported and reads as 0 (numbers) or "" (string).
@@ -83,6 +89,7 @@ private:
 
     lua_State* luaState_ = nullptr;
     std::string lastError_;
+    double runFileSeconds_ = kStartupScriptSeconds;
 };
 
 // Every call into the interpreter made from C++ here runs inside a protected

@@ -1,6 +1,8 @@
 #include "engine/script_callback.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include "engine/ui_button.h"
 #include "engine/ui_lua.h"
 #include "engine/ui_test_support.h"
+#include "util/report.h"
 
 using namespace uitest;
 using scripttest::RunLua;
@@ -88,6 +91,39 @@ TEST(ScriptCallbackTest, WidgetsAndTheirInterpreterMayGoInEitherOrder) {
             lua_close(L);
         }
     }
+    ResetInput();
+}
+
+// A click handler caught in an endless loop is stopped after the handler time
+// limit with its file and line told, and the next click runs it again.
+TEST(ScriptCallbackTest, AnEndlessHandlerIsStoppedAndTheNextClickWorks) {
+    ResetInput();
+    std::vector<std::string> told;
+    util::ReportSink previous =
+        util::SetReportSink([&told](const std::string& m) { told.push_back(m); });
+    ASSERT_EQ(RunLua("clicks = 0\n"
+                     "endless = Button{onClick = function()\n"
+                     "  clicks = clicks + 1\n"
+                     "  if clicks == 1 then\n"
+                     "    while true do end\n"
+                     "  end\n"
+                     "end}\n",
+                     "=endless_click.lua"),
+              "");
+    UIWidget* widget = scripttest::Widget("endless");
+    ASSERT_NE(widget, nullptr);
+    testing::internal::CaptureStderr();
+    ClickAtOrigin(*widget);
+    ClickAtOrigin(*widget);
+    testing::internal::GetCapturedStderr();
+    util::SetReportSink(std::move(previous));
+    EXPECT_EQ(scripttest::Number("clicks"), 2);
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "endless_click.lua:5: onClick handler failed: stopped: ran longer than "
+                        "the time limit of 0.25 s"}));
+    EXPECT_EQ(lua_gethook(scripttest::State()), nullptr);
+    delete widget;
+    ASSERT_EQ(RunLua("endless = nil"), "");
     ResetInput();
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/script_deadline.h"
 #include "support/assert_capture.h"
 #include "support/temp_dir.h"
 #include "util/logger.h"
@@ -126,6 +127,29 @@ TEST_F(ScriptManagerTest, RunFileKeepsWhatRanBeforeAnErrorAndLeavesTheStackAlone
     EXPECT_EQ(scripts_.GetGlobal<std::string>("assignedFirst"), "yes");
     EXPECT_EQ(scripts_.GetGlobal<int>("beforeError"), 42);
     EXPECT_EQ(LogLines().back(), "fail " + failing);
+}
+
+// A start-up script that runs past the time limit is stopped with an error
+// naming the file and line where it was, fails like any script error, and
+// keeps what it did before.
+TEST_F(ScriptManagerTest, RunFileStopsAnEndlessScript) {
+    const std::string path =
+        dir_.Write("endless.lua", "loadedBefore = 'yes'\nwhile true do\nend\n");
+    scripts_.SetRunFileLimit(0.1);
+    testing::internal::CaptureStderr();
+    scripts_.RunFile(path);
+    const std::string err = testing::internal::GetCapturedStderr();
+    scripts_.SetRunFileLimit(kStartupScriptSeconds);
+    EXPECT_EQ(scripts_.LastError(), path + ":2: stopped: ran longer than the time limit of 0.1 s");
+    EXPECT_NE(err.find("script " + path + " failed: " + path + ":2: stopped"), std::string::npos)
+        << err;
+    EXPECT_EQ(LogLines().back(), "fail " + path);
+    EXPECT_EQ(scripts_.GetGlobal<std::string>("loadedBefore"), "yes");
+    EXPECT_EQ(lua_gethook(scripts_.GetState()), nullptr);
+    // The next script runs as usual.
+    const std::string next = dir_.Write("next.lua", "afterEndless = 3\n");
+    scripts_.RunFile(next);
+    EXPECT_EQ(LogLines().back(), "ok " + next);
 }
 
 TEST_F(ScriptManagerTest, GetGlobalConvertsNumbersAndStrings) {
