@@ -6,6 +6,8 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/game_control_lua.h"
+#include "engine/game_events.h"
 #include "engine/music_player.h"
 #include "engine/quit_request.h"
 #include "engine/save_store.h"
@@ -224,5 +226,11 @@ const luaL_Reg kGameLib[] = {
     {"PlayMusic", PlayMusic},
     {"Save", Save},
     {"Load", Load},
+    {"On", GameOn},
+    {"Off", GameOff},
+    {"GetRound", GameGetRound},
+    {"StartRound", GameStartRound},
+    {"SetConfig", GameSetConfig},
+    {"ShowCounters", GameShowCounters},
     {nullptr, nullptr},
 };

@@ -20,6 +20,9 @@
 //   Game.Save(key, value)       -> true when kept (string key; string, number
 //                                  or boolean value), false with a message
 //   Game.Load(key)              -> the value saved under key, or nil
+//   Game.On(event, handler), Game.Off(event, handler)   engine/game_events
+//   Game.GetRound(), Game.StartRound(), Game.SetConfig(key, value),
+//   Game.ShowCounters(flag)                              engine/game_control_lua
 extern const luaL_Reg kGameLib[];
 
 #endif  // ZARVOK_ENGINE_GAME_LUA_H

@@ -13,6 +13,9 @@ void InputManager::OnEvent(const sf::Event& event) {
             const int k = event.key.code;
             if (ValidKey(k)) {
                 keyPressed_[k] = !keyDown_[k];
+                if (!keyDown_[k]) {
+                    frameKeys_.push_back({k, true});
+                }
                 keyDown_[k] = true;
             }
             break;
@@ -21,6 +24,9 @@ void InputManager::OnEvent(const sf::Event& event) {
             const int k = event.key.code;
             if (ValidKey(k)) {
                 keyReleased_[k] = keyDown_[k];
+                if (keyDown_[k]) {
+                    frameKeys_.push_back({k, false});
+                }
                 keyDown_[k] = false;
             }
             break;
@@ -54,6 +60,7 @@ void InputManager::OnEvent(const sf::Event& event) {
 }
 
 void InputManager::ResetFrame() {
+    frameKeys_.clear();
     std::fill(std::begin(keyPressed_), std::end(keyPressed_), false);
     std::fill(std::begin(buttonPressed_), std::end(buttonPressed_), false);
     std::fill(std::begin(keyReleased_), std::end(keyReleased_), false);

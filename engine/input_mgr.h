@@ -2,6 +2,8 @@
 #ifndef ZARVOK_ENGINE_INPUT_MGR_H
 #define ZARVOK_ENGINE_INPUT_MGR_H
 
+#include <vector>
+
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/Mouse.hpp>
@@ -10,6 +12,12 @@
 
 class InputManager : public util::IGetInstance<InputManager> {
 public:
+    // A key that went down or up in the frame.
+    struct KeyEdge {
+        int key;  // an sf::Keyboard::Key value
+        bool pressed;
+    };
+
     // Updates the state from one window event.
     virtual void OnEvent(const sf::Event& event);
 
@@ -28,6 +36,11 @@ public:
     bool IsMouseButtonDown(int button) const;
     bool IsMouseButtonReleased(int button) const;
 
+    // The keys that went down or up since the frame began, in the order of
+    // their events. A key held down counts once (no repeats), and a release
+    // counts only for a key that was down.
+    const std::vector<KeyEdge>& FrameKeys() const { return frameKeys_; }
+
     int GetMouseX() const { return mouseX_; }
     int GetMouseY() const { return mouseY_; }
 
@@ -44,6 +57,7 @@ private:
     bool buttonDown_[sf::Mouse::ButtonCount];
     bool keyReleased_[sf::Keyboard::KeyCount];
     bool buttonReleased_[sf::Mouse::ButtonCount];
+    std::vector<KeyEdge> frameKeys_;
     int mouseX_ = 0;
     int mouseY_ = 0;
 };

@@ -97,22 +97,39 @@ std::pair<std::string, std::string> SplitPosition(const std::string& message) {
     return {std::string(), message};
 }
 
-struct Click {
+struct HandlerCall {
     int ref;
-    UIWidget* widget;
+    const HandlerArg* args;
+    int count;
     int status;  // of the handler's own call
 };
 
-// Calls the handler with the widget, under AddPosition; returns nothing, or
-// the handler's error message with its status in `data`. Runs protected:
-// pushing the message handler allocates.
-int ClickBody(lua_State* L, void* data) {
-    Click* click = static_cast<Click*>(data);
+void PushArg(lua_State* L, const HandlerArg& arg) {
+    switch (arg.kind) {
+        case HandlerArg::Kind::Number:
+            lua_pushnumber(L, arg.number);
+            break;
+        case HandlerArg::Kind::Text:
+            lua_pushstring(L, arg.text);
+            break;
+        case HandlerArg::Kind::Pointer:
+            lua_pushlightuserdata(L, arg.pointer);
+            break;
+    }
+}
+
+// Calls the handler with its arguments, under AddPosition; returns nothing,
+// or the handler's error message with its status in `data`. Runs protected:
+// pushing the message handler and the arguments allocates.
+int HandlerBody(lua_State* L, void* data) {
+    HandlerCall* call = static_cast<HandlerCall*>(data);
     lua_pushcfunction(L, AddPosition);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, click->ref);
-    lua_pushlightuserdata(L, click->widget);
-    click->status = lua_pcall(L, 1, 0, 1);
-    return click->status == 0 ? 0 : 1;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, call->ref);
+    for (int i = 0; i < call->count; ++i) {
+        PushArg(L, call->args[i]);
+    }
+    call->status = lua_pcall(L, call->count, 0, 1);
+    return call->status == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -165,21 +182,26 @@ ScriptCallback::~ScriptCallback() {
 }
 
 void ScriptCallback::Call(UIWidget* widget) {
+    const HandlerArg arg = HandlerArg::Of(static_cast<void*>(widget));
+    CallWith(&arg, 1);
+}
+
+void ScriptCallback::CallWith(const HandlerArg* args, int count) {
     if (!life_->open) {
         return;
     }
     lua_State* L = life_->main;
     const int top = lua_gettop(L);
-    if (!lua_checkstack(L, 4)) {
+    if (!lua_checkstack(L, 4 + count)) {
         return;
     }
-    Click click{ref_, widget, 0};
+    HandlerCall call{ref_, args, count, 0};
     int status = 0;
     {
         const ScriptDeadline deadline(L, kHandlerSeconds);
-        status = util::ProtectedCall(L, ClickBody, &click, 0, LUA_MULTRET);
+        status = util::ProtectedCall(L, HandlerBody, &call, 0, LUA_MULTRET);
     }
-    if (status == 0 && click.status == 0) {
+    if (status == 0 && call.status == 0) {
         lua_settop(L, top);
         return;
     }

@@ -1,4 +1,5 @@
-// Script functions that native events call: a widget's "onClick".
+// Script functions that native events call: a widget's "onClick", and the
+// handlers of the game's events (engine/game_events).
 //
 // A ScriptCallback holds a reference to a script function in the
 // interpreter's registry for as long as the callback lives, and releases it
@@ -35,6 +36,20 @@ struct ScriptLife {
 // made on demand when `L` is a main thread that has no marker yet.
 void RegisterScriptLife(lua_State* L);
 
+// One argument of a handler call: a number, a text or a light user data. A
+// text belongs to the caller and must live until the call returns.
+struct HandlerArg {
+    enum class Kind { Number, Text, Pointer };
+    Kind kind = Kind::Number;
+    double number = 0.0;
+    const char* text = nullptr;
+    void* pointer = nullptr;
+
+    static HandlerArg Of(double value) { return {Kind::Number, value, nullptr, nullptr}; }
+    static HandlerArg Of(const char* value) { return {Kind::Text, 0.0, value, nullptr}; }
+    static HandlerArg Of(void* value) { return {Kind::Pointer, 0.0, nullptr, value}; }
+};
+
 class ScriptCallback : public util::IDelegate1<UIWidget*> {
 public:
     // A callback for the function at stack index `index` of `L`, referenced
@@ -50,6 +65,15 @@ public:
     // An error is reported on standard error with the file and line where it
     // was raised; the game carries on.
     void Call(UIWidget* widget) override;
+    // Calls the function with `count` arguments, as Call does: every handler
+    // the game calls goes through here. Does nothing once the interpreter is
+    // closed.
+    void CallWith(const HandlerArg* args, int count);
+    // True while the interpreter the function lives in is open.
+    bool IsLive() const { return life_->open; }
+    // Pushes the function onto the stack of `L` (its interpreter's thread).
+    // Allocates nothing.
+    void PushFunction(lua_State* L) const { lua_rawgeti(L, LUA_REGISTRYINDEX, ref_); }
 
     bool MatchesType(const std::type_info& type) const override;
     // Two callbacks are equal when they hold the same reference.

@@ -8,6 +8,7 @@
 
 #include <lua.hpp>
 
+#include "engine/game_control.h"
 #include "engine/script_mgr.h"
 #include "game/screen.h"
 #include "util/logger.h"
@@ -32,6 +33,8 @@ constexpr int kMaxFrameLimit = 10000;
 // memory holds, would otherwise end the game before it starts.
 constexpr float kMaxWindowSide = 16384.0f;
 constexpr int kMaxBaseBulletNumber = 10000;
+// Speeds beyond this are refused as out of range.
+constexpr float kHugeNumber = 1e30f;
 
 std::string NumberText(double value) {
     char text[32];
@@ -44,8 +47,32 @@ void Complain(const char* key, const std::string& problem, const std::string& fa
                      "; using the default " + fallback);
 }
 
-// Reads a number key within [low, high]; with `positive`, 0 and below are
-// refused too (a speed of 0 or less leaves the game unplayable).
+// Why a number is refused for a key within [low, high] ("is out of range"),
+// or "" when it is taken; with `positive`, 0 and below are refused too (a
+// speed of 0 or less leaves the game unplayable).
+std::string FloatProblem(double read, float low, float high, bool positive) {
+    if (!std::isfinite(read) || read < low || read > high) {
+        return "is out of range";
+    }
+    if (positive && !(read > 0.0)) {
+        return "is " + NumberText(read) + ", not positive";
+    }
+    return std::string();
+}
+
+// Why a number is refused for a whole-number key within [low, high], or ""
+// when it is taken; `exact` is the number as given, `read` its integer.
+std::string IntProblem(double exact, int read, int low, int high) {
+    if (std::isfinite(exact) && exact != std::floor(exact)) {
+        return "is " + NumberText(exact) + ", not a whole number";
+    }
+    if (read < low || read > high) {
+        return "is out of range";
+    }
+    return std::string();
+}
+
+// Reads a number key within [low, high], refusing what FloatProblem refuses.
 void ReadFloat(const char* key, float& value, float low, float high, bool positive = false) {
     ScriptManager& scripts = ScriptManager::GetInstance();
     const std::string fallback = NumberText(value);
@@ -54,12 +81,9 @@ void ReadFloat(const char* key, float& value, float low, float high, bool positi
         return;
     }
     const float read = scripts.GetGlobal<float>(key);
-    if (!std::isfinite(read) || read < low || read > high) {
-        Complain(key, "is out of range", fallback);
-        return;
-    }
-    if (positive && !(read > 0.0f)) {
-        Complain(key, "is " + NumberText(read) + ", not positive", fallback);
+    const std::string problem = FloatProblem(read, low, high, positive);
+    if (!problem.empty()) {
+        Complain(key, problem, fallback);
         return;
     }
     value = read;
@@ -73,13 +97,10 @@ void ReadInt(const char* key, int& value, int low, int high) {
         return;
     }
     const double exact = scripts.GetGlobal<double>(key);
-    if (std::isfinite(exact) && exact != std::floor(exact)) {
-        Complain(key, "is " + NumberText(exact) + ", not a whole number", fallback);
-        return;
-    }
     const int read = scripts.GetGlobal<int>(key);
-    if (read < low || read > high) {
-        Complain(key, "is out of range", fallback);
+    const std::string problem = IntProblem(exact, read, low, high);
+    if (!problem.empty()) {
+        Complain(key, problem, fallback);
         return;
     }
     value = read;
@@ -185,6 +206,50 @@ int PublishBody(lua_State* L, void*) {
     return 0;
 }
 
+// Values scripts set with Game.SetConfig, kept until the next round begins.
+struct ScriptConfig {
+    bool hasPlayerSpeed = false;
+    bool hasBulletSpeed = false;
+    bool hasBaseBulletNumber = false;
+    float playerSpeed = 0.0f;
+    float bulletSpeed = 0.0f;
+    int baseBulletNumber = 0;
+};
+
+ScriptConfig gScriptConfig;
+
+// Game.SetConfig's check: the keys a script may set during the game, with the
+// checks cfg.lua's values get.
+bool SetConfigFromScript(const char* key, double value, std::string& problem) {
+    const std::string name = key;
+    if (name == "kPlayerSpeed" || name == "kBulletSpeed") {
+        problem = FloatProblem(value, -kHugeNumber, kHugeNumber, true);
+        if (!problem.empty()) {
+            problem = name + " " + problem;
+            return false;
+        }
+        const bool player = name == "kPlayerSpeed";
+        (player ? gScriptConfig.hasPlayerSpeed : gScriptConfig.hasBulletSpeed) = true;
+        (player ? gScriptConfig.playerSpeed : gScriptConfig.bulletSpeed) =
+            static_cast<float>(value);
+        return true;
+    }
+    if (name == "kBaseBulletNumber") {
+        const int read = util::RoundToInt(value);
+        problem = IntProblem(value, read, -kMaxBaseBulletNumber, kMaxBaseBulletNumber);
+        if (!problem.empty()) {
+            problem = name + " " + problem;
+            return false;
+        }
+        gScriptConfig.hasBaseBulletNumber = true;
+        gScriptConfig.baseBulletNumber = read;
+        return true;
+    }
+    problem = "key \"" + name +
+              "\" cannot be set; the keys are kPlayerSpeed, kBulletSpeed and kBaseBulletNumber";
+    return false;
+}
+
 // Writes the values in use back to the script globals, so the resource
 // script lays out its interface for the window the game opens. Runs in a
 // protected call: pushing a key may run a script finaliser that raises.
@@ -246,22 +311,40 @@ void ResetGameConfig() {
     kBaseBulletNumber = kDefaultBaseBulletNumber;
     kVerticalSync = kDefaultVerticalSync;
     kFrameLimit = kDefaultFrameLimit;
+    gScriptConfig = ScriptConfig();
+}
+
+bool ApplyScriptConfig() {
+    ScriptConfig& given = gScriptConfig;
+    if (given.hasPlayerSpeed) {
+        kPlayerSpeed = given.playerSpeed;
+    }
+    if (given.hasBulletSpeed) {
+        kBulletSpeed = given.bulletSpeed;
+    }
+    const bool bulletsChanged =
+        given.hasBaseBulletNumber && given.baseBulletNumber != kBaseBulletNumber;
+    if (given.hasBaseBulletNumber) {
+        kBaseBulletNumber = given.baseBulletNumber;
+    }
+    given = ScriptConfig();
+    return bulletsChanged;
 }
 
 void LoadGameConfig(const std::string& resourceBase, const std::string& givenFolder) {
     util::Logger::GetInstance().Log("begin loading game config", 1);
+    InstallConfigSetter(SetConfigFromScript);
     CheckResourceFolder();
     // Either script may attach interfaces to the screens, by name.
     DeclareScreens();
     ScriptManager::GetInstance().RunFile(kResDir + "scripts/cfg.lua");
-    constexpr float kHuge = 1e30f;
     ReadFloat("kWidth", kWidth, 1.0f, kMaxWindowSide);
     ReadFloat("kHeight", kHeight, 1.0f, kMaxWindowSide);
     ReadString("kTitle", kTitle);
     ReadString("kResDir", kResDir);
     EndWithSlash(kResDir);
-    ReadFloat("kPlayerSpeed", kPlayerSpeed, -kHuge, kHuge, true);
-    ReadFloat("kBulletSpeed", kBulletSpeed, -kHuge, kHuge, true);
+    ReadFloat("kPlayerSpeed", kPlayerSpeed, -kHugeNumber, kHugeNumber, true);
+    ReadFloat("kBulletSpeed", kBulletSpeed, -kHugeNumber, kHugeNumber, true);
     ReadInt("kBaseBulletNumber", kBaseBulletNumber, -kMaxBaseBulletNumber, kMaxBaseBulletNumber);
     ReadOptionalBool("kVerticalSync", kVerticalSync);
     ReadOptionalInt("kFrameLimit", kFrameLimit, 0, kMaxFrameLimit);
@@ -271,6 +354,7 @@ void LoadGameConfig(const std::string& resourceBase, const std::string& givenFol
 
 void LoadGameResources() {
     util::Logger::GetInstance().Log("begin loading game resources", 1);
+    InstallConfigSetter(SetConfigFromScript);
     CheckResourceFolder();
     DeclareScreens();
     ScriptManager::GetInstance().RunFile(kResDir + "scripts/load_res.lua");

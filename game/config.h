@@ -49,4 +49,12 @@ void LoadGameConfig(const std::string& resourceBase = "", const std::string& giv
 // Runs kResDir + "scripts/load_res.lua".
 void LoadGameResources();
 
+// Both loaders make Game.SetConfig(key, value) take kPlayerSpeed,
+// kBulletSpeed and kBaseBulletNumber with the checks cfg.lua's values get;
+// the values wait until the next round begins. This puts them in force (the
+// world calls it as a round begins, and once as it is made, for values set by
+// the start-up scripts) and forgets them; true when kBaseBulletNumber changed,
+// so a round already made must fill its bullet schedule anew.
+bool ApplyScriptConfig();
+
 #endif  // ZARVOK_GAME_CONFIG_H

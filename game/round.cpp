@@ -55,6 +55,11 @@ void Round::FillPacketSchedule() {
     }
 }
 
+void Round::ScheduleBulletsAnew() {
+    bulletSchedule_.clear();
+    FillBulletSchedule();
+}
+
 void Round::Start() {
     Log("begin playing");
 }

@@ -44,6 +44,9 @@ public:
 
     // The round starts: logs "begin playing".
     void Start();
+    // Fills the bullet schedule anew from the current kBaseBulletNumber, for
+    // a round made before the count changed. Only before Start.
+    void ScheduleBulletsAnew();
 
     // A frame before the round starts: the player takes its step; the clock
     // and the schedules wait.

@@ -2,6 +2,7 @@
 
 #include <SFML/Window/Keyboard.hpp>
 
+#include "engine/game_events.h"
 #include "engine/input_mgr.h"
 #include "engine/music_player.h"
 #include "engine/screen_roots.h"
@@ -28,9 +29,16 @@ World::Music::~Music() {
 
 World::World() {
     util::Logger::GetInstance().Log("creating world", 1);
+    // Values the start-up scripts set with Game.SetConfig hold from the
+    // title screen on.
+    if (ApplyScriptConfig()) {
+        round_.ScheduleBulletsAnew();
+    }
+    InstallRoundControl(this);
 }
 
 World::~World() {
+    InstallRoundControl(nullptr);
     // The interfaces scripts attached go with the world. In the game the
     // interpreter is closed by then (main closes it first, so that script
     // finalisers run while everything is alive): the click handlers left in
@@ -42,9 +50,44 @@ const sf::Music& World::GetMusic() const {
     return MusicPlayer::GetInstance().Stream();
 }
 
+RoundFacts World::GetRoundFacts() const {
+    RoundFacts facts;
+    facts.screen = ScreenName(screen_);
+    // The round runs on behind the fail screen: its result stays what it was
+    // at the hit.
+    facts.time = round_.IsOver() ? round_.GetDeathTime() : round_.GetTime();
+    facts.bullets = round_.BulletsInFlight();
+    facts.maxBullets = round_.GetMaxBullets();
+    facts.packets = round_.GetPacketsCollected();
+    facts.packetsOnField = round_.PacketsOnField();
+    return facts;
+}
+
+bool World::RequestStartRound() {
+    if (screen_ == Screen::Play) {
+        return false;
+    }
+    startRequested_ = true;
+    return true;
+}
+
+bool World::TakeStartRequest() {
+    const bool requested = startRequested_;
+    startRequested_ = false;
+    return requested;
+}
+
+void World::FireFrameEvents(float dt) {
+    for (const InputManager::KeyEdge& edge : InputManager::GetInstance().FrameKeys()) {
+        FireKey(edge.key, edge.pressed);
+    }
+    FireFrame(dt);
+}
+
 void World::Update(float dt) {
     ReapDonateOpeners();
     ScreenRoots::GetInstance().Update(ScreenName(screen_), dt);
+    FireFrameEvents(dt);
     switch (screen_) {
         case Screen::Title:
             UpdateTitle(dt);
@@ -60,17 +103,23 @@ void World::Update(float dt) {
 
 void World::UpdateTitle(float dt) {
     round_.Wait(dt);
-    if (StartKeyReleased()) {
+    if (StartKeyReleased() || TakeStartRequest()) {
         StartRound();
     }
 }
 
 void World::UpdatePlay(float dt) {
+    const int packetsBefore = round_.GetPacketsCollected();
     round_.Update(dt);
+    for (int packets = packetsBefore + 1; packets <= round_.GetPacketsCollected(); ++packets) {
+        FirePacketCollected(packets);
+    }
     // The fail screen takes over in the frame of the hit, and already answers
     // the start key in it.
     if (round_.IsOver()) {
         screen_ = Screen::Fail;
+        FireRoundEnd(round_.GetDeathTime(), round_.GetMaxBullets(), round_.GetPacketsCollected());
+        FireScreen(ScreenName(screen_));
         AnswerFailScreen(dt);
     }
 }
@@ -83,15 +132,22 @@ void World::UpdateFail(float dt) {
 
 void World::AnswerFailScreen(float dt) {
     failScreen_.Update(dt);
-    if (StartKeyReleased()) {
+    if (StartKeyReleased() || TakeStartRequest()) {
         round_ = Round();
         StartRound();
     }
 }
 
 void World::StartRound() {
+    startRequested_ = false;
+    // Values scripts set with Game.SetConfig hold from this round on.
+    if (ApplyScriptConfig()) {
+        round_.ScheduleBulletsAnew();
+    }
     screen_ = Screen::Play;
     round_.Start();
+    FireRoundStart();
+    FireScreen(ScreenName(screen_));
 }
 
 void World::Draw(sf::RenderTarget& target) {

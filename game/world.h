@@ -7,6 +7,7 @@
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 
+#include "engine/game_control.h"
 #include "engine/ui_button.h"
 #include "game/fail_screen.h"
 #include "game/hud.h"
@@ -20,11 +21,14 @@
 // screen over the round running on, until Space or Return is released again
 // and a new round starts. Over each screen it draws, last, the interface
 // scripts attached to it (engine/screen_roots), and updates that interface
-// first in every frame.
-class World {
+// first in every frame. Scripts hear of the frame, the keys, the rounds and
+// the screens through the game's events (engine/game_events), read the round
+// and ask for a start through the round control the world installs
+// (engine/game_control).
+class World : private RoundControl {
 public:
     World();
-    ~World();
+    ~World() override;
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
@@ -55,6 +59,13 @@ private:
         ~Music();
     };
 
+    RoundFacts GetRoundFacts() const override;
+    bool RequestStartRound() override;
+    // True once for a start scripts asked for (Game.StartRound).
+    bool TakeStartRequest();
+    // The frame's keys, then the frame itself, for scripts.
+    void FireFrameEvents(float dt);
+
     void UpdateTitle(float dt);
     void UpdatePlay(float dt);
     void UpdateFail(float dt);
@@ -63,6 +74,7 @@ private:
     void StartRound();
 
     Screen screen_ = Screen::Title;
+    bool startRequested_ = false;
     Round round_;
     Music music_;
     Hud hud_;
