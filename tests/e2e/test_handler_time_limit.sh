@@ -3,7 +3,8 @@
 # stopped after the handler time limit, told with its file and line, and the
 # game goes on: a round starts with Space and Escape quits cleanly. A start-up
 # script caught in an endless loop is stopped after the start-up limit, fails
-# like any script error, and the game starts with what it loaded.
+# like any script error, and the game starts with what it loaded. A frame
+# handler caught in an endless loop slows the game, which still quits on Escape.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 e2e_copy_resources
@@ -46,7 +47,28 @@ wait_log "begin playing" 20
 quit_game
 expect_no_assertion
 
+# A frame handler that never ends runs every frame: each call is stopped, so
+# the game goes on, slowly, and Escape still quits.
+rm -f "$WORK/zarvok.log" "$WORK/stderr.txt"
+cp "$ROOT/res_zarvok/scripts/load_res.lua" "$WORK/res_zarvok/scripts/load_res.lua"
+cat >>"$WORK/res_zarvok/scripts/load_res.lua" <<'LUA'
+
+Game.On("frame", function(dt)
+    while true do end
+end)
+LUA
+start_game
+for i in $(seq 1 100); do
+    grep -q "handler failed" "$WORK/stderr.txt" && break
+    sleep 0.1
+done
+grep -qE "^zarvok: res_zarvok/scripts/load_res.lua:145: frame handler failed: stopped: ran longer than the time limit of 0.25 s$" \
+    "$WORK/stderr.txt" || fail "the stopped frame handler is not told: $(grep zarvok: "$WORK/stderr.txt" | tail -n 3)"
+quit_game
+expect_no_assertion
+
 # A start-up script that never ends.
+cp "$ROOT/res_zarvok/scripts/load_res.lua" "$WORK/res_zarvok/scripts/load_res.lua"
 rm -f "$WORK/zarvok.log" "$WORK/stderr.txt"
 cat >>"$WORK/res_zarvok/scripts/load_res.lua" <<'LUA'
 
@@ -55,7 +77,7 @@ LUA
 start_game
 grep -qxF "fail res_zarvok/scripts/load_res.lua" "$WORK/zarvok.log" ||
     fail "the endless resource script is not logged as failed"
-grep -qxF "zarvok: script res_zarvok/scripts/load_res.lua failed: res_zarvok/scripts/load_res.lua:151: stopped: ran longer than the time limit of 5 s" \
+grep -qxF "zarvok: script res_zarvok/scripts/load_res.lua failed: res_zarvok/scripts/load_res.lua:144: stopped: ran longer than the time limit of 5 s" \
     "$WORK/stderr.txt" || fail "the stopped script is not told with its place: $(grep zarvok: "$WORK/stderr.txt" | tail -n 3)"
 tap_key space
 wait_log "begin playing" 20
