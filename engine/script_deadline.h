@@ -9,8 +9,8 @@
 // script that catches the error with pcall is stopped again at its next
 // instruction, and the error reaches the protected call of the game.
 //
-// Deadlines nest: a handler that runs another limited call (a click handler
-// that starts a round whose event handlers run) arms an inner deadline; the
+// Deadlines nest: a limited call that leads to another (a handler whose call
+// reaches code that calls another handler) arms an inner deadline; the
 // earlier of the two holds while it lasts, and the outer one is back when the
 // inner ends. Script code only is counted: a loop inside one native function
 // (a huge string.rep) is not interrupted. Coroutines inherit the hook from the
