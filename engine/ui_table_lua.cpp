@@ -1,10 +1,13 @@
 #include "engine/ui_table_lua.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/string_mgr.h"
 #include "engine/ui_label.h"
 #include "engine/ui_lua.h"
+#include "engine/ui_progressbar.h"
 #include "engine/ui_widget.h"
 #include "util/lua_base.h"
 #include "util/report.h"
@@ -13,6 +16,11 @@
 // object with a destructor exists: the error leaves by longjmp.
 
 namespace {
+
+// The range of a progress bar's value for scripts: a percentage of its
+// maximum, which scripts cannot change (100).
+constexpr lua_Number kMinBarValue = 0.0;
+constexpr lua_Number kMaxBarValue = 100.0;
 
 int SetVisibleFromScript(lua_State* L, const char* function, bool visible) {
     UIWidget* widget = CheckScriptWidget(L, 1, function, 1);
@@ -97,10 +105,65 @@ int SetPosition(lua_State* L) {
     return 1;
 }
 
+// The progress bar at argument 1, or null after telling why not (a value
+// that is not a live widget is told by CheckScriptWidget).
+UIProgressbar* ProgressbarAt(lua_State* L, const char* function) {
+    UIWidget* widget = CheckScriptWidget(L, 1, function, 1);
+    if (widget == nullptr) {
+        return nullptr;
+    }
+    auto* bar = dynamic_cast<UIProgressbar*>(widget);
+    if (bar == nullptr) {
+        util::ReportOnce(L, std::string(function) + ": argument 1 (bar) must be a Progressbar");
+    }
+    return bar;
+}
+
+// Tells of a value SetValue cannot take as given, in a fixed buffer.
+void ReportBarValue(lua_State* L, lua_Number asked, float used) {
+    char line[160];
+    if (std::isnan(asked)) {
+        std::snprintf(line, sizeof line, "UI.SetValue: value is not a number (NaN); unchanged");
+    } else {
+        std::snprintf(line, sizeof line, "UI.SetValue: value %.14g is outside 0 to 100; %g is used",
+                      asked, static_cast<double>(used));
+    }
+    util::ReportOnce(L, line);
+}
+
+// UI.SetValue(bar, value) -> the value now in effect, or false
+int SetValue(lua_State* L) {
+    const lua_Number asked = util::CheckNumberArg(L, 2, "UI.SetValue", "value");
+    UIProgressbar* bar = ProgressbarAt(L, "UI.SetValue");
+    if (bar == nullptr) {
+        lua_pushboolean(L, 0);
+        return 1;
+    }
+    if (!std::isnan(asked)) {
+        bar->SetValue(static_cast<float>(std::fmin(std::fmax(asked, kMinBarValue), kMaxBarValue)));
+    }
+    if (!(asked >= kMinBarValue && asked <= kMaxBarValue)) {
+        ReportBarValue(L, asked, bar->GetValue());
+    }
+    lua_pushnumber(L, bar->GetValue());
+    return 1;
+}
+
+// UI.GetValue(bar) -> number, or nil
+int GetValue(lua_State* L) {
+    UIProgressbar* bar = ProgressbarAt(L, "UI.GetValue");
+    if (bar == nullptr) {
+        lua_pushnil(L);
+    } else {
+        lua_pushnumber(L, bar->GetValue());
+    }
+    return 1;
+}
+
 }  // namespace
 
 const luaL_Reg kUILib[] = {
-    {"Show", Show},       {"Hide", Hide},       {"IsVisible", IsVisible},
-    {"SetText", SetText}, {"GetSize", GetSize}, {"SetPosition", SetPosition},
-    {nullptr, nullptr},
+    {"Show", Show},         {"Hide", Hide},         {"IsVisible", IsVisible},
+    {"SetText", SetText},   {"GetSize", GetSize},   {"SetPosition", SetPosition},
+    {"SetValue", SetValue}, {"GetValue", GetValue}, {nullptr, nullptr},
 };

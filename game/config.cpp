@@ -1,9 +1,11 @@
 #include "game/config.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include <lua.hpp>
@@ -26,6 +28,7 @@ constexpr float kDefaultBulletSpeed = 14.0f;
 constexpr int kDefaultBaseBulletNumber = 0;
 constexpr bool kDefaultVerticalSync = false;
 constexpr int kDefaultFrameLimit = 0;
+const char* const kDefaultDonateUrl = "https://zarvok.example.org/donate";
 constexpr int kMaxFrameLimit = 10000;
 
 // Bounds that keep a configured value from breaking the window or the
@@ -144,6 +147,64 @@ void ReadOptionalBool(const char* key, bool& value) {
     value = read;
 }
 
+// Why `url` is refused as the donation address, or "" when it is taken: an
+// http:// or https:// address with something after the scheme, and no space
+// or control character (the address goes to the desktop's opener as it is).
+std::string UrlProblem(const std::string& url) {
+    const auto starts = [&url](const char* scheme) {
+        const std::size_t length = std::strlen(scheme);
+        if (url.size() <= length) {
+            return false;
+        }
+        for (std::size_t i = 0; i < length; ++i) {
+            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!starts("http://") && !starts("https://")) {
+        return "is \"" + url + "\", not an http:// or https:// address";
+    }
+    for (const char c : url) {
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) {
+            return "holds a space or a control character";
+        }
+    }
+    return std::string();
+}
+
+// The optional donation address: nil keeps the default, "" hides the button.
+void ReadOptionalUrl(const char* key, std::string& value) {
+    if (IsGlobalNil(key)) {
+        return;
+    }
+    ScriptManager& scripts = ScriptManager::GetInstance();
+    lua_State* L = scripts.GetState();
+    if (!scripts.PushRawGlobal(key)) {
+        return;
+    }
+    const int type = lua_type(L, -1);
+    const std::string shown =
+        type == LUA_TNUMBER ? NumberText(lua_tonumber(L, -1)) : luaL_typename(L, -1);
+    lua_pop(L, 1);
+    if (type != LUA_TSTRING) {
+        Complain(key, "is " + shown + ", not a string", "\"" + value + "\"");
+        return;
+    }
+    const std::string read = scripts.GetGlobal<std::string>(key);
+    if (read.empty()) {
+        value = read;
+        return;
+    }
+    const std::string problem = UrlProblem(read);
+    if (!problem.empty()) {
+        Complain(key, problem, "\"" + value + "\"");
+        return;
+    }
+    value = read;
+}
+
 void ReadOptionalInt(const char* key, int& value, int low, int high) {
     if (!IsGlobalNil(key)) {
         ReadInt(key, value, low, high);
@@ -203,6 +264,7 @@ int PublishBody(lua_State* L, void*) {
     lua_pushboolean(L, kVerticalSync ? 1 : 0);
     lua_rawset(L, LUA_GLOBALSINDEX);
     SetGlobalNumber(L, "kFrameLimit", kFrameLimit);
+    SetGlobalString(L, "kDonateUrl", kDonateUrl);
     return 0;
 }
 
@@ -298,6 +360,7 @@ float kBulletSpeed = kDefaultBulletSpeed;
 int kBaseBulletNumber = kDefaultBaseBulletNumber;
 bool kVerticalSync = kDefaultVerticalSync;
 int kFrameLimit = kDefaultFrameLimit;
+std::string kDonateUrl = kDefaultDonateUrl;
 
 const char* const kLogFileName = "zarvok.log";
 
@@ -311,6 +374,7 @@ void ResetGameConfig() {
     kBaseBulletNumber = kDefaultBaseBulletNumber;
     kVerticalSync = kDefaultVerticalSync;
     kFrameLimit = kDefaultFrameLimit;
+    kDonateUrl = kDefaultDonateUrl;
     gScriptConfig = ScriptConfig();
 }
 
@@ -348,6 +412,7 @@ void LoadGameConfig(const std::string& resourceBase, const std::string& givenFol
     ReadInt("kBaseBulletNumber", kBaseBulletNumber, -kMaxBaseBulletNumber, kMaxBaseBulletNumber);
     ReadOptionalBool("kVerticalSync", kVerticalSync);
     ReadOptionalInt("kFrameLimit", kFrameLimit, 0, kMaxFrameLimit);
+    ReadOptionalUrl("kDonateUrl", kDonateUrl);
     ResolveResourceFolder(resourceBase, givenFolder);
     PublishGameConfig();
 }

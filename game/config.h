@@ -19,6 +19,9 @@ extern int kBaseBulletNumber;  // bullets in the first wave
 // as it can.
 extern bool kVerticalSync;  // wait for the display's refresh after each frame
 extern int kFrameLimit;     // at most this many frames a second; 0 for no limit
+// Optional key: the donation page the donate button opens, an http:// or
+// https:// address; "" hides the button.
+extern std::string kDonateUrl;
 
 // The log file, in the working directory.
 extern const char* const kLogFileName;
@@ -29,7 +32,7 @@ void ResetGameConfig();
 // Both loaders declare the game's screens (game/screen.h) before the script
 // runs, so it can attach interfaces to them.
 //
-// Runs kResDir + "scripts/cfg.lua" and reads the seven keys, then the two
+// Runs kResDir + "scripts/cfg.lua" and reads the seven keys, then the three
 // optional ones. A key that is missing, of the wrong type or out of range
 // keeps its default and is named on standard error; so do speeds that are not
 // positive and a bullet count that is not a whole number. An optional key is

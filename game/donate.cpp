@@ -10,11 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "game/config.h"
 #include "util/report.h"
 
 extern char** environ;
-
-const char* const kDonatePageUrl = "https://zarvok.example.org/donate";
 
 namespace {
 
@@ -40,7 +39,7 @@ void OnDonateClicked(UIWidget*) {
     ReapDonateOpeners();
     // posix_spawnp takes non-const strings; these copies outlive the call.
     char program[] = "xdg-open";
-    std::vector<char> url(kDonatePageUrl, kDonatePageUrl + std::strlen(kDonatePageUrl) + 1);
+    std::vector<char> url(kDonateUrl.c_str(), kDonateUrl.c_str() + kDonateUrl.size() + 1);
     char* argv[] = {program, url.data(), nullptr};
     // The opener (and the browser it may start, which can outlive the game)
     // gets standard input and nothing else of the game's: no log file, no

@@ -1,6 +1,7 @@
 #include "game/fail_screen.h"
 
 #include "engine/animation.h"
+#include "engine/game_control.h"
 #include "engine/image_mgr.h"
 #include "game/config.h"
 #include "game/donate.h"
@@ -24,6 +25,7 @@ FailScreen::FailScreen() {
     maxBullets_ = MakeHudText(kResultSize, layout_.results[1]);
     packetsCollected_ = MakeHudText(kResultSize, layout_.results[2]);
     SetUpDonateButton();
+    donateShown_ = !kDonateUrl.empty();
 }
 
 void FailScreen::SetUpDonateButton() {
@@ -39,22 +41,26 @@ void FailScreen::SetUpDonateButton() {
 }
 
 void FailScreen::Update(float dt) {
-    donateButton_.Update(dt);
+    if (donateShown_) {
+        donateButton_.Update(dt);
+    }
 }
 
 void FailScreen::DrawBehind(sf::RenderTarget& target) {
-    if (!layout_.buttonOverImage) {
+    if (donateShown_ && !layout_.buttonOverImage) {
         donateButton_.Draw(target);
     }
 }
 
 void FailScreen::DrawOver(const Round& round, sf::RenderTarget& target) {
     target.draw(image_);
-    DrawHudText(deathTime_, "%f", round.GetDeathTime(), target);
-    DrawHudText(maxBullets_, "%d", round.GetMaxBullets(), target);
-    DrawHudText(packetsCollected_, "%d", round.GetPacketsCollected(), target);
+    if (CountersShown()) {
+        DrawHudText(deathTime_, "%f", round.GetDeathTime(), target);
+        DrawHudText(maxBullets_, "%d", round.GetMaxBullets(), target);
+        DrawHudText(packetsCollected_, "%d", round.GetPacketsCollected(), target);
+    }
     // Only in a window too small for both side by side.
-    if (layout_.buttonOverImage) {
+    if (donateShown_ && layout_.buttonOverImage) {
         donateButton_.Draw(target);
     }
 }

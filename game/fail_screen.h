@@ -15,7 +15,9 @@
 // button (58 x 23, showing the image "donate", opening the donation page when
 // clicked) are placed around it by LayOutFailScreen. The button lies under
 // the round's sprites, except in a window too small for it beside the image,
-// where it is drawn over the image.
+// where it is drawn over the image. With kDonateUrl "" there is no button: it
+// neither draws nor answers the mouse. The results are left out while scripts
+// hide the game's counters (Game.ShowCounters).
 class FailScreen {
 public:
     FailScreen();
@@ -43,6 +45,7 @@ private:
     sf::Text maxBullets_;
     sf::Text packetsCollected_;
     UIButton donateButton_;
+    bool donateShown_ = true;
 };
 
 #endif  // ZARVOK_GAME_FAIL_SCREEN_H

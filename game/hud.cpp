@@ -1,6 +1,7 @@
 #include "game/hud.h"
 
 #include "engine/default_font.h"
+#include "engine/game_control.h"
 #include "game/config.h"
 
 namespace {
@@ -25,6 +26,9 @@ Hud::Hud()
       packets_(MakeHudText(kCounterSize, {kWidth - 100, 10.0f})) {}
 
 void Hud::Draw(const Round& round, sf::RenderTarget& target) {
+    if (!CountersShown()) {
+        return;
+    }
     DrawHudText(time_, "Time : %f", round.GetTime(), target);
     DrawHudText(bullets_, "Bullets : %d", round.BulletsInFlight(), target);
     DrawHudText(packets_, "Packets : %d", round.PacketsOnField(), target);

@@ -25,7 +25,8 @@ void DrawHudText(sf::Text& text, const char* format, T value, sf::RenderTarget& 
 }
 
 // The round's time, its bullets in flight and its packets waiting on the
-// field, at size 15 along the top of the window, on every screen.
+// field, at size 15 along the top of the window, on every screen, unless
+// scripts hide them (Game.ShowCounters).
 class Hud {
 public:
     Hud();

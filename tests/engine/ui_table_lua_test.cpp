@@ -1,5 +1,6 @@
 #include "engine/ui_table_lua.h"
 
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,7 +9,10 @@
 #include "engine/script_widget_test_support.h"
 #include "engine/string_mgr.h"
 #include "engine/ui_label.h"
+#include "engine/ui_progressbar.h"
+#include "engine/ui_test_support.h"
 #include "support/assert_capture.h"
+#include "support/temp_dir.h"
 
 using scripttest::Bool;
 using scripttest::Messages;
@@ -85,6 +89,51 @@ TEST_F(UITableTest, SetPositionMovesTheSubtreeAndGetSizeReadsTheRectangle) {
     EXPECT_EQ(scripttest::Widget("child")->GetPosition(), sf::Vector2f(120, 230));
 }
 
+// A progress bar's value starts at 0 (the fill one pixel wide) and follows
+// UI.SetValue within 0 to 100; values outside are kept within with a message,
+// NaN changes nothing.
+TEST_F(UITableTest, SetValueAndGetValueReadAndCutTheFill) {
+    TempDir dir;
+    const std::string fill = uitest::LoadTestImage(dir, 10, 10, sf::Color::Green);
+    ASSERT_EQ(RunLua("bar = Progressbar{width = 200, height = 10, midAnim = '" + fill +
+                     "'}\nstart = UI.GetValue(bar)"),
+              "");
+    auto* bar = dynamic_cast<UIProgressbar*>(scripttest::Widget("bar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(Number("start"), 0);
+    const auto fillWidth = [bar] { return bar->GetAnimation("_mid").getGlobalBounds().width; };
+    EXPECT_FLOAT_EQ(fillWidth(), 1.0f);
+    const struct {
+        const char* value;
+        double used;
+        const char* message;  // "" for none
+    } cases[] = {
+        {"50", 50, ""},
+        {"100", 100, ""},
+        {"'25'", 25, ""},
+        {"0", 0, ""},
+        {"130", 100, "UI.SetValue: value 130 is outside 0 to 100; 100 is used"},
+        {"-4", 0, "UI.SetValue: value -4 is outside 0 to 100; 0 is used"},
+        {"0/0", 0, "UI.SetValue: value is not a number (NaN); unchanged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Messages messages;
+        ASSERT_EQ(RunLua(std::string("\nresult = UI.SetValue(bar, ") + c.value +
+                             ")\nnow = UI.GetValue(bar)",
+                         "@bar.lua"),
+                  "");
+        EXPECT_EQ(Number("result"), c.used);
+        EXPECT_EQ(Number("now"), c.used);
+        EXPECT_FLOAT_EQ(fillWidth(), std::max(static_cast<float>(c.used) * 2.0f, 1.0f));
+        if (*c.message == '\0') {
+            EXPECT_TRUE(messages.Told().empty()) << messages.All();
+        } else {
+            EXPECT_EQ(messages.All(), std::string("bar.lua:2: ") + c.message + "\n");
+        }
+    }
+}
+
 // Every function refuses values that are no live widget with a message and
 // false (GetSize with nothing); keys and coordinates of the wrong type are
 // script errors.
@@ -103,6 +152,10 @@ TEST_F(UITableTest, BadArgumentsAreReported) {
         {"result = UI.SetText('label', 'uitable_short')", "UI.SetText: argument 1"},
         {"result = UI.GetSize({})", "UI.GetSize: argument 1 (widget)"},
         {"result = UI.SetPosition(true, 1, 2)", "UI.SetPosition: argument 1 (widget)"},
+        {"result = UI.SetValue(Button{}, 5)",
+         "UI.SetValue: argument 1 (bar) must be a Progressbar"},
+        {"result = UI.GetValue(Label{})", "UI.GetValue: argument 1 (bar) must be a Progressbar"},
+        {"result = UI.GetValue(nil)", "UI.GetValue: argument 1 (widget)"},
     };
     int line = 0;
     for (const auto& c : cases) {
@@ -124,7 +177,7 @@ TEST_F(UITableTest, BadArgumentsAreReported) {
         EXPECT_NE(told.find(c.message), std::string::npos) << messages.All();
     }
     for (const char* call : {"UI.SetText(Label{}, nil)", "UI.SetPosition(Button{}, 'x', 1)",
-                             "UI.SetPosition(Button{}, 1)"}) {
+                             "UI.SetPosition(Button{}, 1)", "UI.SetValue(Progressbar{}, {})"}) {
         SCOPED_TRACE(call);
         const std::string error = RunLua(call);
         EXPECT_NE(error.find("must be a"), std::string::npos) << error;

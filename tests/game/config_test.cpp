@@ -21,7 +21,7 @@ protected:
         ResetGameConfig();
         luaL_dostring(ScriptManager::GetInstance().GetState(),
                       "kWidth, kHeight, kTitle, kResDir, kPlayerSpeed, kBulletSpeed, "
-                      "kBaseBulletNumber, kVerticalSync, kFrameLimit = nil");
+                      "kBaseBulletNumber, kVerticalSync, kFrameLimit, kDonateUrl = nil");
     }
     void TearDown() override { ResetGameConfig(); }
 
@@ -200,6 +200,52 @@ TEST_F(GameConfigTest, FramePacingKeysAreOptionalAndWrongValuesKeepTheDefault) {
             EXPECT_EQ(err, "") << c.keys;
         } else {
             EXPECT_NE(err.find(c.message), std::string::npos) << c.keys << ": " << err;
+        }
+    }
+}
+
+// The donation address: optional, http:// or https:// only, "" for no donate
+// button; anything else keeps the default with a message naming the key.
+TEST_F(GameConfigTest, DonateUrlTakesOnlyWebAddressesOrNothing) {
+    const std::string all =
+        "kWidth = 760; kHeight = 520; kTitle = 'Zarvok'; kResDir = 'res_zarvok/'\n"
+        "kPlayerSpeed = 180; kBulletSpeed = 14; kBaseBulletNumber = 0\n";
+    const std::string standard = "https://zarvok.example.org/donate";
+    const struct {
+        const char* key;
+        const char* used;     // null for the default
+        const char* message;  // "" for none
+    } cases[] = {
+        {"", nullptr, ""},
+        {"kDonateUrl = 'https://example.net/give?x=1'", "https://example.net/give?x=1", ""},
+        {"kDonateUrl = 'http://example.net/'", "http://example.net/", ""},
+        {"kDonateUrl = 'HTTPS://example.net/'", "HTTPS://example.net/", ""},
+        {"kDonateUrl = ''", "", ""},
+        {"kDonateUrl = 'ftp://example.net/'", nullptr,
+         "configuration key kDonateUrl is \"ftp://example.net/\", not an http:// or https:// "
+         "address; using the default \"https://zarvok.example.org/donate\""},
+        {"kDonateUrl = 'file:///etc/passwd'", nullptr, "configuration key kDonateUrl is"},
+        {"kDonateUrl = 'https://'", nullptr, "not an http:// or https:// address"},
+        {"kDonateUrl = '--help'", nullptr, "not an http:// or https:// address"},
+        {"kDonateUrl = 'https://a b'", nullptr,
+         "configuration key kDonateUrl holds a space or a control character; using the default"},
+        {"kDonateUrl = 42", nullptr, "configuration key kDonateUrl is 42, not a string; using"},
+        {"kDonateUrl = true", nullptr,
+         "configuration key kDonateUrl is boolean, not a string; using"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ResetGameConfig();
+        luaL_dostring(ScriptManager::GetInstance().GetState(), "kDonateUrl = nil");
+        const std::string err = Load(all + c.key + "\n");
+        const std::string used = c.used != nullptr ? c.used : standard;
+        EXPECT_EQ(kDonateUrl, used);
+        // The global tells the address in use.
+        EXPECT_EQ(ScriptManager::GetInstance().GetGlobal<std::string>("kDonateUrl"), used);
+        if (*c.message == '\0') {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_NE(err.find(c.message), std::string::npos) << err;
         }
     }
 }

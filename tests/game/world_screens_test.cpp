@@ -8,8 +8,11 @@
 #include "engine/default_font.h"
 #include "engine/image_mgr.h"
 #include "engine/screen_roots.h"
+#include "engine/script_widget_test_support.h"
 #include "engine/ui_panel.h"
+#include "engine/ui_test_support.h"
 #include "game/config.h"
+#include "game/donate.h"
 #include "game/world.h"
 #include "game_test_env.h"
 #include "util/random.h"
@@ -209,6 +212,46 @@ TEST_F(WorldScreensTest, DonateButtonIsSetUpAgainAtEveryRestart) {
         Frame(world, 0.01f);
         Frame(world, 0.01f, Tap(sf::Keyboard::Return));
     }
+}
+
+// Game.ShowCounters(false) takes away the counters at the top and the
+// results on the fail screen, and nothing else; true brings them back.
+TEST_F(WorldScreensTest, ScriptsMayHideTheCountersAndResults) {
+    World world;
+    DieAt(world, 2.0f);
+    const sf::Image shown = Render(world);
+    ASSERT_EQ(scripttest::RunLua("Game.ShowCounters(false)"), "");
+    const sf::Image hidden = Render(world);
+    ASSERT_EQ(scripttest::RunLua("Game.ShowCounters(true)"), "");
+    const sf::Image again = Render(world);
+    const sf::Image black = RenderTexts({});
+    EXPECT_GT(Differing(shown, black, 0, 0, 760, 32), 0);
+    EXPECT_EQ(Differing(hidden, black, 0, 0, 760, 32), 0);
+    EXPECT_GT(Differing(shown, black, 385, 336, 200, 90), 0);
+    EXPECT_EQ(Differing(hidden, black, 385, 336, 200, 90), 0);
+    // The fail image, the player and the donate button stay.
+    EXPECT_EQ(Differing(hidden, shown, 0, 32, 760, 300), 0);
+    EXPECT_EQ(hidden.getPixel(380, 311), game_test::ImageColor("donate"));
+    EXPECT_EQ(Differing(again, shown, 0, 0, 760, 520), 0);
+}
+
+// With kDonateUrl "" the fail screen has no donate button: none is drawn and
+// a click where it would be opens nothing.
+TEST_F(WorldScreensTest, AnEmptyDonateUrlLeavesTheButtonOut) {
+    kDonateUrl = "";
+    World world;
+    DieAt(world, 1.0f);
+    EXPECT_EQ(Render(world).getPixel(380, 311), sf::Color::Black);
+    const int before = PendingDonateOpeners();
+    uitest::MoveMouse(380, 311);
+    Frame(world, 0.01f);
+    uitest::PressLeft();
+    Frame(world, 0.01f);
+    uitest::ReleaseLeft();
+    Frame(world, 0.01f);
+    uitest::ResetInput();
+    EXPECT_EQ(PendingDonateOpeners(), before);
+    EXPECT_EQ(world.GetScreen(), Screen::Fail);
 }
 
 }  // namespace
