@@ -127,6 +127,38 @@ TEST(ScriptCallbackTest, AnEndlessHandlerIsStoppedAndTheNextClickWorks) {
     ResetInput();
 }
 
+// Every handler the game calls with arguments (the events) has the same limit.
+TEST(ScriptCallbackTest, AnEndlessEventHandlerIsStopped) {
+    lua_State* L = scripttest::State();
+    std::vector<std::string> told;
+    util::ReportSink previous =
+        util::SetReportSink([&told](const std::string& m) { told.push_back(m); });
+    ASSERT_EQ(RunLua("frames = 0\n"
+                     "function endlessFrame(dt)\n"
+                     "  frames = frames + dt\n"
+                     "  while true do end\n"
+                     "end\n",
+                     "=endless_event.lua"),
+              "");
+    lua_getglobal(L, "endlessFrame");
+    ScriptCallback* callback = ScriptCallback::Make(L, -1, "frame");
+    lua_pop(L, 1);
+    ASSERT_NE(callback, nullptr);
+    const HandlerArg dt = HandlerArg::Of(0.5);
+    testing::internal::CaptureStderr();
+    callback->CallWith(&dt, 1);
+    callback->CallWith(&dt, 1);
+    testing::internal::GetCapturedStderr();
+    util::SetReportSink(std::move(previous));
+    delete callback;
+    EXPECT_EQ(scripttest::Number("frames"), 1.0);
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "endless_event.lua:4: frame handler failed: stopped: ran longer than "
+                        "the time limit of 0.25 s"}));
+    EXPECT_EQ(lua_gethook(L), nullptr);
+    ASSERT_EQ(RunLua("endlessFrame = nil"), "");
+}
+
 // A callback is made only for a function, and only where the interpreter
 // can be told apart: on a coroutine of an interpreter without a marker none
 // is made.
