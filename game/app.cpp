@@ -1,6 +1,7 @@
 #include "game/app.h"
 
 #include <SFML/Window/Event.hpp>
+#include <SFML/Window/Mouse.hpp>
 
 #include "engine/input_mgr.h"
 #include "game/config.h"
@@ -45,6 +46,7 @@ void App::ToggleFullScreen() {
     }
     fullScreen_ = !fullScreen_;
     SetUpWindow();
+    RemapPointer();
 }
 
 void App::SetUpWindow() {
@@ -89,6 +91,16 @@ void App::MapMouse(sf::Event& event) const {
     }
 }
 
+void App::RemapPointer() {
+    sf::Event moved{};
+    moved.type = sf::Event::MouseMoved;
+    const sf::Vector2i pixel = sf::Mouse::getPosition(*this);
+    moved.mouseMove.x = pixel.x;
+    moved.mouseMove.y = pixel.y;
+    MapMouse(moved);
+    InputManager::GetInstance().OnEvent(moved);
+}
+
 void App::DrainEvents() {
     // Closing the window empties its queue, and so does making it anew for a
     // switch to or from full screen: both wait until the last queued event
@@ -108,6 +120,7 @@ void App::DrainEvents() {
         }
         if (event.type == sf::Event::Resized) {
             FitPicture();
+            RemapPointer();
         }
         MapMouse(event);
         InputManager::GetInstance().OnEvent(event);

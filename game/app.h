@@ -24,7 +24,8 @@ public:
     // mouse positions in picture coordinates; a new size fits the picture to
     // the window again. After the last event the window closes if a close
     // request or a released Escape was among them, and otherwise a released
-    // F11 switches between the window and full screen.
+    // F11 switches between the window and full screen. After a new size or a
+    // switch the pointer is mapped into the picture again where it stands.
     void DrainEvents();
 
     // Switches between the window and full screen. The window is made anew;
@@ -44,6 +45,10 @@ private:
     void SetUpWindow();
     void FitPicture();
     void MapMouse(sf::Event& event) const;
+    // The picture moved under a pointer that may not have: hands the input
+    // manager the pointer's place in the picture as it is now, so the next
+    // click goes to what is drawn under it.
+    void RemapPointer();
 
     sf::Vector2f picture_;
     sf::View view_;
