@@ -10,7 +10,8 @@
 #include "engine/animation.h"
 #include "game/entity.h"
 
-// States: 0 alive (moves with W, A, S, D or the arrow keys), 1 exploding (the
+// States: 0 alive (moves with W, A, S, D or the arrow keys, or a gamepad's
+// left stick or directional pad: InputManager::GetPadDirection), 1 exploding (the
 // explosion grows and fades by one step per Update call), 2 gone. The world
 // replaces a gone player by assigning a new one.
 class Player : public Entity {

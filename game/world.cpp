@@ -38,8 +38,7 @@ void Log(const char* message) {
 }
 
 bool StartKeyReleased() {
-    const InputManager& input = InputManager::GetInstance();
-    return input.IsKeyReleased(sf::Keyboard::Space) || input.IsKeyReleased(sf::Keyboard::Enter);
+    return InputManager::GetInstance().IsStartReleased();
 }
 
 bool Touches(const Entity& a, const Entity& b) {
