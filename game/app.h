@@ -17,7 +17,8 @@ public:
     ~App() override;
 
     // Opens the window with the configured size and title: 32 bits per pixel,
-    // resizable with a close button, a 24-bit depth and 8-bit stencil buffer.
+    // resizable with a close button, a 24-bit depth and 8-bit stencil buffer;
+    // or, with kFullscreen, full screen at once.
     void Open();
 
     // Drains the window's event queue: every event goes to the input manager,
@@ -43,6 +44,8 @@ private:
     // What a newly made window needs again: the letterboxed view, key repeat,
     // the icon and the frame pacing.
     void SetUpWindow();
+    // Makes the window anew, full screen or of the picture's size.
+    void MakeWindow();
     void FitPicture();
     void MapMouse(sf::Event& event) const;
     // The picture moved under a pointer that may not have: hands the input

@@ -22,6 +22,7 @@ constexpr float kDefaultBulletSpeed = 14.0f;
 constexpr int kDefaultBaseBulletNumber = 0;
 constexpr bool kDefaultVerticalSync = false;
 constexpr int kDefaultFrameLimit = 0;
+constexpr bool kDefaultFullscreen = false;
 constexpr int kMaxFrameLimit = 10000;
 
 // Bounds that keep a configured value from breaking the window or the
@@ -130,6 +131,14 @@ void ReadOptionalInt(const char* key, int& value, int low, int high) {
     }
 }
 
+// The script global kResDir takes the folder in use.
+void SetScriptResourceFolder() {
+    lua_State* L = ScriptManager::GetInstance().GetState();
+    lua_pushstring(L, "kResDir");
+    lua_pushlstring(L, kResDir.data(), kResDir.size());
+    lua_rawset(L, LUA_GLOBALSINDEX);
+}
+
 // A relative resource folder is taken in `base`; the script global follows,
 // so the resource script builds its paths from the same folder.
 void ResolveResourceFolder(const std::string& base) {
@@ -137,11 +146,10 @@ void ResolveResourceFolder(const std::string& base) {
         return;
     }
     kResDir = base + kResDir;
-    lua_State* L = ScriptManager::GetInstance().GetState();
-    lua_pushstring(L, "kResDir");
-    lua_pushlstring(L, kResDir.data(), kResDir.size());
-    lua_rawset(L, LUA_GLOBALSINDEX);
+    SetScriptResourceFolder();
 }
+
+void ReadConfigKeys();
 
 // kResDir is a plain prefix of every path the game builds: without its final
 // "/" the file names would run into the folder name. An empty prefix (the
@@ -176,6 +184,7 @@ float kBulletSpeed = kDefaultBulletSpeed;
 int kBaseBulletNumber = kDefaultBaseBulletNumber;
 bool kVerticalSync = kDefaultVerticalSync;
 int kFrameLimit = kDefaultFrameLimit;
+bool kFullscreen = kDefaultFullscreen;
 
 // Bullets start on a circle of radius 0.8 x kWidth about the window's middle
 // and are aimed up to kWidth / 6 beside a point of the window (AimBullet). The
@@ -203,12 +212,38 @@ void ResetGameConfig() {
     kBaseBulletNumber = kDefaultBaseBulletNumber;
     kVerticalSync = kDefaultVerticalSync;
     kFrameLimit = kDefaultFrameLimit;
+    kFullscreen = kDefaultFullscreen;
 }
 
 void LoadGameConfig(const std::string& resourceBase) {
     util::Logger::GetInstance().Log("begin loading game config", 1);
     CheckResourceFolder();
     ScriptManager::GetInstance().RunFile(kResDir + "scripts/cfg.lua");
+    ReadConfigKeys();
+    ResolveResourceFolder(resourceBase);
+}
+
+bool LoadUserConfig(const std::string& path, const std::string& resourceBase) {
+    std::error_code ignored;
+    if (path.empty() || !std::filesystem::exists(path, ignored)) {
+        return false;
+    }
+    // The globals the resource folder's script set stay: the player's script
+    // changes only what it sets, and a wrong value keeps the one before.
+    const std::string folderBefore = kResDir;
+    ScriptManager::GetInstance().RunFile(path);
+    ReadConfigKeys();
+    if (kResDir != folderBefore) {
+        ResolveResourceFolder(resourceBase);
+    } else {
+        SetScriptResourceFolder();
+    }
+    return true;
+}
+
+namespace {
+
+void ReadConfigKeys() {
     constexpr float kHuge = 1e30f;
     ReadFloat("kWidth", kWidth, 1.0f, kMaxWindowSide);
     ReadFloat("kHeight", kHeight, 1.0f, kMaxWindowSide);
@@ -220,8 +255,10 @@ void LoadGameConfig(const std::string& resourceBase) {
     ReadInt("kBaseBulletNumber", kBaseBulletNumber, -kMaxBaseBulletNumber, kMaxBaseBulletNumber);
     ReadOptionalBool("kVerticalSync", kVerticalSync);
     ReadOptionalInt("kFrameLimit", kFrameLimit, 0, kMaxFrameLimit);
-    ResolveResourceFolder(resourceBase);
+    ReadOptionalBool("kFullscreen", kFullscreen);
 }
+
+}  // namespace
 
 void LoadGameResources() {
     util::Logger::GetInstance().Log("begin loading game resources", 1);

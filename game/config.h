@@ -16,6 +16,9 @@ extern int kBaseBulletNumber;  // bullets in the first wave
 // as it can.
 extern bool kVerticalSync;  // wait for the display's refresh after each frame
 extern int kFrameLimit;     // at most this many frames a second; 0 for no limit
+// Optional, off by default: the game starts in full screen (F11 still
+// switches).
+extern bool kFullscreen;
 
 // The square in which bullets live, the same bounds on both axes, worked out
 // from kWidth and kHeight (-380 to 1140 at 760 x 520). It holds the circle on
@@ -30,7 +33,7 @@ extern const char* const kLogFileName;
 // Restores every configuration value to its built-in default.
 void ResetGameConfig();
 
-// Runs kResDir + "scripts/cfg.lua" and reads the seven keys, then the two
+// Runs kResDir + "scripts/cfg.lua" and reads the seven keys, then the three
 // optional ones. A key that is missing, of the wrong type or out of range
 // keeps its default and is named on standard error; so do speeds that are not
 // positive and a bullet count that is not a whole number. An optional key is
@@ -39,6 +42,15 @@ void ResetGameConfig();
 // folder ending in "/"; "" for the working directory), and the script global
 // kResDir then holds the same path, for the resource script.
 void LoadGameConfig(const std::string& resourceBase = "");
+
+// Runs the player's own configuration script at `path` after the resource
+// folder's (LoadGameConfig), in the same interpreter, and reads the same keys
+// with the same checks: what it sets replaces what cfg.lua set, and a key it
+// sets wrongly keeps the value before. A kResDir it changes is taken in
+// `resourceBase` as LoadGameConfig does. Without a file at `path` (or with
+// an empty path) nothing runs and the result is false; otherwise true, even
+// when the script failed.
+bool LoadUserConfig(const std::string& path, const std::string& resourceBase = "");
 
 // Runs kResDir + "scripts/load_res.lua".
 void LoadGameResources();

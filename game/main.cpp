@@ -32,13 +32,18 @@ std::string Usage(const GamePaths& paths) {
            "Dodge the bullets, collect the packets.\n"
            "  W A S D or the arrow keys  move\n"
            "  Space or Return (release)  start a round, and again on the fail screen\n"
+           "  a gamepad                  its left stick or pad moves, its first or start\n"
+           "                             button starts a round\n"
            "  F11 (release)              switch between the window and full screen\n"
            "  Escape (release)           quit\n"
            "Resource folder: " +
            paths.resourceFolder + (missing ? " (missing)" : "") +
            "\n"
            "Log file: " +
-           paths.logFile + "\n";
+           paths.logFile +
+           "\n"
+           "Your configuration (read after the resource folder's cfg.lua, when it exists): " +
+           (paths.userConfig.empty() ? "none (no home folder)" : paths.userConfig) + "\n";
 }
 
 void RunGame(const GamePaths& paths) {
@@ -58,6 +63,9 @@ void RunGame(const GamePaths& paths) {
     kResDir = paths.resourceFolder;
     LoadGameConfig(paths.resourceBase);
     startup.NoteScriptRun("The configuration script cfg.lua");
+    if (LoadUserConfig(paths.userConfig, paths.resourceBase)) {
+        startup.NoteScriptRun("Your configuration script " + paths.userConfig);
+    }
     LoadGameResources();
     startup.NoteScriptRun("The resource script load_res.lua");
 

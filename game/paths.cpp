@@ -47,12 +47,33 @@ PathFacts ReadPathFacts() {
         facts.executable = self.string();
     }
     facts.stateHome = Environment("XDG_STATE_HOME");
+    facts.configHome = Environment("XDG_CONFIG_HOME");
     facts.home = Environment("HOME");
     return facts;
 }
 
+namespace {
+
+// $XDG_<kind>_HOME when it is an absolute path, otherwise $HOME/<fallback>;
+// empty without either.
+fs::path UserFolder(const std::string& xdgValue, const std::string& home, const char* fallback) {
+    if (!xdgValue.empty() && fs::path(xdgValue).is_absolute()) {
+        return xdgValue;
+    }
+    if (!home.empty()) {
+        return fs::path(home) / fallback;
+    }
+    return fs::path();
+}
+
+}  // namespace
+
 GamePaths ChooseGamePaths(const PathFacts& facts) {
     GamePaths paths;
+    const fs::path config = UserFolder(facts.configHome, facts.home, ".config");
+    if (!config.empty()) {
+        paths.userConfig = (config / "zarvok" / "cfg.lua").string();
+    }
     if (facts.localResources) {
         paths.resourceFolder = kLocalFolder;
         paths.logFile = kLogName;
@@ -67,12 +88,7 @@ GamePaths ChooseGamePaths(const PathFacts& facts) {
             paths.resourceFolder = paths.resourceBase + kLocalFolder;
         }
     }
-    fs::path state;
-    if (!facts.stateHome.empty() && fs::path(facts.stateHome).is_absolute()) {
-        state = facts.stateHome;
-    } else if (!facts.home.empty()) {
-        state = fs::path(facts.home) / ".local" / "state";
-    }
+    const fs::path state = UserFolder(facts.stateHome, facts.home, ".local/state");
     paths.logFile = state.empty() ? kLogName : (state / "zarvok" / kLogName).string();
     return paths;
 }

@@ -12,6 +12,8 @@ export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 # A game started without res_zarvok/ in its working directory logs to the
 # user's state folder: keep that inside the test's own folder.
 export XDG_STATE_HOME="$WORK/state"
+# Nor is a player's own configuration read from the user's folders.
+export XDG_CONFIG_HOME="$WORK/config"
 
 e2e_cleanup() {
     if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then

@@ -29,26 +29,26 @@ TEST_F(GamePathsTest, ResourcesAndLogFollowWhereTheGameRunsFrom) {
         GamePaths expected;
     } cases[] = {
         {"own res_zarvok/ in the working directory wins",
-         {true, installed, "/state", "/home/u"},
-         {"res_zarvok/", "", "zarvok.log"}},
+         {true, installed, "/state", "/home/u", ""},
+         {"res_zarvok/", "", "zarvok.log", ""}},
         {"installed, state folder from XDG_STATE_HOME",
-         {false, installed, "/state", "/home/u"},
-         {data + "res_zarvok/", data, "/state/zarvok/zarvok.log"}},
+         {false, installed, "/state", "/home/u", ""},
+         {data + "res_zarvok/", data, "/state/zarvok/zarvok.log", ""}},
         {"installed, default state folder",
-         {false, installed, "", "/home/u"},
-         {data + "res_zarvok/", data, "/home/u/.local/state/zarvok/zarvok.log"}},
+         {false, installed, "", "/home/u", ""},
+         {data + "res_zarvok/", data, "/home/u/.local/state/zarvok/zarvok.log", ""}},
         {"a relative XDG_STATE_HOME is ignored",
-         {false, installed, "state", "/home/u"},
-         {data + "res_zarvok/", data, "/home/u/.local/state/zarvok/zarvok.log"}},
+         {false, installed, "state", "/home/u", ""},
+         {data + "res_zarvok/", data, "/home/u/.local/state/zarvok/zarvok.log", ""}},
         {"no home folder: the log stays in the working directory",
-         {false, installed, "", ""},
-         {data + "res_zarvok/", data, "zarvok.log"}},
+         {false, installed, "", "", ""},
+         {data + "res_zarvok/", data, "zarvok.log", ""}},
         {"an executable with no installed data: res_zarvok/, missing",
-         {false, Prefix() + "/build/debug/zarvok", "", "/home/u"},
-         {"res_zarvok/", "", "/home/u/.local/state/zarvok/zarvok.log"}},
+         {false, Prefix() + "/build/debug/zarvok", "", "/home/u", ""},
+         {"res_zarvok/", "", "/home/u/.local/state/zarvok/zarvok.log", ""}},
         {"executable unknown",
-         {false, "", "/state", ""},
-         {"res_zarvok/", "", "/state/zarvok/zarvok.log"}},
+         {false, "", "/state", "", ""},
+         {"res_zarvok/", "", "/state/zarvok/zarvok.log", ""}},
     };
     for (const auto& c : cases) {
         const GamePaths got = ChooseGamePaths(c.facts);
@@ -81,6 +81,31 @@ TEST_F(GamePathsTest, FactsComeFromTheProcess) {
     const PathFacts facts = ReadPathFacts();
     EXPECT_TRUE(std::filesystem::path(facts.executable).is_absolute()) << facts.executable;
     EXPECT_NE(facts.executable.find("zarvok"), std::string::npos) << facts.executable;
+}
+
+TEST_F(GamePathsTest, ThePlayersConfigurationComesFromTheUsersConfigFolder) {
+    const std::string installed = Prefix() + "/bin/zarvok";
+    const struct {
+        const char* name;
+        PathFacts facts;
+        std::string expected;
+    } cases[] = {
+        {"XDG_CONFIG_HOME", {false, installed, "", "/home/u", "/conf"}, "/conf/zarvok/cfg.lua"},
+        {"default folder", {false, installed, "", "/home/u", ""}, "/home/u/.config/zarvok/cfg.lua"},
+        {"a relative XDG_CONFIG_HOME is ignored",
+         {false, installed, "", "/home/u", "conf"},
+         "/home/u/.config/zarvok/cfg.lua"},
+        {"also beside a res_zarvok/ of the working directory",
+         {true, installed, "/state", "/home/u", "/conf"},
+         "/conf/zarvok/cfg.lua"},
+        {"no home folder and no XDG_CONFIG_HOME: none", {false, installed, "", "", ""}, ""},
+        {"no home folder, an absolute XDG_CONFIG_HOME",
+         {false, installed, "", "", "/conf/"},
+         "/conf/zarvok/cfg.lua"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ChooseGamePaths(c.facts).userConfig, c.expected) << c.name;
+    }
 }
 
 }  // namespace
