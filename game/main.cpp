@@ -32,8 +32,8 @@ std::string Usage(const GamePaths& paths) {
            "Dodge the bullets, collect the packets.\n"
            "  W A S D or the arrow keys  move\n"
            "  Space or Return (release)  start a round, and again on the fail screen\n"
-           "  a gamepad                  its left stick or pad moves, its first or start\n"
-           "                             button starts a round\n"
+           "  gamepad                    left stick or directional pad: move;\n"
+           "                             first or start button: start a round\n"
            "  F11 (release)              switch between the window and full screen\n"
            "  Escape (release)           quit\n"
            "Resource folder: " +
@@ -42,8 +42,9 @@ std::string Usage(const GamePaths& paths) {
            "Log file: " +
            paths.logFile +
            "\n"
-           "Your configuration (read after the resource folder's cfg.lua, when it exists): " +
-           (paths.userConfig.empty() ? "none (no home folder)" : paths.userConfig) + "\n";
+           "Your configuration: " +
+           (paths.userConfig.empty() ? "none (no home folder)" : paths.userConfig) +
+           " (read after the resource folder's cfg.lua, when it exists)\n";
 }
 
 void RunGame(const GamePaths& paths) {
