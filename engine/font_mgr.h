@@ -28,8 +28,8 @@ public:
     bool LoadFont(const std::string& path, const std::string& name, unsigned int characterSize,
                   const sf::String& charset);
 
-    // The font under `name`; an unknown name raises the assertion and yields
-    // the one shared font without glyphs. The callers tell what it means for
+    // The font under `name`; an unknown name yields the one shared font
+    // without glyphs. The callers tell what it means for
     // them (see HasFont).
     sf::Font& GetFont(const std::string& name);
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "util/file.h"
 #include "util/report.h"
+#include "util/sound_header.h"
 
 MusicPlayer::MusicPlayer() = default;
 
@@ -16,7 +18,24 @@ void MusicPlayer::Play(const std::string& path) {
     music_.stop();
     if (!util::IsRegularFile(path)) {
         util::ReportOnce("music file " + path + " is missing or not a file; playing without music");
-    } else if (!music_.openFromFile(path)) {
+        return;
+    }
+    // The stream decodes a second at a time, but a header that declares more
+    // than the file holds is forged or broken all the same.
+    const std::string forged = util::CheckSoundLength(path);
+    if (!forged.empty()) {
+        util::ReportOnce("music file " + path + " " + forged + "; playing without music");
+        return;
+    }
+    bool opened = false;
+    try {
+        opened = music_.openFromFile(path);
+    } catch (const std::exception& error) {
+        util::ReportOnce("music file " + path + " could not be opened (" + error.what() +
+                         "); playing without music");
+        return;
+    }
+    if (!opened) {
         util::ReportOnce("music file " + path + " could not be read; playing without music");
     } else if (music_.getDuration() <= sf::Time::Zero) {
         // Headers without sound: a file cut short.
