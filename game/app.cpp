@@ -5,6 +5,7 @@
 #include "engine/input_mgr.h"
 #include "game/config.h"
 #include "game/letterbox.h"
+#include "util/encoding.h"
 #include "util/file.h"
 
 namespace {
@@ -18,6 +19,10 @@ const char* const kIconFile = "icons/zarvok_64.png";
 
 }  // namespace
 
+sf::String WindowTitle(const std::string& title) {
+    return sf::String(util::MbToWideReported(title, "the window title (kTitle)"));
+}
+
 App::App() = default;
 
 App::~App() = default;
@@ -30,7 +35,7 @@ void App::Open() {
     picture_ = sf::Vector2f(static_cast<float>(width), static_cast<float>(height));
     const std::string iconPath = kResDir + kIconFile;
     hasIcon_ = util::IsRegularFile(iconPath) && icon_.loadFromFile(iconPath);
-    create(sf::VideoMode(width, height, 32), kTitle, kWindowStyle, kContext);
+    create(sf::VideoMode(width, height, 32), WindowTitle(kTitle), kWindowStyle, kContext);
     fullScreen_ = false;
     SetUpWindow();
 }
@@ -39,9 +44,10 @@ void App::ToggleFullScreen() {
     if (fullScreen_) {
         create(sf::VideoMode(static_cast<unsigned int>(picture_.x),
                              static_cast<unsigned int>(picture_.y), 32),
-               kTitle, kWindowStyle, kContext);
+               WindowTitle(kTitle), kWindowStyle, kContext);
     } else {
-        create(sf::VideoMode::getDesktopMode(), kTitle, sf::Style::Fullscreen, kContext);
+        create(sf::VideoMode::getDesktopMode(), WindowTitle(kTitle), sf::Style::Fullscreen,
+               kContext);
     }
     fullScreen_ = !fullScreen_;
     SetUpWindow();

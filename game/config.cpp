@@ -8,6 +8,7 @@
 #include <lua.hpp>
 
 #include "engine/script_mgr.h"
+#include "game/config_keys.h"
 #include "util/logger.h"
 #include "util/report.h"
 
@@ -29,11 +30,18 @@ constexpr int kMaxFrameLimit = 10000;
 // memory holds, would otherwise end the game before it starts.
 constexpr float kMaxWindowSide = 16384.0f;
 constexpr int kMaxBaseBulletNumber = 10000;
+// The window system refuses titles of megabytes and ends the program; no
+// title bar shows more than this anyway.
+constexpr std::size_t kMaxTitleBytes = 256;
 
 std::string NumberText(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.14g", value);
     return text;
+}
+
+std::string RangeText(double low, double high) {
+    return NumberText(low) + " to " + NumberText(high);
 }
 
 void Complain(const char* key, const std::string& problem, const std::string& fallback) {
@@ -52,7 +60,8 @@ void ReadFloat(const char* key, float& value, float low, float high, bool positi
     }
     const float read = scripts.GetGlobal<float>(key);
     if (!std::isfinite(read) || read < low || read > high) {
-        Complain(key, "is out of range", fallback);
+        Complain(key, "is " + NumberText(read) + ", outside the range " + RangeText(low, high),
+                 fallback);
         return;
     }
     if (positive && !(read > 0.0f)) {
@@ -74,11 +83,12 @@ void ReadInt(const char* key, int& value, int low, int high) {
         Complain(key, "is " + NumberText(exact) + ", not a whole number", fallback);
         return;
     }
-    const int read = scripts.GetGlobal<int>(key);
-    if (read < low || read > high) {
-        Complain(key, "is out of range", fallback);
+    if (!(exact >= low && exact <= high)) {
+        Complain(key, "is " + NumberText(exact) + ", outside the range " + RangeText(low, high),
+                 fallback);
         return;
     }
+    const int read = scripts.GetGlobal<int>(key);
     value = read;
 }
 
@@ -89,6 +99,27 @@ void ReadString(const char* key, std::string& value) {
         return;
     }
     value = scripts.GetGlobal<std::string>(key);
+}
+
+// Cuts a title longer than kMaxTitleBytes after its last whole code page 936
+// character within the bound, with a message.
+void CapTitle(std::string& title) {
+    if (title.size() <= kMaxTitleBytes) {
+        return;
+    }
+    std::size_t end = 0;
+    while (end < title.size()) {
+        const std::size_t step =
+            static_cast<unsigned char>(title[end]) >= 0x81 && end + 1 < title.size() ? 2 : 1;
+        if (end + step > kMaxTitleBytes) {
+            break;
+        }
+        end += step;
+    }
+    util::ReportOnce("configuration key kTitle is " + std::to_string(title.size()) +
+                     " bytes long, more than the " + std::to_string(kMaxTitleBytes) +
+                     " a title may have; using its first " + std::to_string(end) + " bytes");
+    title.resize(end);
 }
 
 // Optional keys: nil keeps the default without a word.
@@ -208,11 +239,14 @@ void ResetGameConfig() {
 void LoadGameConfig(const std::string& resourceBase) {
     util::Logger::GetInstance().Log("begin loading game config", 1);
     CheckResourceFolder();
+    const std::set<std::string> before = KeyLikeGlobals(ScriptManager::GetInstance().GetState());
     ScriptManager::GetInstance().RunFile(kResDir + "scripts/cfg.lua");
+    TellUnknownKeys(before, KeyLikeGlobals(ScriptManager::GetInstance().GetState()));
     constexpr float kHuge = 1e30f;
     ReadFloat("kWidth", kWidth, 1.0f, kMaxWindowSide);
     ReadFloat("kHeight", kHeight, 1.0f, kMaxWindowSide);
     ReadString("kTitle", kTitle);
+    CapTitle(kTitle);
     ReadString("kResDir", kResDir);
     EndWithSlash(kResDir);
     ReadFloat("kPlayerSpeed", kPlayerSpeed, -kHuge, kHuge, true);
