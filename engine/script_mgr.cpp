@@ -18,6 +18,7 @@
 #include "util/assert.h"
 #include "util/logger.h"
 #include "util/lua_base.h"
+#include "util/number_cast.h"
 #include "util/report.h"
 
 namespace {
@@ -202,7 +203,7 @@ int ScriptManager::GetGlobal<int>(const std::string& name) {
 
 template <>
 float ScriptManager::GetGlobal<float>(const std::string& name) {
-    return static_cast<float>(GetGlobal<double>(name));
+    return util::ToFloat(GetGlobal<double>(name));
 }
 
 template <>

@@ -25,6 +25,7 @@
 #include "util/lua_base.h"
 #include "util/lua_table.h"
 #include "util/nearest_name.h"
+#include "util/number_cast.h"
 #include "util/report.h"
 
 namespace {
@@ -367,12 +368,12 @@ void ReadName(lua_State* L, UIWidget* widget) {
 
 void ReadRect(lua_State* L, UIWidget* widget) {
     if (util::HasField(L, "top") && util::HasField(L, "left")) {
-        widget->SetPosition(sf::Vector2f(static_cast<float>(util::GetNumberField(L, "left")),
-                                         static_cast<float>(util::GetNumberField(L, "top"))));
+        widget->SetPosition(sf::Vector2f(util::ToCoordinate(util::GetNumberField(L, "left")),
+                                         util::ToCoordinate(util::GetNumberField(L, "top"))));
     }
     if (util::HasField(L, "width") && util::HasField(L, "height")) {
-        widget->SetSize(sf::Vector2f(static_cast<float>(util::GetNumberField(L, "width")),
-                                     static_cast<float>(util::GetNumberField(L, "height"))));
+        widget->SetSize(sf::Vector2f(util::ToCoordinate(util::GetNumberField(L, "width")),
+                                     util::ToCoordinate(util::GetNumberField(L, "height"))));
     }
 }
 

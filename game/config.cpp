@@ -58,17 +58,18 @@ void ReadFloat(const char* key, float& value, float low, float high, bool positi
         Complain(key, "is missing or not a number", fallback);
         return;
     }
-    const float read = scripts.GetGlobal<float>(key);
+    // Checked as read, before narrowing: 1e308 has no float.
+    const double read = scripts.GetGlobal<double>(key);
     if (!std::isfinite(read) || read < low || read > high) {
         Complain(key, "is " + NumberText(read) + ", outside the range " + RangeText(low, high),
                  fallback);
         return;
     }
-    if (positive && !(read > 0.0f)) {
+    if (positive && !(read > 0.0)) {
         Complain(key, "is " + NumberText(read) + ", not positive", fallback);
         return;
     }
-    value = read;
+    value = static_cast<float>(read);
 }
 
 void ReadInt(const char* key, int& value, int low, int high) {
