@@ -105,6 +105,7 @@ bool FontManager::LoadFont(const std::string& path, const std::string& name,
         return false;
     }
     if (result) {
+        paths_[name] = path;
         RenderGlyphs(fonts_.find(name)->second, characterSize, charset, path);
         TellMissingGlyphs(path, name, charset);
     }
@@ -128,6 +129,28 @@ void FontManager::TellMissingGlyphs(const std::string& path, const std::string& 
                      " of the set of the font \"" + name +
                      "\": " + DescribeCharacters(missing, kListedCharacters) +
                      "; texts in it show them as blanks or boxes");
+}
+
+void FontManager::TellMissingGlyphsOfText(const sf::Font& font, const sf::String& text,
+                                          const std::string& what) const {
+    for (const auto& entry : fonts_) {
+        if (&entry.second != &font) {
+            continue;
+        }
+        const auto path = paths_.find(entry.first);
+        if (path == paths_.end()) {
+            return;
+        }
+        const std::vector<sf::Uint32> missing = CharactersWithoutGlyphCached(path->second, text);
+        if (!missing.empty()) {
+            util::ReportOnce(what + " has " + std::to_string(missing.size()) + " character" +
+                             (missing.size() == 1 ? "" : "s") + " the font \"" + entry.first +
+                             "\" (" + path->second + ") has no glyphs for: " +
+                             DescribeCharacters(missing, kListedCharacters) +
+                             "; they show as blanks or boxes");
+        }
+        return;
+    }
 }
 
 bool FontManager::HasFont(const std::string& name) const {

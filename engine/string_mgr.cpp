@@ -43,6 +43,8 @@ bool StringManager::AddString(const std::string& key, const std::wstring& text,
         util::ReportOnce("a text is added already under the key \"" + key + "\"; it stays");
         return false;
     }
+    FontManager::GetInstance().TellMissingGlyphsOfText(font, sf::String(text),
+                                                       "the text \"" + key + "\"");
     return true;
 }
 

@@ -116,6 +116,46 @@ TEST(StringManager, AnUnknownFontIsReportedAndTheBuiltInFontUsed) {
     EXPECT_EQ(Text(key).getCharacterSize(), 12u);
 }
 
+// Characters the font has no glyph for would show as boxes without a word:
+// each text names them once; texts the font covers say nothing.
+TEST(StringManager, CharactersTheFontLacksAreNamedOncePerText) {
+    const std::string latin = Unique("latin font");
+    const std::string cjk = Unique("cjk font");
+    FontManager::GetInstance().LoadFont(kLatinFont, latin, 16, sf::String());
+    FontManager::GetInstance().LoadFont(restest::kCjkFont, cjk, 16, sf::String());
+    const struct {
+        const char* font;
+        std::string text;  // code page 936 bytes
+        std::string told;  // "" for nothing
+    } cases[] = {
+        {"latin", "\xD6\xD0\xCE\xC4 ab \xD6\xD0",
+         "has 2 characters the font \"" + latin + "\" (" + kLatinFont +
+             ") has no glyphs for: U+4E2D, U+6587; they "
+             "show as blanks or boxes"},
+        {"latin", "plain text\\nsecond line", ""},  // a line break is no character to draw
+        {"cjk", "\xD6\xD0\xCE\xC4 ab", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string key = Unique("covered");
+        const std::string font = std::string(c.font) == "latin" ? latin : cjk;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(RunLua("StringManager.AddString('" + key + "', '" + c.text + "', '" + font +
+                           "', 16)\n"
+                           "StringManager.AddString('" +
+                           key + "', '" + c.text + "', '" + font + "', 16)")
+                        .ok);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        const std::string told = "the text \"" + key + "\" " + c.told;
+        if (c.told.empty()) {
+            EXPECT_EQ(errors.find("no glyphs"), std::string::npos) << errors;
+        } else {
+            const std::size_t at = errors.find(told);
+            EXPECT_NE(at, std::string::npos) << errors;
+            EXPECT_EQ(errors.find("no glyphs", at + told.size()), std::string::npos) << errors;
+        }
+    }
+}
+
 TEST(StringManager, UnknownKeysShareOneEmptyText) {
     AssertCapture capture;
     const sf::Text& first = Text(Unique("no text"));
