@@ -457,7 +457,7 @@ void ReadOnClick(lua_State* L, UIWidget* widget, bool clickable = true) {
 // untouched; so is a widget that has a parent already (AddChild itself
 // refuses it, with its assertion).
 void Adopt(UIWidget* adopter, void* pointer, int levelsAbove) {
-    if (!ZV_ASSERT(IsLiveWidget(pointer))) {
+    if (!IsLiveWidget(pointer)) {
         util::ReportOnce(
             "a light user data value that is not a widget made by the widget functions is "
             "ignored");

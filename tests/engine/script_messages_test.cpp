@@ -374,7 +374,7 @@ std::vector<Mistake> Mistakes(const TempDir& dir) {
              n + "') }",
          "Panel: a light user data value that is not a widget made by the widget functions is "
          "ignored",
-         {{"IsLiveWidget(pointer)", "engine/ui_lua"}}},
+         {}},
     };
     return mistakes;
 }

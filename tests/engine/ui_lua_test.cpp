@@ -421,7 +421,7 @@ TEST_F(UILuaTest, ForeignLightUserdataIsNeverAdopted) {
         testing::internal::CaptureStderr();
         ASSERT_EQ(Run(c.code), "");
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(asserts.Has("IsLiveWidget(pointer)", "engine/ui_lua"));
+        EXPECT_TRUE(asserts.Empty());  // a script's mistake: told, never asserted
         EXPECT_NE(err.find("not a widget made by the widget functions"), std::string::npos);
         UIWidget* root = Global("root");
         ASSERT_NE(root, nullptr);
@@ -440,7 +440,7 @@ TEST_F(UILuaTest, DeletedWidgetIsNotAdopted) {
     testing::internal::CaptureStderr();
     ASSERT_EQ(Run("root = Widget{gone}"), "");
     testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(asserts.Only("IsLiveWidget(pointer)", "engine/ui_lua"));
+    EXPECT_TRUE(asserts.Empty());
     EXPECT_TRUE(Global("root")->GetChildren().empty());
 }
 
