@@ -143,6 +143,7 @@ TEST_F(LoggerTest, ASymbolicLinkIsNotFollowed) {
                            " is a symbolic link; it is not followed, its target stays untouched "
                            "and the game goes on without a log file\n");
         EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_TRUE(capture.Empty());  // refused on purpose: no fault
     }
     EXPECT_EQ(ReadFile(target), "keep me\n");
     EXPECT_FALSE(std::filesystem::exists(absent));
