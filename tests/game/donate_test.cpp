@@ -17,9 +17,9 @@
 namespace {
 
 // A fake xdg-open first on PATH: it records its arguments, lists the
-// descriptors a program it starts
-// inherits (ls shows its own folder handle as 3), writes where its own
-// output goes, makes noise on both and fails with status 3.
+// descriptors a program it starts inherits (ls shows its own folder handle
+// as 3), writes where its own output goes, makes noise on both and fails
+// with status 3.
 class FakeOpener {
 public:
     FakeOpener() {
