@@ -12,6 +12,7 @@
 
 #include "engine/game_control.h"
 #include "engine/script_mgr.h"
+#include "game/config_keys.h"
 #include "game/screen.h"
 #include "util/logger.h"
 #include "util/lua_base.h"
@@ -29,6 +30,7 @@ constexpr int kDefaultBaseBulletNumber = 0;
 constexpr bool kDefaultVerticalSync = false;
 constexpr int kDefaultFrameLimit = 0;
 const char* const kDefaultDonateUrl = "https://zarvok.example.org/donate";
+constexpr bool kDefaultFullscreen = false;
 constexpr int kMaxFrameLimit = 10000;
 
 // Bounds that keep a configured value from breaking the window or the
@@ -37,7 +39,10 @@ constexpr int kMaxFrameLimit = 10000;
 constexpr float kMaxWindowSide = 16384.0f;
 constexpr int kMaxBaseBulletNumber = 10000;
 // Speeds beyond this are refused as out of range.
-constexpr float kHugeNumber = 1e30f;
+constexpr double kHugeNumber = 1e30;
+// The window system refuses titles of megabytes and ends the program; no
+// title bar shows more than this anyway.
+constexpr std::size_t kMaxTitleBytes = 256;
 
 std::string NumberText(double value) {
     char text[32];
@@ -45,17 +50,21 @@ std::string NumberText(double value) {
     return text;
 }
 
+std::string RangeText(double low, double high) {
+    return NumberText(low) + " to " + NumberText(high);
+}
+
 void Complain(const char* key, const std::string& problem, const std::string& fallback) {
     util::ReportOnce(std::string("configuration key ") + key + " " + problem +
                      "; using the default " + fallback);
 }
 
-// Why a number is refused for a key within [low, high] ("is out of range"),
-// or "" when it is taken; with `positive`, 0 and below are refused too (a
-// speed of 0 or less leaves the game unplayable).
-std::string FloatProblem(double read, float low, float high, bool positive) {
+// Why a number is refused for a key within [low, high], or "" when it is
+// taken; with `positive`, 0 and below are refused too (a speed of 0 or less
+// leaves the game unplayable). Checked as given, before any narrowing.
+std::string FloatProblem(double read, double low, double high, bool positive) {
     if (!std::isfinite(read) || read < low || read > high) {
-        return "is out of range";
+        return "is " + NumberText(read) + ", outside the range " + RangeText(low, high);
     }
     if (positive && !(read > 0.0)) {
         return "is " + NumberText(read) + ", not positive";
@@ -64,32 +73,33 @@ std::string FloatProblem(double read, float low, float high, bool positive) {
 }
 
 // Why a number is refused for a whole-number key within [low, high], or ""
-// when it is taken; `exact` is the number as given, `read` its integer.
-std::string IntProblem(double exact, int read, int low, int high) {
+// when it is taken.
+std::string IntProblem(double exact, int low, int high) {
     if (std::isfinite(exact) && exact != std::floor(exact)) {
         return "is " + NumberText(exact) + ", not a whole number";
     }
-    if (read < low || read > high) {
-        return "is out of range";
+    if (!(exact >= low && exact <= high)) {
+        return "is " + NumberText(exact) + ", outside the range " + RangeText(low, high);
     }
     return std::string();
 }
 
 // Reads a number key within [low, high], refusing what FloatProblem refuses.
-void ReadFloat(const char* key, float& value, float low, float high, bool positive = false) {
+void ReadFloat(const char* key, float& value, double low, double high, bool positive = false) {
     ScriptManager& scripts = ScriptManager::GetInstance();
     const std::string fallback = NumberText(value);
     if (!scripts.IsGlobalNumber(key)) {
         Complain(key, "is missing or not a number", fallback);
         return;
     }
-    const float read = scripts.GetGlobal<float>(key);
+    // Checked as read, before narrowing: 1e308 has no float.
+    const double read = scripts.GetGlobal<double>(key);
     const std::string problem = FloatProblem(read, low, high, positive);
     if (!problem.empty()) {
         Complain(key, problem, fallback);
         return;
     }
-    value = read;
+    value = static_cast<float>(read);
 }
 
 void ReadInt(const char* key, int& value, int low, int high) {
@@ -100,12 +110,12 @@ void ReadInt(const char* key, int& value, int low, int high) {
         return;
     }
     const double exact = scripts.GetGlobal<double>(key);
-    const int read = scripts.GetGlobal<int>(key);
-    const std::string problem = IntProblem(exact, read, low, high);
+    const std::string problem = IntProblem(exact, low, high);
     if (!problem.empty()) {
         Complain(key, problem, fallback);
         return;
     }
+    const int read = scripts.GetGlobal<int>(key);
     value = read;
 }
 
@@ -116,6 +126,27 @@ void ReadString(const char* key, std::string& value) {
         return;
     }
     value = scripts.GetGlobal<std::string>(key);
+}
+
+// Cuts a title longer than kMaxTitleBytes after its last whole code page 936
+// character within the bound, with a message.
+void CapTitle(std::string& title) {
+    if (title.size() <= kMaxTitleBytes) {
+        return;
+    }
+    std::size_t end = 0;
+    while (end < title.size()) {
+        const std::size_t step =
+            static_cast<unsigned char>(title[end]) >= 0x81 && end + 1 < title.size() ? 2 : 1;
+        if (end + step > kMaxTitleBytes) {
+            break;
+        }
+        end += step;
+    }
+    util::ReportOnce("configuration key kTitle is " + std::to_string(title.size()) +
+                     " bytes long, more than the " + std::to_string(kMaxTitleBytes) +
+                     " a title may have; using its first " + std::to_string(end) + " bytes");
+    title.resize(end);
 }
 
 // Optional keys: nil keeps the default without a word.
@@ -264,6 +295,9 @@ int PublishBody(lua_State* L, void*) {
     lua_pushboolean(L, kVerticalSync ? 1 : 0);
     lua_rawset(L, LUA_GLOBALSINDEX);
     SetGlobalNumber(L, "kFrameLimit", kFrameLimit);
+    lua_pushstring(L, "kFullscreen");
+    lua_pushboolean(L, kFullscreen ? 1 : 0);
+    lua_rawset(L, LUA_GLOBALSINDEX);
     SetGlobalString(L, "kDonateUrl", kDonateUrl);
     return 0;
 }
@@ -298,7 +332,7 @@ bool SetConfigFromScript(const char* key, double value, std::string& problem) {
     }
     if (name == "kBaseBulletNumber") {
         const int read = util::RoundToInt(value);
-        problem = IntProblem(value, read, -kMaxBaseBulletNumber, kMaxBaseBulletNumber);
+        problem = IntProblem(value, -kMaxBaseBulletNumber, kMaxBaseBulletNumber);
         if (!problem.empty()) {
             problem = name + " " + problem;
             return false;
@@ -325,6 +359,17 @@ void PublishGameConfig() {
                          util::ErrorText(L));
         lua_pop(L, 1);
     }
+}
+
+void ReadConfigKeys();
+
+// Runs a configuration script and names the globals it set that look like
+// keys the game does not read.
+void RunConfigScript(const std::string& path) {
+    ScriptManager& scripts = ScriptManager::GetInstance();
+    const std::set<std::string> before = KeyLikeGlobals(scripts.GetState());
+    scripts.RunFile(path);
+    TellUnknownKeys(before, KeyLikeGlobals(scripts.GetState()));
 }
 
 // kResDir is a plain prefix of every path the game builds: without its final
@@ -361,6 +406,7 @@ int kBaseBulletNumber = kDefaultBaseBulletNumber;
 bool kVerticalSync = kDefaultVerticalSync;
 int kFrameLimit = kDefaultFrameLimit;
 std::string kDonateUrl = kDefaultDonateUrl;
+bool kFullscreen = kDefaultFullscreen;
 
 const char* const kLogFileName = "zarvok.log";
 
@@ -375,6 +421,7 @@ void ResetGameConfig() {
     kVerticalSync = kDefaultVerticalSync;
     kFrameLimit = kDefaultFrameLimit;
     kDonateUrl = kDefaultDonateUrl;
+    kFullscreen = kDefaultFullscreen;
     gScriptConfig = ScriptConfig();
 }
 
@@ -401,10 +448,36 @@ void LoadGameConfig(const std::string& resourceBase, const std::string& givenFol
     CheckResourceFolder();
     // Either script may attach interfaces to the screens, by name.
     DeclareScreens();
-    ScriptManager::GetInstance().RunFile(kResDir + "scripts/cfg.lua");
+    RunConfigScript(kResDir + "scripts/cfg.lua");
+    ReadConfigKeys();
+    ResolveResourceFolder(resourceBase, givenFolder);
+    PublishGameConfig();
+}
+
+bool LoadUserConfig(const std::string& path, const std::string& resourceBase) {
+    std::error_code ignored;
+    if (path.empty() || !std::filesystem::exists(path, ignored)) {
+        return false;
+    }
+    // The globals the resource folder's script set stay: the player's script
+    // changes only what it sets, and a wrong value keeps the one before.
+    const std::string folderBefore = kResDir;
+    RunConfigScript(path);
+    ReadConfigKeys();
+    if (kResDir != folderBefore) {
+        ResolveResourceFolder(resourceBase, "");
+    }
+    PublishGameConfig();
+    return true;
+}
+
+namespace {
+
+void ReadConfigKeys() {
     ReadFloat("kWidth", kWidth, 1.0f, kMaxWindowSide);
     ReadFloat("kHeight", kHeight, 1.0f, kMaxWindowSide);
     ReadString("kTitle", kTitle);
+    CapTitle(kTitle);
     ReadString("kResDir", kResDir);
     EndWithSlash(kResDir);
     ReadFloat("kPlayerSpeed", kPlayerSpeed, -kHugeNumber, kHugeNumber, true);
@@ -412,10 +485,11 @@ void LoadGameConfig(const std::string& resourceBase, const std::string& givenFol
     ReadInt("kBaseBulletNumber", kBaseBulletNumber, -kMaxBaseBulletNumber, kMaxBaseBulletNumber);
     ReadOptionalBool("kVerticalSync", kVerticalSync);
     ReadOptionalInt("kFrameLimit", kFrameLimit, 0, kMaxFrameLimit);
+    ReadOptionalBool("kFullscreen", kFullscreen);
     ReadOptionalUrl("kDonateUrl", kDonateUrl);
-    ResolveResourceFolder(resourceBase, givenFolder);
-    PublishGameConfig();
 }
+
+}  // namespace
 
 void LoadGameResources() {
     util::Logger::GetInstance().Log("begin loading game resources", 1);

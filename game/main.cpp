@@ -35,6 +35,8 @@ std::string Usage(const GamePaths& paths) {
            "  --res DIR                  play the resource folder DIR (a mod)\n"
            "  W A S D or the arrow keys  move\n"
            "  Space or Return (release)  start a round, and again on the fail screen\n"
+           "  gamepad                    left stick or directional pad: move;\n"
+           "                             first or start button: start a round\n"
            "  F11 (release)              switch between the window and full screen\n"
            "  Escape (release)           quit\n"
            "Resource folder: " +
@@ -46,7 +48,10 @@ std::string Usage(const GamePaths& paths) {
            "Saved data: " +
            (paths.dataFolder.empty() ? std::string("none (no home folder)")
                                      : paths.dataFolder + "saves/") +
-           "\n";
+           "\n"
+           "Your configuration: " +
+           (paths.userConfig.empty() ? "none (no home folder)" : paths.userConfig) +
+           " (read after the resource folder's cfg.lua, when it exists)\n";
 }
 
 void RunGame(const GamePaths& paths) {
@@ -69,6 +74,9 @@ void RunGame(const GamePaths& paths) {
     kResDir = paths.resourceFolder;
     LoadGameConfig(paths.resourceBase, paths.resourceGiven ? paths.resourceFolder : "");
     startup.NoteScriptRun("The configuration script cfg.lua");
+    if (LoadUserConfig(paths.userConfig, paths.resourceBase)) {
+        startup.NoteScriptRun("Your configuration script " + paths.userConfig);
+    }
     // Scripts name music files inside the resource folder.
     MusicPlayer::GetInstance().SetFolder(kResDir);
     LoadGameResources();

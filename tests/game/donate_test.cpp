@@ -11,18 +11,23 @@
 
 #include <gtest/gtest.h>
 
+#include "game/config.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-// A fake xdg-open first on PATH: it lists the descriptors a program it starts
-// inherits (ls shows its own folder handle as 3), writes where its own
-// output goes, makes noise on both and fails with status 3.
+// A fake xdg-open first on PATH: it records its arguments, lists the
+// descriptors a program it starts inherits (ls shows its own folder handle
+// as 3), writes where its own output goes, makes noise on both and fails
+// with status 3.
 class FakeOpener {
 public:
     FakeOpener() {
         const std::string script =
             "#!/bin/sh\n"
+            "printf '%s\\n' \"$@\" > '" +
+            dir_.File("args.txt") +
+            "'\n"
             "ls /proc/self/fd > '" +
             dir_.File("fds.txt") +
             "'\n"
@@ -78,6 +83,27 @@ TEST(Donate, TheOpenerGetsOnlyTheStandardDescriptorsAndAFailureIsOneLine) {
     const std::string line =
         "zarvok: xdg-open ended with status 3; the donation page may not have opened\n";
     EXPECT_EQ(err, line);
+}
+
+// The page opened is the configured one, the default unless cfg.lua set
+// kDonateUrl, handed over as the opener's one argument.
+TEST(Donate, TheOpenerIsAskedForTheConfiguredPage) {
+    for (const std::string& url : {std::string(), std::string("http://example.net/give?a=1&b=2")}) {
+        SCOPED_TRACE(url);
+        ResetGameConfig();
+        if (!url.empty()) {
+            kDonateUrl = url;
+        }
+        FakeOpener opener;
+        testing::internal::CaptureStderr();
+        OnDonateClicked(nullptr);
+        const bool reaped = ReapAll();
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(reaped);
+        EXPECT_EQ(opener.Read("args.txt"),
+                  (url.empty() ? "https://zarvok.example.org/donate" : url) + "\n");
+    }
+    ResetGameConfig();
 }
 
 }  // namespace

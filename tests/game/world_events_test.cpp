@@ -320,11 +320,11 @@ TEST_F(WorldEventsTest, SetConfigChecksLikeTheConfigurationScript) {
         {"Game.SetConfig('kPlayerSpeed', 0)", false,
          "Game.SetConfig: kPlayerSpeed is 0, not positive; not set"},
         {"Game.SetConfig('kBulletSpeed', 1/0)", false,
-         "Game.SetConfig: kBulletSpeed is out of range; not set"},
+         "Game.SetConfig: kBulletSpeed is inf, outside the range -1e+30 to 1e+30; not set"},
         {"Game.SetConfig('kBaseBulletNumber', 2.5)", false,
          "Game.SetConfig: kBaseBulletNumber is 2.5, not a whole number; not set"},
         {"Game.SetConfig('kBaseBulletNumber', 10001)", false,
-         "Game.SetConfig: kBaseBulletNumber is out of range; not set"},
+         "Game.SetConfig: kBaseBulletNumber is 10001, outside the range -10000 to 10000; not set"},
         {"Game.SetConfig('kWidth', 800)", false,
          "Game.SetConfig: key \"kWidth\" cannot be set; the keys are kPlayerSpeed, kBulletSpeed "
          "and kBaseBulletNumber; not set"},
