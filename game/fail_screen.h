@@ -31,6 +31,12 @@ public:
     // the donate button if it goes over the image.
     void DrawOver(const Round& round, sf::RenderTarget& target);
 
+    // Marks the round on show as one that beat the best time kept before it:
+    // "New best time!" in gold beside the time survived.
+    void SetNewBest(bool newBest) { newBest_ = newBest; }
+    bool ShowsNewBest() const { return newBest_; }
+    const sf::Text& GetNewBestText() const { return newBestText_; }
+
     const UIButton& GetDonateButton() const { return donateButton_; }
     const FailLayout& GetLayout() const { return layout_; }
 
@@ -42,6 +48,8 @@ private:
     sf::Text deathTime_;
     sf::Text maxBullets_;
     sf::Text packetsCollected_;
+    sf::Text newBestText_;
+    bool newBest_ = false;
     UIButton donateButton_;
 };
 

@@ -15,6 +15,7 @@
 #include "game/app.h"
 #include "game/config.h"
 #include "game/paths.h"
+#include "game/player_settings.h"
 #include "game/startup_notice.h"
 #include "game/world.h"
 #include "util/logger.h"
@@ -35,6 +36,8 @@ std::string Usage(const GamePaths& paths) {
            "  --res DIR                  play the resource folder DIR (a mod)\n"
            "  W A S D or the arrow keys  move\n"
            "  Space or Return (release)  start a round, and again on the fail screen\n"
+           "  P (release)                pause and resume a round\n"
+           "  M (release)                mute and unmute all sound\n"
            "  F11 (release)              switch between the window and full screen\n"
            "  Escape (release)           quit\n"
            "Resource folder: " +
@@ -71,11 +74,18 @@ void RunGame(const GamePaths& paths) {
     startup.NoteScriptRun("The configuration script cfg.lua");
     // Scripts name music files inside the resource folder.
     MusicPlayer::GetInstance().SetFolder(kResDir);
+    // The player's volumes and mute, kept from the last run, before the
+    // resource script builds the interface that shows them.
+    PlayerSettings settings(GameSaveStore());
+    settings.RestoreSound();
     LoadGameResources();
     startup.NoteScriptRun("The resource script load_res.lua");
 
     App& app = App::GetInstance();
     app.Open();
+    if (settings.WantsFullScreen()) {
+        app.ToggleFullScreen();
+    }
     {
         World world;
         world.SetStartupNotice(startup.Finish(kWidth, kHeight));
@@ -83,11 +93,15 @@ void RunGame(const GamePaths& paths) {
         sf::Clock frameClock;
         while (app.isOpen()) {
             app.DrainEvents();
+            if (app.TakeFocusLost()) {
+                world.OnFocusLost();
+            }
             app.clear(sf::Color(0, 0, 0, 255));
             world.Draw(app);
             app.display();
             const float frameTime = frameClock.restart().asSeconds();
             world.Update(frameTime);
+            settings.Update(app.IsFullScreen());
             InputManager::GetInstance().ResetFrame();
             // A script's Game.Quit() ends the game after this frame.
             if (IsQuitRequested()) {

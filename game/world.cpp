@@ -1,9 +1,12 @@
 #include "game/world.h"
 
+#include <algorithm>
+
 #include <SFML/Window/Keyboard.hpp>
 
 #include "engine/input_mgr.h"
 #include "engine/music_player.h"
+#include "engine/save_store.h"
 #include "engine/screen_roots.h"
 #include "game/config.h"
 #include "game/donate.h"
@@ -26,8 +29,9 @@ World::Music::~Music() {
     MusicPlayer::GetInstance().Stop();
 }
 
-World::World() {
+World::World() : records_(GameSaveStore()) {
     util::Logger::GetInstance().Log("creating world", 1);
+    ShowBestTime();
 }
 
 World::~World() {
@@ -45,16 +49,29 @@ const sf::Music& World::GetMusic() const {
 void World::Update(float dt) {
     ReapDonateOpeners();
     ScreenRoots::GetInstance().Update(ScreenName(screen_), dt);
+    const float step = std::min(dt, kMaxRoundStep);
     switch (screen_) {
         case Screen::Title:
-            UpdateTitle(dt);
+            UpdateTitle(step);
             break;
         case Screen::Play:
-            UpdatePlay(dt);
+            UpdatePlay(step);
             break;
         case Screen::Fail:
-            UpdateFail(dt);
+            UpdateFail(dt, step);
             break;
+    }
+}
+
+void World::OnFocusLost() {
+    if (screen_ == Screen::Play) {
+        pause_.Hold();
+    }
+}
+
+void World::ShowBestTime() {
+    if (records_.HasBestTime()) {
+        titleScreen_.SetBestTime(records_.Get().bestTime);
     }
 }
 
@@ -66,18 +83,28 @@ void World::UpdateTitle(float dt) {
 }
 
 void World::UpdatePlay(float dt) {
+    pause_.Update();
+    if (pause_.IsPaused()) {
+        return;
+    }
     round_.Update(dt);
     // The fail screen takes over in the frame of the hit, and already answers
     // the start key in it.
     if (round_.IsOver()) {
         screen_ = Screen::Fail;
+        RecordRound();
         AnswerFailScreen(dt);
     }
 }
 
-void World::UpdateFail(float dt) {
+void World::RecordRound() {
+    failScreen_.SetNewBest(records_.NoteRound(round_.GetDeathTime(), round_.GetPacketsCollected()));
+    ShowBestTime();
+}
+
+void World::UpdateFail(float dt, float step) {
     // The round runs on behind the fail screen.
-    round_.Update(dt);
+    round_.Update(step);
     AnswerFailScreen(dt);
 }
 
@@ -91,6 +118,7 @@ void World::AnswerFailScreen(float dt) {
 
 void World::StartRound() {
     screen_ = Screen::Play;
+    pause_.Clear();
     round_.Start();
 }
 
@@ -107,6 +135,9 @@ void World::Draw(sf::RenderTarget& target) {
         failScreen_.DrawOver(round_, target);
     }
     ScreenRoots::GetInstance().Draw(ScreenName(screen_), target);
+    if (screen_ == Screen::Play) {
+        pause_.Draw(target);
+    }
     if (screen_ == Screen::Title) {
         titleScreen_.DrawNotice(target);
     }
