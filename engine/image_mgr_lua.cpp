@@ -92,7 +92,7 @@ int SetSmooth(lua_State* L) {
     ZV_ASSERT(lua_gettop(L) == 2);
     sf::Texture* image = ToScriptImage(L, 1);
     if (image == nullptr) {
-        return luaL_typerror(L, 1, kImageType);
+        return util::ArgError(L, 1, "Image:SetSmooth", "image", "an Image");
     }
     // Told once the value is known to be an image (a wrong one ends the script).
     if (count != 2) {

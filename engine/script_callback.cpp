@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "util/lua_base.h"
 #include "util/report.h"
 
 namespace {
@@ -95,6 +96,24 @@ std::pair<std::string, std::string> SplitPosition(const std::string& message) {
     return {std::string(), message};
 }
 
+struct Click {
+    int ref;
+    UIWidget* widget;
+    int status;  // of the handler's own call
+};
+
+// Calls the handler with the widget, under AddPosition; returns nothing, or
+// the handler's error message with its status in `data`. Runs protected:
+// pushing the message handler allocates.
+int ClickBody(lua_State* L, void* data) {
+    Click* click = static_cast<Click*>(data);
+    lua_pushcfunction(L, AddPosition);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, click->ref);
+    lua_pushlightuserdata(L, click->widget);
+    click->status = lua_pcall(L, 1, 0, 1);
+    return click->status == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 void RegisterScriptLife(lua_State* L) {
@@ -150,21 +169,21 @@ void ScriptCallback::Call(UIWidget* widget) {
     }
     lua_State* L = life_->main;
     const int top = lua_gettop(L);
-    if (!lua_checkstack(L, 3)) {
+    if (!lua_checkstack(L, 4)) {
         return;
     }
-    lua_pushcfunction(L, AddPosition);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
-    lua_pushlightuserdata(L, widget);
-    if (lua_pcall(L, 1, 0, top + 1) != 0) {
-        const char* text = lua_tostring(L, -1);
-        const std::string message = text != nullptr ? text : "(error object is not a string)";
+    Click click{ref_, widget, 0};
+    const int status = util::ProtectedCall(L, ClickBody, &click, 0, LUA_MULTRET);
+    if (status == 0 && click.status == 0) {
         lua_settop(L, top);
-        const auto [where, rest] = SplitPosition(message);
-        util::ReportOnce((where.empty() ? "" : where + " ") + what_ + " handler failed: " + rest);
         return;
     }
+    // The handler's error, or one raised around it (a script finaliser run
+    // by an allocation on the way).
+    const std::string message = util::ErrorText(L);
     lua_settop(L, top);
+    const auto [where, rest] = SplitPosition(message);
+    util::ReportOnce((where.empty() ? "" : where + " ") + what_ + " handler failed: " + rest);
 }
 
 bool ScriptCallback::MatchesType(const std::type_info& type) const {

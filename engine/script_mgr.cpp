@@ -1,6 +1,9 @@
 #include "engine/script_mgr.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <new>
+#include <string>
 
 #include "engine/charset_mgr_lua.h"
 #include "engine/font_mgr_lua.h"
@@ -18,38 +21,76 @@
 #include "util/assert.h"
 #include "util/logger.h"
 #include "util/lua_base.h"
+#include "util/lua_table.h"
 #include "util/report.h"
 
 namespace {
 
-// Opens the eight standard libraries in the order luaL_openlibs uses.
-void OpenStandardLibraries(lua_State* L) {
-    static const luaL_Reg kLibraries[] = {
-        {"", luaopen_base},
-        {LUA_LOADLIBNAME, luaopen_package},
-        {LUA_TABLIBNAME, luaopen_table},
-        {LUA_IOLIBNAME, luaopen_io},
-        {LUA_OSLIBNAME, luaopen_os},
-        {LUA_STRLIBNAME, luaopen_string},
-        {LUA_MATHLIBNAME, luaopen_math},
-        {LUA_DBLIBNAME, luaopen_debug},
-    };
-    for (const luaL_Reg& library : kLibraries) {
-        lua_pushcfunction(L, library.func);
-        lua_pushstring(L, library.name);
-        lua_call(L, 1, 0);
-    }
+// The last line behind the protected-call rule (util/lua_base.h): an error
+// raised outside any protected call would otherwise end the process with the
+// interpreter's own "PANIC" line. Says what happened and ends at once, without
+// running exit handlers that could reach the interpreter again.
+int Panic(lua_State* L) {
+    util::ReportOnce(std::string("stopped: an error escaped the script interpreter: ") +
+                     util::ErrorText(L));
+    std::fflush(nullptr);
+    std::_Exit(1);
 }
 
-struct GlobalRead {
-    const char* name;
+int OpenSurfaceBody(lua_State* L, void* /*data*/) {
+    OpenScriptSurface(L);
+    return 0;
+}
+
+struct Load {
+    const char* path;
+    const char* refusal;
+    int status;
 };
 
-int ProtectedReadGlobal(lua_State* L) {
-    GlobalRead* read = static_cast<GlobalRead*>(lua_touserdata(L, 1));
-    lua_getfield(L, LUA_GLOBALSINDEX, read->name);
-    // Stash the value in the registry so it survives the end of this call.
-    lua_setfield(L, LUA_REGISTRYINDEX, "zarvok.global_read");
+// Loads the script file (making its chunk name allocates); returns the chunk
+// or the load error, with the status in `data`.
+int LoadBody(lua_State* L, void* data) {
+    Load* load = static_cast<Load*>(data);
+    load->status = LoadScriptFile(L, load->path, &load->refusal);
+    return 1;
+}
+
+struct Registration {
+    const char* name;
+    lua_CFunction function;
+};
+
+int RegisterBody(lua_State* L, void* data) {
+    const Registration* registration = static_cast<const Registration*>(data);
+    lua_pushcfunction(L, registration->function);
+    lua_setfield(L, LUA_GLOBALSINDEX, registration->name);
+    return 0;
+}
+
+struct RawName {
+    const char* bytes;
+    std::size_t length;
+};
+
+int RawGlobalBody(lua_State* L, void* data) {
+    const RawName* name = static_cast<const RawName*>(data);
+    lua_pushlstring(L, name->bytes, name->length);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    return 1;
+}
+
+struct SetName {
+    const char* name;
+    const char* value;
+    std::size_t length;
+};
+
+int SetStringBody(lua_State* L, void* data) {
+    const SetName* set = static_cast<const SetName*>(data);
+    lua_pushstring(L, set->name);
+    lua_pushlstring(L, set->value, set->length);
+    lua_rawset(L, LUA_GLOBALSINDEX);
     return 0;
 }
 
@@ -64,7 +105,7 @@ void CloseScriptsBeforeSingletonsGo() {
 }  // namespace
 
 void OpenScriptSurface(lua_State* L) {
-    OpenStandardLibraries(L);
+    luaL_openlibs(L);
     InstallScriptLoaders(L);
 
     luaL_register(L, "CharsetManager", kCharsetManagerLib);
@@ -76,8 +117,10 @@ void OpenScriptSurface(lua_State* L) {
     lua_settop(L, 0);
 
     RegisterImageMetatable(L);
-    RegisterSetterFunctions(L);
-    RegisterWidgetFunctions(L);
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    luaL_register(L, nullptr, kSetterFunctions);
+    luaL_register(L, nullptr, kWidgetFunctions);
+    lua_settop(L, 0);
 
     // Beyond the resource functions: attaching interfaces to the screens,
     // changing widgets, and asking things of the game.
@@ -94,7 +137,12 @@ ScriptManager::ScriptManager() {
         util::ReportOnce("not enough memory to create the script interpreter");
         throw std::bad_alloc();
     }
-    OpenScriptSurface(luaState_);
+    lua_atpanic(luaState_, Panic);
+    if (util::ProtectedCall(luaState_, OpenSurfaceBody, nullptr, 0, 0) != 0) {
+        util::ReportOnce(std::string("opening the script functions failed: ") +
+                         util::ErrorText(luaState_));
+        lua_pop(luaState_, 1);
+    }
     util::SetBeforeSingletonsDestroyed(&CloseScriptsBeforeSingletonsGo);
 }
 
@@ -120,10 +168,16 @@ void ScriptManager::RunFile(const std::string& path) {
         return;
     }
     const int top = lua_gettop(luaState_);
-    const char* refusal = nullptr;
-    int status = LoadScriptFile(luaState_, path.c_str(), &refusal);
+    Load load{path.c_str(), nullptr, 0};
+    int status = util::ProtectedCall(luaState_, LoadBody, &load, 0, 1);
+    const char* refusal = status == 0 ? load.refusal : nullptr;
     if (status == 0) {
+        status = load.status;
+    }
+    if (status == 0) {
+        const util::ScriptCall* const scope = util::ScriptCall::Current();
         status = lua_pcall(luaState_, 0, LUA_MULTRET, 0);
+        util::ScriptCall::Restore(const_cast<util::ScriptCall*>(scope));
     }
     if (status == 0) {
         lastError_.clear();
@@ -131,8 +185,7 @@ void ScriptManager::RunFile(const std::string& path) {
         util::Logger::GetInstance().Log("ok " + path, 1);
         return;
     }
-    const char* message = refusal != nullptr ? refusal : lua_tostring(luaState_, -1);
-    lastError_ = message ? message : "(error object is not a string)";
+    lastError_ = refusal != nullptr ? refusal : util::ErrorText(luaState_);
     lua_settop(luaState_, top);
     util::ReportOnce("script " + path + " failed: " + lastError_);
     util::Logger::GetInstance().Log("fail " + path, 1);
@@ -143,18 +196,9 @@ bool ScriptManager::PushGlobal(const std::string& name) {
         return false;
     }
     // Reading a global may run a metamethod the script installed on the table of
-    // globals; do it protected so a failing one reads as nil, not as a panic.
-    GlobalRead read{name.c_str()};
-    if (lua_cpcall(luaState_, ProtectedReadGlobal, &read) != 0) {
-        const char* message = lua_tostring(luaState_, -1);
-        util::ReportOnce("reading global " + name + " failed: " + (message ? message : "?"));
-        lua_pop(luaState_, 1);
-        lua_pushnil(luaState_);
-        lua_setfield(luaState_, LUA_REGISTRYINDEX, "zarvok.global_read");
-    }
-    lua_getfield(luaState_, LUA_REGISTRYINDEX, "zarvok.global_read");
-    lua_pushnil(luaState_);
-    lua_setfield(luaState_, LUA_REGISTRYINDEX, "zarvok.global_read");
+    // globals; a failing one reads as nil.
+    util::GetFieldProtected(luaState_, LUA_GLOBALSINDEX, name.data(), name.size(),
+                            ("reading global " + name).c_str());
     return true;
 }
 
@@ -213,9 +257,7 @@ std::string ScriptManager::GetGlobal<std::string>(const std::string& name) {
         return value;
     }
     if (ZV_ASSERT(lua_isstring(luaState_, -1))) {
-        std::size_t length = 0;
-        const char* text = lua_tolstring(luaState_, -1, &length);
-        value.assign(text, length);
+        value = util::TextAt(luaState_, -1);
     }
     lua_settop(luaState_, -2);
     return value;
@@ -225,21 +267,54 @@ void ScriptManager::RegisterFunction(const std::string& name, lua_CFunction fn) 
     if (luaState_ == nullptr) {
         return;
     }
-    lua_pushcclosure(luaState_, fn, 0);
-    lua_setfield(luaState_, LUA_GLOBALSINDEX, name.c_str());
-}
-
-void ScriptManager::RegisterVariable(void* address, VarKind kind, std::size_t capacity) {
-    if (address != nullptr) {
-        variables_[address] = Variable{kind, capacity};
+    Registration registration{name.c_str(), fn};
+    if (util::ProtectedCall(luaState_, RegisterBody, &registration, 0, 0) != 0) {
+        util::ReportOnce("registering " + name + " failed: " + util::ErrorText(luaState_));
+        lua_pop(luaState_, 1);
     }
 }
 
+bool ScriptManager::PushRawGlobal(const std::string& name) {
+    if (luaState_ == nullptr) {
+        return false;
+    }
+    RawName raw{name.data(), name.size()};
+    if (util::ProtectedCall(luaState_, RawGlobalBody, &raw, 0, 1) != 0) {
+        util::ReportOnce("reading global " + name + " failed: " + util::ErrorText(luaState_));
+        lua_pop(luaState_, 1);
+        lua_pushnil(luaState_);
+    }
+    return true;
+}
+
+bool ScriptManager::IsGlobalNil(const std::string& name) {
+    if (!PushRawGlobal(name)) {
+        return true;
+    }
+    const bool nil = lua_isnil(luaState_, -1);
+    lua_pop(luaState_, 1);
+    return nil;
+}
+
+void ScriptManager::SetGlobalString(const std::string& name, const std::string& value) {
+    if (luaState_ == nullptr) {
+        return;
+    }
+    SetName set{name.c_str(), value.data(), value.size()};
+    if (util::ProtectedCall(luaState_, SetStringBody, &set, 0, 0) != 0) {
+        util::ReportOnce("setting global " + name + " failed: " + util::ErrorText(luaState_));
+        lua_pop(luaState_, 1);
+    }
+}
+
+void ScriptManager::RegisterVariable(void* address, VarKind kind, std::size_t capacity) {
+    RegisterScriptVariable(address, kind, capacity);
+}
+
 void ScriptManager::UnregisterVariable(void* address) {
-    variables_.erase(address);
+    UnregisterScriptVariable(address);
 }
 
 const ScriptManager::Variable* ScriptManager::FindVariable(void* address) const {
-    const auto it = variables_.find(address);
-    return it == variables_.end() ? nullptr : &it->second;
+    return FindScriptVariable(address);
 }

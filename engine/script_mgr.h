@@ -4,17 +4,17 @@
 #define ZARVOK_ENGINE_SCRIPT_MGR_H
 
 #include <cstddef>
-#include <map>
 #include <string>
 
 #include <lua.hpp>
 
+#include "engine/script_mgr_lua.h"
 #include "util/singleton.h"
 
 class ScriptManager : public util::IGetInstance<ScriptManager> {
 public:
     // Kinds of program variable a script may write through the setter functions.
-    enum class VarKind { Bool, Char, Int, Float, Double, Chars, String };
+    using VarKind = ScriptVarKind;
 
     // Closes the interpreter if Close has not.
     ~ScriptManager() override;
@@ -42,6 +42,19 @@ public:
     bool IsGlobalNumber(const std::string& name);
     bool IsGlobalString(const std::string& name);
 
+    // Whether the global `name` is nil, read raw (no metamethod takes part).
+    // True once the interpreter is closed.
+    bool IsGlobalNil(const std::string& name);
+
+    // Pushes the global `name` read raw and returns true; false, with nothing
+    // pushed, once the interpreter is closed. An error on the way (a script
+    // finaliser) is told and the value reads as nil.
+    bool PushRawGlobal(const std::string& name);
+
+    // Sets the global `name` to the string `value`, raw. An error on the way
+    // is told and the global may stay as it was.
+    void SetGlobalString(const std::string& name, const std::string& value);
+
     // Defines (or replaces) the global `name` as a native function.
     void RegisterFunction(const std::string& name, lua_CFunction fn);
 
@@ -53,10 +66,7 @@ public:
     void RegisterVariable(void* address, VarKind kind, std::size_t capacity = 0);
     void UnregisterVariable(void* address);
 
-    struct Variable {
-        VarKind kind;
-        std::size_t capacity;
-    };
+    using Variable = ScriptVariable;
     // The registration of `address`, or null.
     const Variable* FindVariable(void* address) const;
 
@@ -72,10 +82,13 @@ private:
     bool PushGlobal(const std::string& name);
 
     lua_State* luaState_ = nullptr;
-    std::map<void*, Variable> variables_;
     std::string lastError_;
 };
 
+// Every call into the interpreter made from C++ here runs inside a protected
+// call (util/lua_base.h); the interpreter's panic handler reports and ends the
+// process as a last line.
+//
 // Opens the standard libraries and registers in `L` everything scripts can
 // call: the manager tables, the "Image" metatable, the setter and the widget
 // functions, with the script loaders that refuse precompiled chunks. What the

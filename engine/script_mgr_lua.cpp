@@ -1,24 +1,29 @@
 #include "engine/script_mgr_lua.h"
 
 #include <cstring>
+#include <map>
 #include <string>
 
-#include "engine/script_mgr.h"
 #include "util/lua_base.h"
+#include "util/never_destroyed.h"
 #include "util/report.h"
 
 namespace {
 
-using VarKind = ScriptManager::VarKind;
+using VarKind = ScriptVarKind;
+
+std::map<void*, ScriptVariable>& Variables() {
+    static util::NeverDestroyed<std::map<void*, ScriptVariable>> variables;
+    return variables.Get();
+}
 
 // The address in argument 1, if the program registered it for `kind`;
 // otherwise raises a script error naming `function` (never returns then).
 void* CheckTarget(lua_State* L, const char* function, VarKind kind, std::size_t* capacity) {
     void* address = lua_touserdata(L, 1);
-    const ScriptManager::Variable* variable =
-        address ? ScriptManager::GetInstance().FindVariable(address) : nullptr;
+    const ScriptVariable* variable = address ? FindScriptVariable(address) : nullptr;
     if (variable == nullptr || variable->kind != kind) {
-        luaL_error(L, "%s: argument 1 is not a variable the program lets scripts set", function);
+        util::ArgError(L, 1, function, "variable", "a variable the program lets scripts set");
         return nullptr;
     }
     if (capacity != nullptr) {
@@ -30,7 +35,7 @@ void* CheckTarget(lua_State* L, const char* function, VarKind kind, std::size_t*
 // The text of argument 2; raises a script error unless it is a string or number.
 const char* CheckText(lua_State* L, const char* function, std::size_t* length) {
     if (!lua_isstring(L, 2)) {
-        luaL_error(L, "%s: argument 2 must be a string or a number", function);
+        util::ArgError(L, 2, function, "text", "a string or a number");
         return nullptr;
     }
     return lua_tolstring(L, 2, length);
@@ -101,12 +106,23 @@ int SetString(lua_State* L) {
 
 }  // namespace
 
-void RegisterSetterFunctions(lua_State* L) {
-    lua_register(L, "SetBool", SetBool);
-    lua_register(L, "SetChar", SetChar);
-    lua_register(L, "SetInt", SetInt);
-    lua_register(L, "SetFloat", SetFloat);
-    lua_register(L, "SetDouble", SetDouble);
-    lua_register(L, "SetChars", SetChars);
-    lua_register(L, "SetString", SetString);
+void RegisterScriptVariable(void* address, ScriptVarKind kind, std::size_t capacity) {
+    if (address != nullptr) {
+        Variables()[address] = ScriptVariable{kind, capacity};
+    }
 }
+
+void UnregisterScriptVariable(void* address) {
+    Variables().erase(address);
+}
+
+const ScriptVariable* FindScriptVariable(void* address) {
+    const auto it = Variables().find(address);
+    return it == Variables().end() ? nullptr : &it->second;
+}
+
+const luaL_Reg kSetterFunctions[] = {
+    {"SetBool", SetBool},     {"SetChar", SetChar},     {"SetInt", SetInt},
+    {"SetFloat", SetFloat},   {"SetDouble", SetDouble}, {"SetChars", SetChars},
+    {"SetString", SetString}, {nullptr, nullptr},
+};

@@ -3,19 +3,7 @@
 UIButton::UIButton() = default;
 
 const char* UIButton::CurrentLookName() const {
-    if (!IsEnabled() && hasDisabled_) {
-        return "_disabled";
-    }
-    if (IsPressed() && hasPressed_) {
-        return "_pressed";
-    }
-    if (IsHovered() && hasHovered_) {
-        return "_hovered";
-    }
-    if (hasNormal_) {
-        return "_normal";
-    }
-    return "";
+    return StateLookName(true);
 }
 
 void UIButton::Update(float elapsedTime) {
@@ -23,16 +11,13 @@ void UIButton::Update(float elapsedTime) {
         return;
     }
     // A disabled button still advances its look.
-    const char* look = CurrentLookName();
-    if (*look != '\0') {
-        GetAnimation(look).Update(elapsedTime);
-    }
+    UpdateLook(CurrentLookName(), elapsedTime);
     Zoom();
     UIWidget::Update(elapsedTime);
 }
 
 void UIButton::Zoom() {
-    if (hoverScale_ == -1.0f || !hasNormal_) {
+    if (hoverScale_ == -1.0f || !HasNormal()) {
         return;
     }
     Animation& normal = GetAnimation("_normal");
@@ -71,22 +56,6 @@ void UIButton::Draw(sf::RenderTarget& target) {
     if (!IsVisible()) {
         return;
     }
-    const char* look = CurrentLookName();
-    if (*look != '\0') {
-        target.draw(GetAnimation(look));
-    }
+    DrawLook(CurrentLookName(), target);
     UIWidget::Draw(target);
-}
-
-void UIButton::OnAnimationAdded(std::string name, Animation& animation) {
-    UIWidget::OnAnimationAdded(name, animation);
-    if (name == "_normal") {
-        hasNormal_ = true;
-    } else if (name == "_hovered") {
-        hasHovered_ = true;
-    } else if (name == "_pressed") {
-        hasPressed_ = true;
-    } else if (name == "_disabled") {
-        hasDisabled_ = true;
-    }
 }

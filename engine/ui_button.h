@@ -18,10 +18,10 @@ public:
     void Update(float elapsedTime) override;
     void Draw(sf::RenderTarget& target) override;
 
-    bool HasNormal() const { return hasNormal_; }
-    bool HasHovered() const { return hasHovered_; }
-    bool HasPressed() const { return hasPressed_; }
-    bool HasDisabled() const { return hasDisabled_; }
+    bool HasNormal() const { return HasAnimation("_normal"); }
+    bool HasHovered() const { return HasAnimation("_hovered"); }
+    bool HasPressed() const { return HasAnimation("_pressed"); }
+    bool HasDisabled() const { return HasAnimation("_disabled"); }
     float GetHoverScale() const { return hoverScale_; }
     float GetZoomStep() const { return zoomStep_; }
     float GetPressScale() const { return pressScale_; }
@@ -30,16 +30,9 @@ public:
     // The name of the look drawn now, or "" when there is none.
     const char* CurrentLookName() const;
 
-protected:
-    void OnAnimationAdded(std::string name, Animation& animation) override;
-
 private:
     void Zoom();
 
-    bool hasNormal_ = false;
-    bool hasHovered_ = false;
-    bool hasPressed_ = false;
-    bool hasDisabled_ = false;
     float hoverScale_ = 1.2f;
     float zoomStep_ = 1.0f / 120.0f;
     float pressScale_ = 1.0f;

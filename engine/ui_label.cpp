@@ -1,7 +1,7 @@
 #include "engine/ui_label.h"
 
 #include "engine/default_font.h"
-#include "engine/ui_tooltip.h"
+#include "engine/ui_alpha.h"
 
 UILabel::UILabel() {
     text_.setFont(GetDefaultFont());

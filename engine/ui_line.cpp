@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/ui_tooltip.h"
+#include "engine/ui_alpha.h"
 
 UILine::UILine() : color_(0, 0, 0, 255) {}
 

@@ -10,34 +10,19 @@
 //
 // Only widgets these functions made, and that still exist, are adopted; any
 // other light user data (fonts, sound buffers, stale pointers) is reported and
-// skipped without being touched.
+// skipped without being touched. The handles themselves are kept by
+// engine/ui_script_handles, the checking of the table keys is done by
+// engine/ui_widget_keys.
 #ifndef ZARVOK_ENGINE_UI_LUA_H
 #define ZARVOK_ENGINE_UI_LUA_H
 
 #include <lua.hpp>
 
-class UIWidget;
+#include "engine/ui_script_handles.h"
 
-// Registers "Button", "Label", "Line", "Panel", "Progressbar", "Widget" and
-// "Window", in that order, as globals of `L`.
-void RegisterWidgetFunctions(lua_State* L);
-
-int CreateButton(lua_State* L);
-int CreateLabel(lua_State* L);
-int CreateLine(lua_State* L);
-int CreatePanel(lua_State* L);
-int CreateProgressbar(lua_State* L);
-int CreateWidget(lua_State* L);
-int CreateWindow(lua_State* L);
-
-// The widget at stack index `index` when it is a light user data for a widget
-// that one of the functions above made and that still exists; else null.
-UIWidget* ToScriptWidget(lua_State* L, int index);
-
-// ToScriptWidget for argument `arg` of the script function `function`
-// (`index` its stack index). Anything else is reported with the calling
-// script's file and line and gives null; raises no script error.
-UIWidget* CheckScriptWidget(lua_State* L, int index, const char* function, int arg);
+// "Button", "Label", "Line", "Panel", "Progressbar", "Widget" and "Window", in
+// that order, for registration as globals.
+extern const luaL_Reg kWidgetFunctions[];
 
 // The deepest widget tree the functions build, in levels of widgets. A child
 // that would make the new tree deeper is reported and not adopted.

@@ -3,23 +3,14 @@
 UIPanel::UIPanel() = default;
 
 const char* UIPanel::CurrentLookName() const {
-    if (!IsEnabled() && hasDisabled_) {
-        return "_disabled";
-    }
-    if (hasNormal_) {
-        return "_normal";
-    }
-    return "";
+    return StateLookName(false);
 }
 
 void UIPanel::Update(float elapsedTime) {
     if (!IsVisible()) {
         return;
     }
-    const char* look = CurrentLookName();
-    if (*look != '\0') {
-        GetAnimation(look).Update(elapsedTime);
-    }
+    UpdateLook(CurrentLookName(), elapsedTime);
     UIWidget::Update(elapsedTime);
 }
 
@@ -27,18 +18,6 @@ void UIPanel::Draw(sf::RenderTarget& target) {
     if (!IsVisible()) {
         return;
     }
-    const char* look = CurrentLookName();
-    if (*look != '\0') {
-        target.draw(GetAnimation(look));
-    }
+    DrawLook(CurrentLookName(), target);
     UIWidget::Draw(target);
-}
-
-void UIPanel::OnAnimationAdded(std::string name, Animation& animation) {
-    UIWidget::OnAnimationAdded(name, animation);
-    if (name == "_normal") {
-        hasNormal_ = true;
-    } else if (name == "_disabled") {
-        hasDisabled_ = true;
-    }
 }

@@ -11,19 +11,12 @@ public:
     void Update(float elapsedTime) override;
     void Draw(sf::RenderTarget& target) override;
 
-    bool HasNormal() const { return hasNormal_; }
-    bool HasDisabled() const { return hasDisabled_; }
+    bool HasNormal() const { return HasAnimation("_normal"); }
+    bool HasDisabled() const { return HasAnimation("_disabled"); }
 
     // "_disabled" while disabled and present, else "_normal" when present,
     // else "".
     const char* CurrentLookName() const;
-
-protected:
-    void OnAnimationAdded(std::string name, Animation& animation) override;
-
-private:
-    bool hasNormal_ = false;
-    bool hasDisabled_ = false;
 };
 
 #endif  // ZARVOK_ENGINE_UI_PANEL_H

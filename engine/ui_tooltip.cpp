@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/ui_alpha.h"
+
 namespace {
 
 constexpr long long kDelayMs = 800;  // 0.8 s before the tooltip appears
@@ -31,31 +33,6 @@ TooltipState& State() {
 }
 
 }  // namespace
-
-sf::Uint8 AlphaByte(float alpha) {
-    if (!(alpha > 0.0f)) {  // also NaN
-        return 0;
-    }
-    return static_cast<sf::Uint8>(std::min(alpha, 255.0f));
-}
-
-void SetDrawableAlpha(sf::Sprite& drawable, float alpha) {
-    sf::Color color = drawable.getColor();
-    color.a = AlphaByte(alpha);
-    drawable.setColor(color);
-}
-
-void SetDrawableAlpha(sf::Text& drawable, float alpha) {
-    sf::Color color = drawable.getFillColor();
-    color.a = AlphaByte(alpha);
-    drawable.setFillColor(color);
-}
-
-void SetDrawableAlpha(sf::Shape& drawable, float alpha) {
-    sf::Color color = drawable.getFillColor();
-    color.a = AlphaByte(alpha);
-    drawable.setFillColor(color);
-}
 
 bool IsEmptyText(const sf::Text& text) {
     return text.getLocalBounds().width == 0.0f;

@@ -5,7 +5,6 @@
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
-#include <SFML/Graphics/Shape.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
 
@@ -22,15 +21,6 @@ void DrawTooltip(sf::RenderTarget& target);
 // True when the text's bounding rectangle has zero width (no font, no
 // characters, or only characters without ink).
 bool IsEmptyText(const sf::Text& text);
-
-// Writes `alpha`, clamped to 0..255 and truncated to a whole number, into the
-// alpha of the drawable's colour; red, green and blue stay.
-void SetDrawableAlpha(sf::Sprite& drawable, float alpha);
-void SetDrawableAlpha(sf::Text& drawable, float alpha);
-void SetDrawableAlpha(sf::Shape& drawable, float alpha);
-
-// The alpha byte SetDrawableAlpha writes for `alpha`.
-sf::Uint8 AlphaByte(float alpha);
 
 // Read access to the shared state, for callers that lay out around it.
 const sf::Text& GetTooltipText();

@@ -5,6 +5,7 @@
 #include "engine/image_mgr.h"
 #include "engine/input_mgr.h"
 #include "engine/sound_mgr.h"
+#include "engine/ui_alpha.h"
 #include "engine/ui_tooltip.h"
 #include "util/assert.h"
 #include "util/container.h"
@@ -247,6 +248,34 @@ void UIWidget::OnPositionChanged() {
 void UIWidget::OnSizeChanged() {
     for (auto& entry : animations_) {
         ResizeSprite(entry.second, size_);
+    }
+}
+
+const char* UIWidget::StateLookName(bool mouseLooks) const {
+    if (!IsEnabled() && HasAnimation("_disabled")) {
+        return "_disabled";
+    }
+    if (mouseLooks && IsPressed() && HasAnimation("_pressed")) {
+        return "_pressed";
+    }
+    if (mouseLooks && IsHovered() && HasAnimation("_hovered")) {
+        return "_hovered";
+    }
+    if (HasAnimation("_normal")) {
+        return "_normal";
+    }
+    return "";
+}
+
+void UIWidget::UpdateLook(const char* look, float elapsedTime) {
+    if (*look != '\0') {
+        GetAnimation(look).Update(elapsedTime);
+    }
+}
+
+void UIWidget::DrawLook(const char* look, sf::RenderTarget& target) {
+    if (*look != '\0') {
+        target.draw(GetAnimation(look));
     }
 }
 

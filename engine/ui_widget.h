@@ -12,6 +12,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "engine/animation.h"
+#include "engine/ui_alpha.h"
 #include "util/delegate.h"
 
 class UIWidget;
@@ -132,6 +133,15 @@ protected:
     virtual void OnMouseReleased();
 
     AnimationMap& Animations() { return animations_; }
+
+    // The look a widget with state looks draws now: "_disabled" while
+    // disabled, then, with `mouseLooks`, "_pressed" while pressed and
+    // "_hovered" while hovered, else "_normal"; each only when the widget has
+    // that look, the first that applies counts; "" when none does.
+    const char* StateLookName(bool mouseLooks) const;
+    // Advances or draws the look named `look`; "" does nothing.
+    void UpdateLook(const char* look, float elapsedTime);
+    void DrawLook(const char* look, sf::RenderTarget& target);
 
 private:
     // True when `widget` is this widget or one of its ancestors.

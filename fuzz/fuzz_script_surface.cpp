@@ -687,6 +687,21 @@ local handlers = {
     end,
     function(w) Game.Quit(); Game.Quit() end,
     function(w) Game.SetMusicVolume(-1) end,
+    -- Finalisers that raise errors wherever the collector runs them (inside
+    -- widget functions, around the next click, in the readers), each arming
+    -- the next, twenty in all, with the collector working at every allocation.
+    function(w)
+        local left = 20
+        local function arm()
+            getmetatable(newproxy(true)).__gc = function()
+                left = left - 1
+                if left > 0 then arm() else collectgarbage("setpause", 200) end
+                error("finaliser failed")
+            end
+        end
+        arm()
+        collectgarbage("setpause", 0)
+    end,
 }
 return failing, making, handlers
 )";

@@ -11,6 +11,7 @@
 #include "engine/script_mgr.h"
 #include "game/screen.h"
 #include "util/logger.h"
+#include "util/lua_base.h"
 #include "util/report.h"
 
 namespace {
@@ -95,12 +96,7 @@ void ReadString(const char* key, std::string& value) {
 
 // Optional keys: nil keeps the default without a word.
 bool IsGlobalNil(const char* key) {
-    lua_State* L = ScriptManager::GetInstance().GetState();
-    lua_pushstring(L, key);
-    lua_rawget(L, LUA_GLOBALSINDEX);
-    const bool nil = lua_isnil(L, -1);
-    lua_pop(L, 1);
-    return nil;
+    return ScriptManager::GetInstance().IsGlobalNil(key);
 }
 
 void ReadOptionalBool(const char* key, bool& value) {
@@ -108,8 +104,9 @@ void ReadOptionalBool(const char* key, bool& value) {
         return;
     }
     lua_State* L = ScriptManager::GetInstance().GetState();
-    lua_pushstring(L, key);
-    lua_rawget(L, LUA_GLOBALSINDEX);
+    if (!ScriptManager::GetInstance().PushRawGlobal(key)) {
+        return;
+    }
     const bool isBool = lua_isboolean(L, -1);
     const bool read = lua_toboolean(L, -1) != 0;
     std::string shown = luaL_typename(L, -1);
@@ -144,6 +141,7 @@ void ResolveResourceFolder(const std::string& base, const std::string& given) {
         return;
     }
     kResDir = base + kResDir;
+    ScriptManager::GetInstance().SetGlobalString("kResDir", kResDir);
 }
 
 // A global already holding a number that narrows to `value` keeps the script's
@@ -170,10 +168,9 @@ void SetGlobalString(lua_State* L, const char* key, const std::string& value) {
     lua_rawset(L, LUA_GLOBALSINDEX);
 }
 
-// Writes the values in use back to the script globals, so the resource
-// script lays out its interface for the window the game opens.
-void PublishGameConfig() {
-    lua_State* L = ScriptManager::GetInstance().GetState();
+// The body of PublishGameConfig's protected call: only the globals' own
+// values, which outlive the call, are touched in it.
+int PublishBody(lua_State* L, void*) {
     SetGlobalNumber(L, "kWidth", kWidth);
     SetGlobalNumber(L, "kHeight", kHeight);
     SetGlobalString(L, "kTitle", kTitle);
@@ -185,6 +182,22 @@ void PublishGameConfig() {
     lua_pushboolean(L, kVerticalSync ? 1 : 0);
     lua_rawset(L, LUA_GLOBALSINDEX);
     SetGlobalNumber(L, "kFrameLimit", kFrameLimit);
+    return 0;
+}
+
+// Writes the values in use back to the script globals, so the resource
+// script lays out its interface for the window the game opens. Runs in a
+// protected call: pushing a key may run a script finaliser that raises.
+void PublishGameConfig() {
+    lua_State* L = ScriptManager::GetInstance().GetState();
+    if (L == nullptr) {
+        return;
+    }
+    if (util::ProtectedCall(L, PublishBody, nullptr, 0, 0) != 0) {
+        util::ReportOnce(std::string("setting the configuration globals failed: ") +
+                         util::ErrorText(L));
+        lua_pop(L, 1);
+    }
 }
 
 // kResDir is a plain prefix of every path the game builds: without its final

@@ -11,43 +11,40 @@ namespace util {
 
 namespace {
 
-// Runs `table[key]` (arguments 1 and 2) with metamethods, inside lua_pcall.
-int GetTableProtected(lua_State* L) {
+// Runs `table[key]` (arguments 1 and 2) with metamethods, protected.
+int GetTableBody(lua_State* L, void* /*data*/) {
     lua_gettable(L, 1);
     return 1;
 }
 
-void PushKey(lua_State* L, const std::string& key) {
-    lua_pushlstring(L, key.data(), key.size());
+struct StringKey {
+    const char* bytes;
+    std::size_t length;
+};
+
+// Runs `table[key]` (argument 1, the key in the StringKey) with metamethods,
+// protected: making the key's string allocates.
+int GetFieldBody(lua_State* L, void* data) {
+    const StringKey* key = static_cast<const StringKey*>(data);
+    lua_pushlstring(L, key->bytes, key->length);
+    lua_gettable(L, 1);
+    return 1;
 }
 
-void PushKey(lua_State* L, int key) {
-    lua_pushinteger(L, key);
-}
-
-// Replaces the key at the top of the stack with the value the table at the
-// absolute index `table` holds under it. A table without a metatable is read
-// raw (which is all lua_gettable would do); otherwise the lookup runs
-// protected, so a failing __index metamethod cannot unwind through C++ frames
-// or abort the process: its error is written to standard error and the field
-// reads as nil.
-void ReplaceKeyWithValue(lua_State* L, int table) {
-    if (!lua_getmetatable(L, table)) {
-        lua_rawget(L, table);
-        return;
-    }
+// Tells the error at the top of the stack and replaces it with nil.
+void ReadAsNil(lua_State* L, const char* what) {
+    ReportOnce(std::string(what) + " failed: " + ErrorText(L));
     lua_pop(L, 1);
-    lua_pushcfunction(L, GetTableProtected);
-    lua_pushvalue(L, table);
-    lua_pushvalue(L, -3);
-    if (lua_pcall(L, 2, 1, 0) != 0) {
-        const char* message = lua_tostring(L, -1);
-        ReportOnce(std::string("reading a table field failed: ") +
-                   (message ? message : "(error object is not a string)"));
-        lua_pop(L, 1);
-        lua_pushnil(L);
-    }
-    lua_remove(L, -2);
+    lua_pushnil(L);
+}
+
+void PushValue(lua_State* L, int table, const std::string& key) {
+    GetFieldProtected(L, table, key.data(), key.size(), "reading a table field");
+}
+
+void PushValue(lua_State* L, int table, int key) {
+    lua_pushinteger(L, key);
+    GetTableProtected(L, table, "reading a table field");
 }
 
 // Normalises `position` and checks that it holds a table; reports the
@@ -72,8 +69,7 @@ bool PushField(lua_State* L, int position, const Key& key) {
     if (table == 0) {
         return false;
     }
-    PushKey(L, key);
-    ReplaceKeyWithValue(L, table);
+    PushValue(L, table, key);
     return true;
 }
 
@@ -93,12 +89,7 @@ double ToNumber(lua_State* L) {
 }
 
 std::string ToString(lua_State* L) {
-    if (!lua_isstring(L, -1)) {
-        return std::string();
-    }
-    std::size_t length = 0;
-    const char* text = lua_tolstring(L, -1, &length);
-    return std::string(text, length);
+    return TextAt(L, -1);
 }
 
 void* ToLightUserdata(lua_State* L) {
@@ -163,6 +154,29 @@ void DumpLevel(lua_State* L, std::unordered_set<const void*>& visited) {
 }
 
 }  // namespace
+
+void GetTableProtected(lua_State* L, int tableIndex, const char* what) {
+    const int table = AbsIndex(L, tableIndex);
+    if (!lua_getmetatable(L, table)) {
+        lua_rawget(L, table);
+        return;
+    }
+    lua_pop(L, 1);
+    lua_pushvalue(L, table);
+    lua_insert(L, -2);
+    if (ProtectedCall(L, GetTableBody, nullptr, 2, 1) != 0) {
+        ReadAsNil(L, what);
+    }
+}
+
+void GetFieldProtected(lua_State* L, int tableIndex, const char* key, std::size_t length,
+                       const char* what) {
+    StringKey name{key, length};
+    lua_pushvalue(L, tableIndex);
+    if (ProtectedCall(L, GetFieldBody, &name, 1, 1) != 0) {
+        ReadAsNil(L, what);
+    }
+}
 
 bool HasField(lua_State* L, int tableIndex, const std::string& key) {
     return HasFieldImpl(L, tableIndex, key);

@@ -17,11 +17,29 @@
 #ifndef ZARVOK_UTIL_LUA_TABLE_H
 #define ZARVOK_UTIL_LUA_TABLE_H
 
+#include <cstddef>
 #include <string>
 
 #include <lua.hpp>
 
 namespace util {
+
+// The one protected field lookup every table reader of the program uses:
+// replaces the key at the top of the stack with the value the table at
+// `tableIndex` (any acceptable index, LUA_GLOBALSINDEX included) holds under
+// it, as lua_gettable does. A table without a metatable is read raw; with one,
+// the lookup runs in a protected call, so a failing __index metamethod cannot
+// unwind through C++ frames or abort the process: its error is told as
+// "<what> failed: <error>" and the value reads as nil.
+void GetTableProtected(lua_State* L, int tableIndex, const char* what);
+
+// GetTableProtected for the string key `key` (`length` bytes), pushed in the
+// protected call too (making a string allocates): pushes the value. The table
+// lookup, metamethods and all, runs protected whatever the table, so an error
+// of any kind (a script finaliser run by the allocation included) is told
+// the same way and the value reads as nil.
+void GetFieldProtected(lua_State* L, int tableIndex, const char* key, std::size_t length,
+                       const char* what);
 
 // True when the field's value is not nil (a field holding false is present).
 // A position that holds no table reports "lua_istable(L, tableIndex)" and

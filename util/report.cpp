@@ -55,16 +55,23 @@ void ReportOnce(lua_State* L, const std::string& message) {
 // luaL_where(L, 1) without pushing its result: lua_getstack and lua_getinfo
 // with "Sl" only read the call information, where luaL_where would format
 // the text on the interpreter's heap (and could raise a memory error there).
+// Native frames between the running function and the script (the trampoline
+// of a protected call, pcall) are passed over to the innermost script code.
 std::string ScriptWhere(lua_State* L) {
     lua_Debug ar;
-    if (L == nullptr || !lua_getstack(L, 1, &ar)) {
+    if (L == nullptr) {
         return std::string();
     }
-    lua_getinfo(L, "Sl", &ar);
-    if (ar.currentline <= 0) {
-        return std::string();
+    for (int level = 1; lua_getstack(L, level, &ar); ++level) {
+        lua_getinfo(L, "Sl", &ar);
+        if (ar.currentline > 0) {
+            return std::string(ar.short_src) + ":" + std::to_string(ar.currentline) + ": ";
+        }
+        if (ar.what[0] != 'C') {
+            break;  // script code without line information
+        }
     }
-    return std::string(ar.short_src) + ":" + std::to_string(ar.currentline) + ": ";
+    return std::string();
 }
 
 ScriptCall::ScriptCall(lua_State* L, const char* call)
@@ -74,6 +81,14 @@ ScriptCall::ScriptCall(lua_State* L, const char* call)
 
 ScriptCall::~ScriptCall() {
     gCurrentCall = outer_;
+}
+
+ScriptCall* ScriptCall::Current() {
+    return gCurrentCall;
+}
+
+void ScriptCall::Restore(ScriptCall* scope) {
+    gCurrentCall = scope;
 }
 
 ReportSink SetReportSink(ReportSink sink) {

@@ -31,7 +31,8 @@ void ReportOnce(const std::string& message);
 void ReportOnce(lua_State* L, const std::string& message);
 
 // The calling script's position as luaL_where(L, 1) gives it: "file:line: ",
-// or "" when the caller is not script code. It allocates nothing inside the
+// or "" when no script code called; native frames in between (a protected
+// call's trampoline, pcall) are passed over. It allocates nothing inside the
 // interpreter and so never raises a script error: safe to call while C++
 // objects with destructors exist in a native function.
 std::string ScriptWhere(lua_State* L);
@@ -50,6 +51,14 @@ public:
     ~ScriptCall();
     ScriptCall(const ScriptCall&) = delete;
     ScriptCall& operator=(const ScriptCall&) = delete;
+
+    // The innermost scope in force (null when none), and its reinstatement.
+    // A script error leaves C++ frames by longjmp, so a scope inside a
+    // protected call may end without its destructor: whoever makes a
+    // protected call saves the scope before and restores it after
+    // (util::ProtectedCall does), so the scope never points into a dead frame.
+    static ScriptCall* Current();
+    static void Restore(ScriptCall* scope);
 
 private:
     friend void ReportOnce(const std::string& message);

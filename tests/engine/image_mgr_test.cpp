@@ -194,7 +194,7 @@ TEST(ImageScript, SetSmoothChecksItsArguments) {
     }
     const restest::ScriptResult notAnImage = RunLua("img.SetSmooth(io.stdout, true)");
     ASSERT_FALSE(notAnImage.ok);
-    EXPECT_NE(notAnImage.error.find("bad argument #1 to 'SetSmooth' (Image expected"),
+    EXPECT_NE(notAnImage.error.find("Image:SetSmooth: argument 1 (image) must be an Image"),
               std::string::npos)
         << notAnImage.error;
 }
@@ -224,16 +224,16 @@ TEST(ImageScript, ForgedValuesAreRefused) {
          "local file = io.tmpfile()\n"
          "debug.setmetatable(file, savedImage)\n"
          "file:SetSmooth(true)",
-         "(Image expected, got userdata)"},
+         "argument 1 (image) must be an Image, got userdata"},
         {"the io file metatable as the registry's Image",
          "registry.Image = getmetatable(io.stdout)\n"
          "setSmooth(io.stdout, true)",
-         "(Image expected, got userdata)"},
+         "argument 1 (image) must be an Image, got userdata"},
         {"a block made by a script, given the Image metatable",
          "local block = newproxy(true)\n"
          "debug.setmetatable(block, savedImage)\n"
          "setSmooth(block, true)",
-         "(Image expected, got userdata)"},
+         "argument 1 (image) must be an Image, got userdata"},
     };
     lua_State* L = restest::Lua();
     lua_pushlstring(L, name.data(), name.size());

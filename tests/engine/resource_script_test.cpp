@@ -128,9 +128,9 @@ std::vector<Case> BadCalls() {
     for (const char* value : {"nil", "{}", "true", "function() end", "io.stdout", "newproxy()",
                               "light", "'word'", "5"}) {
         cases.push_back({std::string("image.SetSmooth(") + value + ", true)",
-                         "bad argument #1 to 'SetSmooth' (Image expected, got "});
+                         "Image:SetSmooth: argument 1 (image) must be an Image, got "});
     }
-    cases.push_back({"image.SetSmooth()", "bad argument #1 to 'SetSmooth' (Image expected"});
+    cases.push_back({"image.SetSmooth()", "Image:SetSmooth: argument 1 (image) must be an Image"});
     cases.push_back({"image:SetSmooth()", ""});
     cases.push_back({"image:SetSmooth({}, {}, {})", ""});
     // Takes anything.

@@ -66,7 +66,7 @@ TEST(ScriptCallbackTest, WidgetsAndTheirInterpreterMayGoInEitherOrder) {
         SCOPED_TRACE(interpreterFirst ? "interpreter closed first" : "widget deleted first");
         lua_State* L = luaL_newstate();
         luaL_openlibs(L);
-        lua_register(L, "Button", CreateButton);
+        lua_register(L, "Button", kWidgetFunctions[0].func);
         ASSERT_EQ(luaL_dostring(L,
                                 "calls = 0\n"
                                 "button = Button{onClick = function() calls = calls + 1 end}"),

@@ -321,7 +321,11 @@ TEST_F(SetterTest, RefuseAddressesNobodyRegisteredOrOfAnotherKind) {
     const int before = integer_;
     for (const auto& c : cases) {
         const std::string error = Run(c.call);
-        EXPECT_NE(error.find(c.function), std::string::npos) << c.call << ": " << error;
+        EXPECT_NE(error.find(std::string(c.function) +
+                             ": argument 1 (variable) must be a variable the program lets "
+                             "scripts set, got "),
+                  std::string::npos)
+            << c.call << ": " << error;
     }
     EXPECT_EQ(integer_, before);
     EXPECT_EQ(real_, 0.0);
@@ -331,7 +335,9 @@ TEST_F(SetterTest, TextSettersRefuseValuesThatAreNotText) {
     for (const char* call : {"SetString(pString, {})", "SetChars(pChars, nil)",
                              "SetString(pString)", "SetChars(pChars, true)"}) {
         const std::string error = Run(call);
-        EXPECT_NE(error.find("argument 2"), std::string::npos) << call << ": " << error;
+        EXPECT_NE(error.find(": argument 2 (text) must be a string or a number, got "),
+                  std::string::npos)
+            << call << ": " << error;
     }
     EXPECT_EQ(text_, "");
 }

@@ -101,12 +101,11 @@ std::string Quote(const std::string& text) {
 
 TEST_F(UILuaTest, SevenFunctionsAreRegisteredAsGlobals) {
     lua_State* L = State();
-    const lua_CFunction natives[] = {CreateButton,      CreateLabel,  CreateLine,  CreatePanel,
-                                     CreateProgressbar, CreateWidget, CreateWindow};
     for (int i = 0; i < 7; ++i) {
+        EXPECT_STREQ(kWidgetFunctions[i].name, kFunctions[i]);
         lua_getglobal(L, "__originals");  // kept by MadeWidgets
         lua_getfield(L, -1, kFunctions[i]);
-        EXPECT_EQ(lua_tocfunction(L, -1), natives[i]) << kFunctions[i];
+        EXPECT_EQ(lua_tocfunction(L, -1), kWidgetFunctions[i].func) << kFunctions[i];
         lua_pop(L, 2);
     }
 }
@@ -364,13 +363,14 @@ TEST_F(UILuaTest, BadArgumentsAreScriptErrors) {
         const char* error;
     };
     const Case cases[] = {
-        {"Button(5)", "Button: the argument must be a widget table, got number"},
-        {"Label()", "Label: the argument must be a widget table, got no value"},
-        {"Panel(nil)", "Panel: the argument must be a widget table, got nil"},
-        {"Window('x')", "Window: the argument must be a widget table, got string"},
-        {"Line(Widget{})", "Line: the argument must be a widget table, got userdata"},
-        {"Progressbar(print)", "Progressbar: the argument must be a widget table, got function"},
-        {"Widget({}, 3)", "Widget: the argument must be a widget table, got number"},
+        {"Button(5)", "Button: argument 1 (table) must be a widget table, got number"},
+        {"Label()", "Label: argument 1 (table) must be a widget table, got no value"},
+        {"Panel(nil)", "Panel: argument 1 (table) must be a widget table, got nil"},
+        {"Window('x')", "Window: argument 1 (table) must be a widget table, got string"},
+        {"Line(Widget{})", "Line: argument 1 (table) must be a widget table, got userdata"},
+        {"Progressbar(print)",
+         "Progressbar: argument 1 (table) must be a widget table, got function"},
+        {"Widget({}, 3)", "Widget: argument 2 (table) must be a widget table, got number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -259,6 +259,37 @@ TEST_F(LuaTableTest, MetatablesTakePartAndTheirErrorsAreContained) {
     EXPECT_EQ(lua_gettop(L), 1);
 }
 
+// The one protected lookup under the readers, on a table and on the table of
+// globals (pseudo-index), names the failing read as its caller asks.
+TEST_F(LuaTableTest, ProtectedLookupNamesTheFailingReadAndGivesNil) {
+    ASSERT_EQ(luaL_dostring(L,
+                            "plain = 5\n"
+                            "setmetatable(_G, { __index = function(_, key)\n"
+                            "  if key == 'bad' then error('no ' .. key) end end })"),
+              0);
+    const int top = lua_gettop(L);
+    for (const int table : {LUA_GLOBALSINDEX, -1}) {
+        SCOPED_TRACE(table);
+        if (table == -1) {
+            lua_pushvalue(L, LUA_GLOBALSINDEX);
+        }
+        lua_pushstring(L, "plain");
+        util::GetTableProtected(L, table == -1 ? -2 : table, "reading plain");
+        EXPECT_EQ(lua_tonumber(L, -1), 5);
+        lua_pop(L, 1);
+        testing::internal::CaptureStderr();
+        lua_pushstring(L, "bad");
+        const std::string what = "reading bad from table " + std::to_string(table);
+        util::GetTableProtected(L, table == -1 ? -2 : table, what.c_str());
+        EXPECT_TRUE(lua_isnil(L, -1));
+        lua_pop(L, 1);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find(what + " failed: "), std::string::npos) << errors;
+        EXPECT_NE(errors.find("no bad"), std::string::npos) << errors;
+        lua_settop(L, top);
+    }
+}
+
 TEST_F(LuaTableTest, DumpTablePrintsTypesIndentedByStackLevel) {
     Push("{ { x = 'a' }, 5 }");
     testing::internal::CaptureStdout();
