@@ -31,8 +31,8 @@ Pause::Pause()
     shade_.setFillColor(kShade);
     title_.setString("Paused");
     hint_.setString("Press P, SPACE or RETURN to go on - ESCAPE quits");
-    CentreAt(title_, kWidth / 2, kHeight / 2 - 60);
-    CentreAt(hint_, kWidth / 2, kHeight / 2 - 15);
+    CentreAt(title_, kWidth / 2, kHeight / 2 - 110);
+    CentreAt(hint_, kWidth / 2, kHeight / 2 - 65);
 }
 
 Pause::~Pause() {

@@ -24,11 +24,11 @@ expect_frozen() {
     [ "$(count_log "player died")" = "$deaths" ] || fail "$name: the player was hit while paused"
 }
 
-# The round moves again: the picture changes within half a second.
+# The round moves again: the picture changes within 0.3 s.
 expect_moving() {
     local name="$1"
     window_shot "$WORK/$name-1.png"
-    sleep 0.5
+    sleep 0.3
     window_shot "$WORK/$name-2.png"
     [ "$(differing "$WORK/$name-1.png" "$WORK/$name-2.png")" != "0" ] ||
         fail "$name: the round did not go on"
@@ -39,14 +39,22 @@ tap_key p
 sleep 0.3
 tap_key space
 wait_log "begin playing" 10
-sleep 1
+# The first bullets come with the second wave, at 3 s: wait until some are in
+# the window.
+seen=""
+for i in $(seq 1 60); do
+    window_shot "$WORK/waiting.png"
+    if [ "$("$PROBE" count "$WORK/waiting.png" bullet 0 0 760 520)" -gt 20 ]; then
+        seen=yes
+        break
+    fi
+    sleep 0.2
+done
+[ -n "$seen" ] || fail "no bullets came into the window"
 
 tap_key p
 sleep 0.3
 expect_frozen "paused by P"
-# Bullets are in the frozen picture.
-"$PROBE" count "$WORK/paused by P-2.png" bullet 0 0 760 520 >/dev/null ||
-    fail "no bullets in the paused round's picture"
 tap_key p
 expect_moving "resumed by P"
 
