@@ -18,7 +18,8 @@ namespace bench {
 
 // The start-up of main up to the window: the log (to the file only, so
 // standard output keeps the results), a fixed random seed, the configuration
-// and resource scripts.
+// and resource scripts. The frame is timed as fast as it runs, so the
+// shipped configuration's frame pacing is switched off.
 inline void LoadGame(std::uint32_t seed) {
     util::Logger& logger = util::Logger::GetInstance();
     logger.SetLogFile(kLogFileName);
@@ -27,6 +28,8 @@ inline void LoadGame(std::uint32_t seed) {
     logger.Log("begin game", 1);
     util::SeedRandom(seed);
     LoadGameConfig();
+    kVerticalSync = false;
+    kFrameLimit = 0;
     LoadGameResources();
 }
 

@@ -3,7 +3,23 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/gamepad.h"
+
+namespace {
+
+bool ValidPadButton(unsigned int pad, unsigned int button) {
+    return pad < sf::Joystick::Count && button < sf::Joystick::ButtonCount;
+}
+
+PadSource& SystemPads() {
+    static SystemPadSource source;
+    return source;
+}
+
+}  // namespace
+
 InputManager::InputManager() {
+    mouseEdges_.reserve(kMaxMouseEdges);
     ResetAll();
 }
 
@@ -28,6 +44,9 @@ void InputManager::OnEvent(const sf::Event& event) {
         case sf::Event::MouseButtonPressed: {
             const int b = event.mouseButton.button;
             if (ValidButton(b)) {
+                if (!buttonDown_[b] && mouseEdges_.size() < kMaxMouseEdges) {
+                    mouseEdges_.push_back({b, true, event.mouseButton.x, event.mouseButton.y});
+                }
                 buttonPressed_[b] = !buttonDown_[b];
                 buttonDown_[b] = true;
             }
@@ -36,6 +55,9 @@ void InputManager::OnEvent(const sf::Event& event) {
         case sf::Event::MouseButtonReleased: {
             const int b = event.mouseButton.button;
             if (ValidButton(b)) {
+                if (buttonDown_[b] && mouseEdges_.size() < kMaxMouseEdges) {
+                    mouseEdges_.push_back({b, false, event.mouseButton.x, event.mouseButton.y});
+                }
                 buttonReleased_[b] = buttonDown_[b];
                 buttonDown_[b] = false;
             }
@@ -45,8 +67,30 @@ void InputManager::OnEvent(const sf::Event& event) {
             mouseX_ = event.mouseMove.x;
             mouseY_ = event.mouseMove.y;
             break;
+        case sf::Event::JoystickButtonPressed: {
+            const sf::Event::JoystickButtonEvent& pad = event.joystickButton;
+            if (focused_ && ValidPadButton(pad.joystickId, pad.button)) {
+                padDown_[pad.joystickId][pad.button] = true;
+            }
+            break;
+        }
+        case sf::Event::JoystickButtonReleased: {
+            const sf::Event::JoystickButtonEvent& pad = event.joystickButton;
+            if (ValidPadButton(pad.joystickId, pad.button)) {
+                bool& down = padDown_[pad.joystickId][pad.button];
+                if (down && IsPadStartButton(pad.button)) {
+                    padStartReleased_ = true;
+                }
+                down = false;
+            }
+            break;
+        }
         case sf::Event::LostFocus:
             ResetAll();
+            focused_ = false;
+            break;
+        case sf::Event::GainedFocus:
+            focused_ = true;
             break;
         default:
             break;
@@ -58,12 +102,17 @@ void InputManager::ResetFrame() {
     std::fill(std::begin(buttonPressed_), std::end(buttonPressed_), false);
     std::fill(std::begin(keyReleased_), std::end(keyReleased_), false);
     std::fill(std::begin(buttonReleased_), std::end(buttonReleased_), false);
+    mouseEdges_.clear();
+    padStartReleased_ = false;
 }
 
 void InputManager::ResetAll() {
     ResetFrame();
     std::fill(std::begin(keyDown_), std::end(keyDown_), false);
     std::fill(std::begin(buttonDown_), std::end(buttonDown_), false);
+    for (auto& buttons : padDown_) {
+        std::fill(std::begin(buttons), std::end(buttons), false);
+    }
 }
 
 bool InputManager::IsKeyPressed(int key) const {
@@ -84,6 +133,24 @@ bool InputManager::IsMouseButtonDown(int button) const {
 }
 bool InputManager::IsMouseButtonReleased(int button) const {
     return ValidButton(button) && buttonReleased_[button];
+}
+
+bool InputManager::IsStartReleased() const {
+    return IsKeyReleased(sf::Keyboard::Space) || IsKeyReleased(sf::Keyboard::Enter) ||
+           padStartReleased_;
+}
+
+sf::Vector2f InputManager::GetPadDirection() const {
+    if (!focused_) {
+        return sf::Vector2f(0.0f, 0.0f);
+    }
+    return PadDirection(padSource_ != nullptr ? *padSource_ : SystemPads());
+}
+
+PadSource* InputManager::SetPadSource(PadSource* source) {
+    PadSource* previous = padSource_;
+    padSource_ = source;
+    return previous;
 }
 
 bool IsKeyReleasedEvent(const sf::Event& event, int key) {

@@ -82,10 +82,23 @@ void UIWidget::Update(float elapsedTime) {
     if (inside) {
         if (!hovered_) {
             OnMouseEnter();
-        } else if (input.IsMouseButtonPressed(0)) {
-            OnMousePressed();
-        } else if (pressed_ && input.IsMouseButtonReleased(0)) {
-            OnMouseReleased();
+            return;
+        }
+        // Every edge of the left button in this frame, in order: a press and
+        // a release within one frame make a press and then a click.
+        for (const InputManager::MouseEdge& edge : input.GetMouseEdges()) {
+            // A delegate may have hidden or disabled this widget.
+            if (!(enabled_ && visible_)) {
+                return;
+            }
+            if (edge.button != sf::Mouse::Left) {
+                continue;
+            }
+            if (edge.down) {
+                OnMousePressed();
+            } else if (pressed_) {
+                OnMouseReleased();
+            }
         }
     } else if (hovered_) {
         OnMouseLeave();

@@ -28,9 +28,12 @@ using WidgetDelegateList = util::DelegateList1<UIWidget*>;
 //
 // A plain widget draws nothing of its own: it is a container whose children
 // draw. Positions are absolute window pixels; moving a widget moves its whole
-// subtree. The mouse is polled from the input manager in Update; no event is
-// consumed, so overlapping widgets and a parent and its child react
-// independently, children first.
+// subtree. The mouse is polled from the input manager in Update: the frame
+// that brings the pointer in gives only the enter; after that every press and
+// release of the left button in the frame counts in order, so a quick click
+// inside one frame is a press and a click. No event is consumed, so
+// overlapping widgets and a parent and its child react independently,
+// children first.
 class UIWidget {
 public:
     using AnimationMap = std::map<std::string, Animation>;

@@ -1,11 +1,17 @@
 #include "game/app.h"
 
+#include <string>
+
+#include <SFML/System/Err.hpp>
 #include <SFML/Window/Event.hpp>
+#include <SFML/Window/Mouse.hpp>
 
 #include "engine/input_mgr.h"
 #include "game/config.h"
 #include "game/letterbox.h"
 #include "util/file.h"
+#include "util/line_filter.h"
+#include "util/never_destroyed.h"
 
 namespace {
 
@@ -16,6 +22,33 @@ constexpr sf::Uint32 kWindowStyle = sf::Style::Resize | sf::Style::Close;
 // default icon.
 const char* const kIconFile = "icons/zarvok_64.png";
 
+// Every window the graphics library makes switches vertical sync off, and
+// where the driver has no control over it the library then prints a bare
+// "Setting vertical sync not supported". Off is what such a driver does
+// anyway, so that line says nothing to a player and is kept from standard
+// error, unless the configuration asked for vertical sync.
+const char* const kVerticalSyncLine = "Setting vertical sync not supported";
+bool gVerticalSyncAsked = false;
+
+void FilterLibraryMessages() {
+    static bool installed = false;
+    if (installed) {
+        return;
+    }
+    installed = true;
+    // Never destroyed: the library may print while statics go at exit.
+    static util::NeverDestroyed<util::LineFilterBuf> filter(
+        sf::err().rdbuf(),
+        [](const std::string& line) { return !gVerticalSyncAsked && line == kVerticalSyncLine; });
+    sf::err().rdbuf(&filter.Get());
+}
+
+void SetVerticalSync(sf::Window& window, bool enabled) {
+    gVerticalSyncAsked = enabled;
+    window.setVerticalSyncEnabled(enabled);
+    gVerticalSyncAsked = false;
+}
+
 }  // namespace
 
 App::App() = default;
@@ -23,34 +56,38 @@ App::App() = default;
 App::~App() = default;
 
 void App::Open() {
-    const auto width = static_cast<unsigned int>(kWidth);
-    const auto height = static_cast<unsigned int>(kHeight);
-    // The picture is the window's first size: a fraction of kWidth is cut off
-    // here as it always has been.
-    picture_ = sf::Vector2f(static_cast<float>(width), static_cast<float>(height));
+    // The picture is the window's size: a fraction of kWidth is cut off here
+    // as it always has been.
+    picture_ = sf::Vector2f(static_cast<float>(static_cast<unsigned int>(kWidth)),
+                            static_cast<float>(static_cast<unsigned int>(kHeight)));
     const std::string iconPath = kResDir + kIconFile;
     hasIcon_ = util::IsRegularFile(iconPath) && icon_.loadFromFile(iconPath);
-    create(sf::VideoMode(width, height, 32), kTitle, kWindowStyle, kContext);
-    fullScreen_ = false;
-    SetUpWindow();
+    FilterLibraryMessages();
+    fullScreen_ = kFullscreen;
+    MakeWindow();
 }
 
 void App::ToggleFullScreen() {
+    fullScreen_ = !fullScreen_;
+    MakeWindow();
+    RemapPointer();
+}
+
+void App::MakeWindow() {
     if (fullScreen_) {
+        create(sf::VideoMode::getDesktopMode(), kTitle, sf::Style::Fullscreen, kContext);
+    } else {
         create(sf::VideoMode(static_cast<unsigned int>(picture_.x),
                              static_cast<unsigned int>(picture_.y), 32),
                kTitle, kWindowStyle, kContext);
-    } else {
-        create(sf::VideoMode::getDesktopMode(), kTitle, sf::Style::Fullscreen, kContext);
     }
-    fullScreen_ = !fullScreen_;
     SetUpWindow();
 }
 
 void App::SetUpWindow() {
     // Making a window resets these to the library's defaults.
     setKeyRepeatEnabled(true);
-    setVerticalSyncEnabled(kVerticalSync);
+    SetVerticalSync(*this, kVerticalSync);
     setFramerateLimit(static_cast<unsigned int>(kFrameLimit));
     if (hasIcon_) {
         setIcon(icon_.getSize().x, icon_.getSize().y, icon_.getPixelsPtr());
@@ -89,6 +126,16 @@ void App::MapMouse(sf::Event& event) const {
     }
 }
 
+void App::RemapPointer() {
+    sf::Event moved{};
+    moved.type = sf::Event::MouseMoved;
+    const sf::Vector2i pixel = sf::Mouse::getPosition(*this);
+    moved.mouseMove.x = pixel.x;
+    moved.mouseMove.y = pixel.y;
+    MapMouse(moved);
+    InputManager::GetInstance().OnEvent(moved);
+}
+
 void App::DrainEvents() {
     // Closing the window empties its queue, and so does making it anew for a
     // switch to or from full screen: both wait until the last queued event
@@ -111,6 +158,7 @@ void App::DrainEvents() {
         }
         if (event.type == sf::Event::Resized) {
             FitPicture();
+            RemapPointer();
         }
         MapMouse(event);
         InputManager::GetInstance().OnEvent(event);

@@ -17,14 +17,16 @@ public:
     ~App() override;
 
     // Opens the window with the configured size and title: 32 bits per pixel,
-    // resizable with a close button, a 24-bit depth and 8-bit stencil buffer.
+    // resizable with a close button, a 24-bit depth and 8-bit stencil buffer;
+    // or, with kFullscreen, full screen at once.
     void Open();
 
     // Drains the window's event queue: every event goes to the input manager,
     // mouse positions in picture coordinates; a new size fits the picture to
     // the window again. After the last event the window closes if a close
     // request or a released Escape was among them, and otherwise a released
-    // F11 switches between the window and full screen.
+    // F11 switches between the window and full screen. After a new size or a
+    // switch the pointer is mapped into the picture again where it stands.
     void DrainEvents();
 
     // True when the window lost the keyboard focus since the last call
@@ -46,8 +48,14 @@ private:
     // What a newly made window needs again: the letterboxed view, key repeat,
     // the icon and the frame pacing.
     void SetUpWindow();
+    // Makes the window anew, full screen or of the picture's size.
+    void MakeWindow();
     void FitPicture();
     void MapMouse(sf::Event& event) const;
+    // The picture moved under a pointer that may not have: hands the input
+    // manager the pointer's place in the picture as it is now, so the next
+    // click goes to what is drawn under it.
+    void RemapPointer();
 
     sf::Vector2f picture_;
     sf::View view_;

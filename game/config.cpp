@@ -25,6 +25,7 @@ constexpr float kDefaultBulletSpeed = 14.0f;
 constexpr int kDefaultBaseBulletNumber = 0;
 constexpr bool kDefaultVerticalSync = false;
 constexpr int kDefaultFrameLimit = 0;
+constexpr bool kDefaultFullscreen = false;
 constexpr int kMaxFrameLimit = 10000;
 
 // Bounds that keep a configured value from breaking the window or the
@@ -182,6 +183,9 @@ int PublishBody(lua_State* L, void*) {
     lua_pushboolean(L, kVerticalSync ? 1 : 0);
     lua_rawset(L, LUA_GLOBALSINDEX);
     SetGlobalNumber(L, "kFrameLimit", kFrameLimit);
+    lua_pushstring(L, "kFullscreen");
+    lua_pushboolean(L, kFullscreen ? 1 : 0);
+    lua_rawset(L, LUA_GLOBALSINDEX);
     return 0;
 }
 
@@ -199,6 +203,8 @@ void PublishGameConfig() {
         lua_pop(L, 1);
     }
 }
+
+void ReadConfigKeys();
 
 // kResDir is a plain prefix of every path the game builds: without its final
 // "/" the file names would run into the folder name. An empty prefix (the
@@ -233,6 +239,7 @@ float kBulletSpeed = kDefaultBulletSpeed;
 int kBaseBulletNumber = kDefaultBaseBulletNumber;
 bool kVerticalSync = kDefaultVerticalSync;
 int kFrameLimit = kDefaultFrameLimit;
+bool kFullscreen = kDefaultFullscreen;
 
 const char* const kLogFileName = "zarvok.log";
 
@@ -246,6 +253,7 @@ void ResetGameConfig() {
     kBaseBulletNumber = kDefaultBaseBulletNumber;
     kVerticalSync = kDefaultVerticalSync;
     kFrameLimit = kDefaultFrameLimit;
+    kFullscreen = kDefaultFullscreen;
 }
 
 void LoadGameConfig(const std::string& resourceBase, const std::string& givenFolder) {
@@ -254,6 +262,31 @@ void LoadGameConfig(const std::string& resourceBase, const std::string& givenFol
     // Either script may attach interfaces to the screens, by name.
     DeclareScreens();
     ScriptManager::GetInstance().RunFile(kResDir + "scripts/cfg.lua");
+    ReadConfigKeys();
+    ResolveResourceFolder(resourceBase, givenFolder);
+    PublishGameConfig();
+}
+
+bool LoadUserConfig(const std::string& path, const std::string& resourceBase) {
+    std::error_code ignored;
+    if (path.empty() || !std::filesystem::exists(path, ignored)) {
+        return false;
+    }
+    // The globals the resource folder's script set stay: the player's script
+    // changes only what it sets, and a wrong value keeps the one before.
+    const std::string folderBefore = kResDir;
+    ScriptManager::GetInstance().RunFile(path);
+    ReadConfigKeys();
+    if (kResDir != folderBefore) {
+        ResolveResourceFolder(resourceBase, "");
+    }
+    PublishGameConfig();
+    return true;
+}
+
+namespace {
+
+void ReadConfigKeys() {
     constexpr float kHuge = 1e30f;
     ReadFloat("kWidth", kWidth, 1.0f, kMaxWindowSide);
     ReadFloat("kHeight", kHeight, 1.0f, kMaxWindowSide);
@@ -265,9 +298,10 @@ void LoadGameConfig(const std::string& resourceBase, const std::string& givenFol
     ReadInt("kBaseBulletNumber", kBaseBulletNumber, -kMaxBaseBulletNumber, kMaxBaseBulletNumber);
     ReadOptionalBool("kVerticalSync", kVerticalSync);
     ReadOptionalInt("kFrameLimit", kFrameLimit, 0, kMaxFrameLimit);
-    ResolveResourceFolder(resourceBase, givenFolder);
-    PublishGameConfig();
+    ReadOptionalBool("kFullscreen", kFullscreen);
 }
+
+}  // namespace
 
 void LoadGameResources() {
     util::Logger::GetInstance().Log("begin loading game resources", 1);

@@ -19,6 +19,9 @@ extern int kBaseBulletNumber;  // bullets in the first wave
 // as it can.
 extern bool kVerticalSync;  // wait for the display's refresh after each frame
 extern int kFrameLimit;     // at most this many frames a second; 0 for no limit
+// Optional, off by default: the game starts in full screen (F11 still
+// switches).
+extern bool kFullscreen;
 
 // The log file, in the working directory.
 extern const char* const kLogFileName;
@@ -29,7 +32,7 @@ void ResetGameConfig();
 // Both loaders declare the game's screens (game/screen.h) before the script
 // runs, so it can attach interfaces to them.
 //
-// Runs kResDir + "scripts/cfg.lua" and reads the seven keys, then the two
+// Runs kResDir + "scripts/cfg.lua" and reads the seven keys, then the three
 // optional ones. A key that is missing, of the wrong type or out of range
 // keeps its default and is named on standard error; so do speeds that are not
 // positive and a bullet count that is not a whole number. An optional key is
@@ -45,6 +48,16 @@ void ResetGameConfig();
 // in for missing or refused keys, so the resource script sees the real window
 // size.
 void LoadGameConfig(const std::string& resourceBase = "", const std::string& givenFolder = "");
+
+// Runs the player's own configuration script at `path` after the resource
+// folder's (LoadGameConfig), in the same interpreter, and reads the same keys
+// with the same checks: what it sets replaces what cfg.lua set, and a key it
+// sets wrongly keeps the value before. A kResDir it changes is taken in
+// `resourceBase` as LoadGameConfig does, and the globals hold the values in
+// use afterwards. Without a file at `path` (or with
+// an empty path) nothing runs and the result is false; otherwise true, even
+// when the script failed.
+bool LoadUserConfig(const std::string& path, const std::string& resourceBase = "");
 
 // Runs kResDir + "scripts/load_res.lua".
 void LoadGameResources();

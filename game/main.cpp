@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <SFML/System/Clock.hpp>
@@ -36,6 +37,8 @@ std::string Usage(const GamePaths& paths) {
            "  --res DIR                  play the resource folder DIR (a mod)\n"
            "  W A S D or the arrow keys  move\n"
            "  Space or Return (release)  start a round, and again on the fail screen\n"
+           "  gamepad                    left stick or directional pad: move;\n"
+           "                             first or start button: start a round\n"
            "  P (release)                pause and resume a round\n"
            "  M (release)                mute and unmute all sound\n"
            "  F11 (release)              switch between the window and full screen\n"
@@ -49,7 +52,10 @@ std::string Usage(const GamePaths& paths) {
            "Saved data: " +
            (paths.dataFolder.empty() ? std::string("none (no home folder)")
                                      : paths.dataFolder + "saves/") +
-           "\n";
+           "\n"
+           "Your configuration: " +
+           (paths.userConfig.empty() ? "none (no home folder)" : paths.userConfig) +
+           " (read after the resource folder's cfg.lua, when it exists)\n";
 }
 
 void RunGame(const GamePaths& paths) {
@@ -72,6 +78,9 @@ void RunGame(const GamePaths& paths) {
     kResDir = paths.resourceFolder;
     LoadGameConfig(paths.resourceBase, paths.resourceGiven ? paths.resourceFolder : "");
     startup.NoteScriptRun("The configuration script cfg.lua");
+    if (LoadUserConfig(paths.userConfig, paths.resourceBase)) {
+        startup.NoteScriptRun("Your configuration script " + paths.userConfig);
+    }
     // Scripts name music files inside the resource folder.
     MusicPlayer::GetInstance().SetFolder(kResDir);
     // The player's volumes and mute, kept from the last run, before the
@@ -83,9 +92,12 @@ void RunGame(const GamePaths& paths) {
 
     App& app = App::GetInstance();
     app.Open();
-    if (settings.WantsFullScreen()) {
+    // The window mode the player last left wins over kFullscreen.
+    if (const std::optional<bool> kept = settings.KeptFullScreen();
+        kept && *kept != app.IsFullScreen()) {
         app.ToggleFullScreen();
     }
+    settings.StartedFullScreen(app.IsFullScreen());
     {
         World world;
         world.SetStartupNotice(startup.Finish(kWidth, kHeight));

@@ -70,6 +70,7 @@ PathFacts ReadPathFacts() {
         facts.executable = self.string();
     }
     facts.stateHome = Environment("XDG_STATE_HOME");
+    facts.configHome = Environment("XDG_CONFIG_HOME");
     facts.home = Environment("HOME");
     facts.dataHome = Environment("XDG_DATA_HOME");
     return facts;
@@ -77,6 +78,10 @@ PathFacts ReadPathFacts() {
 
 GamePaths ChooseGamePaths(const PathFacts& facts) {
     GamePaths paths;
+    const fs::path config = UserFolder(facts.configHome, facts.home, ".config");
+    if (!config.empty()) {
+        paths.userConfig = (config / "zarvok" / "cfg.lua").string();
+    }
     const fs::path data = UserFolder(facts.dataHome, facts.home, ".local/share");
     paths.dataFolder = data.empty() ? "" : WithSlash(data / "zarvok");
     const fs::path state = UserFolder(facts.stateHome, facts.home, ".local/state");

@@ -21,6 +21,10 @@ struct GamePaths {
     std::string dataFolder;
     // True when the resource folder was named with --res.
     bool resourceGiven = false;
+    // The player's own configuration script, run after the resource folder's
+    // when it exists: $XDG_CONFIG_HOME/zarvok/cfg.lua, by default
+    // ~/.config/zarvok/cfg.lua; "" without a home folder.
+    std::string userConfig;
 };
 
 // The facts the choice rests on, read from the process and its environment by
@@ -30,9 +34,10 @@ struct PathFacts {
     bool localResources = false;
     // The running executable's path ("" when unknown).
     std::string executable;
-    // $XDG_STATE_HOME and $HOME ("" when unset).
+    // $XDG_STATE_HOME, $HOME and $XDG_CONFIG_HOME ("" when unset).
     std::string stateHome;
     std::string home;
+    std::string configHome;
     // $XDG_DATA_HOME ("" when unset).
     std::string dataHome;
     // The folder named with --res ("" without it).
@@ -50,7 +55,9 @@ PathFacts ReadPathFacts();
 // in $XDG_STATE_HOME/zarvok/ (by default ~/.local/state/zarvok/); a relative
 // $XDG_STATE_HOME is ignored. Without either resource folder the game starts
 // with "res_zarvok/", which is missing, and says so. Without a home folder the
-// log stays in the working directory.
+// log stays in the working directory. The player's configuration is
+// $XDG_CONFIG_HOME/zarvok/cfg.lua (by default ~/.config/zarvok/cfg.lua)
+// wherever the resources are; a relative $XDG_CONFIG_HOME is ignored.
 GamePaths ChooseGamePaths(const PathFacts& facts);
 
 // Creates the folder the log file goes in, when it is not there yet. Returns

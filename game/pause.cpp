@@ -45,8 +45,7 @@ void Pause::Update() {
     const InputManager& input = InputManager::GetInstance();
     if (input.IsKeyReleased(sf::Keyboard::P)) {
         Set(!paused_);
-    } else if (paused_ && (input.IsKeyReleased(sf::Keyboard::Space) ||
-                           input.IsKeyReleased(sf::Keyboard::Enter))) {
+    } else if (paused_ && input.IsStartReleased()) {
         Set(false);
     }
 }

@@ -7,11 +7,10 @@
 #include <SFML/Graphics/Text.hpp>
 
 // A released P pauses the round and a released P resumes it; a window that
-// loses the focus pauses it too (Hold). While paused, a released Space or
-// Return resumes as well. The world asks it only on the play screen and does
-// not update the round while it is paused; the background music plays
-// quieter meanwhile (MusicPlayer::SetDucked). Escape is the window's business
-// and still quits.
+// loses the focus pauses it too (Hold). While paused, what starts a round (a
+// released Space or Return, a pad's start button) resumes as well. The world asks it only on the
+// play screen and does not update the round while it is paused; the background music plays quieter
+// meanwhile (MusicPlayer::SetDucked). Escape is the window's business and still quits.
 class Pause {
 public:
     Pause();

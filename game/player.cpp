@@ -78,22 +78,26 @@ void Player::Update(float dt) {
 
 void Player::Move(float dt) {
     const float step = kPlayerSpeed * dt;
-    sf::Vector2f offset(0.0f, 0.0f);
+    sf::Vector2f direction(0.0f, 0.0f);
     // Either key of a pair moves once; opposite keys cancel; a diagonal
     // applies both components in full.
     if (Held(sf::Keyboard::W) || Held(sf::Keyboard::Up)) {
-        offset.y -= step;
+        direction.y -= 1.0f;
     }
     if (Held(sf::Keyboard::S) || Held(sf::Keyboard::Down)) {
-        offset.y += step;
+        direction.y += 1.0f;
     }
     if (Held(sf::Keyboard::A) || Held(sf::Keyboard::Left)) {
-        offset.x -= step;
+        direction.x -= 1.0f;
     }
     if (Held(sf::Keyboard::D) || Held(sf::Keyboard::Right)) {
-        offset.x += step;
+        direction.x += 1.0f;
     }
-    animation_.move(offset);
+    // A gamepad adds its direction; each component stays within a key's.
+    const sf::Vector2f pad = InputManager::GetInstance().GetPadDirection();
+    direction.x = std::min(std::max(direction.x + pad.x, -1.0f), 1.0f);
+    direction.y = std::min(std::max(direction.y + pad.y, -1.0f), 1.0f);
+    animation_.move(direction * step);
 }
 
 void Player::KeepInsideWindow() {

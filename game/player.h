@@ -10,8 +10,9 @@
 #include "engine/animation.h"
 #include "game/entity.h"
 
-// Alive, the player moves with W, A, S, D or the arrow keys; exploding, the
-// explosion grows and fades by one step per Update call; gone, it neither
+// Alive, the player moves with W, A, S, D or the arrow keys, or a gamepad's
+// left stick or directional pad (InputManager::GetPadDirection); exploding,
+// the explosion grows and fades by one step per Update call; gone, it neither
 // moves nor draws. A new round starts with a new player.
 class Player : public Entity {
 public:

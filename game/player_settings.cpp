@@ -64,6 +64,7 @@ PlayerSettings::PlayerSettings(SaveStore& store)
         return;
     }
     if (const bool* fullScreen = KeptFlag(store_, kFullScreenKey)) {
+        keptFullScreen_ = *fullScreen;
         fullScreen_ = *fullScreen;
     }
 }

@@ -9,6 +9,8 @@
 #ifndef ZARVOK_GAME_PLAYER_SETTINGS_H
 #define ZARVOK_GAME_PLAYER_SETTINGS_H
 
+#include <optional>
+
 #include "engine/save_store.h"
 
 class PlayerSettings {
@@ -20,8 +22,13 @@ public:
     // has the last word). A kept value of the wrong kind is told on standard
     // error and left out.
     void RestoreSound();
-    // True when the game was left in full screen.
-    bool WantsFullScreen() const { return fullScreen_; }
+    // Full screen (true) or the window (false) as the game was last left,
+    // when that was kept. It wins over kFullscreen, which decides only
+    // until the player has switched with F11.
+    std::optional<bool> KeptFullScreen() const { return keptFullScreen_; }
+    // The window mode the game starts in, taken as the kept one without
+    // writing it: only a switch the player makes is kept.
+    void StartedFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
 
     // One frame, before the frame's keys are cleared: a released M mutes or
     // unmutes all sound; then every choice that changed is written (nothing
@@ -39,6 +46,7 @@ private:
     bool kept_;
     bool muted_ = false;
     bool fullScreen_ = false;
+    std::optional<bool> keptFullScreen_;
     // What the store holds now, to write only what changed.
     float musicVolume_;
     float musicLevel_;

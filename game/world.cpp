@@ -15,8 +15,7 @@
 namespace {
 
 bool StartKeyReleased() {
-    const InputManager& input = InputManager::GetInstance();
-    return input.IsKeyReleased(sf::Keyboard::Space) || input.IsKeyReleased(sf::Keyboard::Enter);
+    return InputManager::GetInstance().IsStartReleased();
 }
 
 }  // namespace

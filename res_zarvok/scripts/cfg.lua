@@ -16,3 +16,8 @@ kPlayerSpeed = 180
 kBulletSpeed = 14
 -- Bullets in the first wave; every later wave has two more. Raise it for a harder game.
 kBaseBulletNumber = 0
+-- Frame pacing: draw at most this many frames a second, so the game does not
+-- keep a processor core busy (0, or leaving the key out, draws as fast as it
+-- can). kVerticalSync = true waits for the display's refresh instead, where the
+-- driver honours it; use one of the two, not both.
+kFrameLimit = 60

@@ -14,6 +14,8 @@ export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 export XDG_STATE_HOME="$WORK/state"
 # Saved data goes to the user's data folder: keep that inside too.
 export XDG_DATA_HOME="$WORK/data"
+# Nor is a player's own configuration read from the user's folders.
+export XDG_CONFIG_HOME="$WORK/config"
 
 e2e_cleanup() {
     if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then

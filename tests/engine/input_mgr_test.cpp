@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fake_pads.h"
+
 namespace {
 
 sf::Event KeyEvent(sf::Event::EventType type, sf::Keyboard::Key code) {
@@ -140,6 +142,114 @@ TEST_F(InputManagerTest, OtherEventsChangeNothing) {
         ASSERT_FALSE(input_.IsKeyDown(key) || input_.IsKeyPressed(key) ||
                      input_.IsKeyReleased(key));
     }
+}
+
+TEST_F(InputManagerTest, MouseEdgesKeepEveryPressAndReleaseInOrderWithTheirPlaces) {
+    using Edge = InputManager::MouseEdge;
+    const auto same = [](const std::vector<Edge>& got, const std::vector<Edge>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(got[i].button, want[i].button);
+            EXPECT_EQ(got[i].down, want[i].down);
+            EXPECT_EQ(got[i].x, want[i].x);
+            EXPECT_EQ(got[i].y, want[i].y);
+        }
+    };
+    // A quick click: both edges within one frame, where the events put them.
+    Feed(ButtonEvent(sf::Event::MouseButtonPressed, sf::Mouse::Left, 40, 50));
+    Feed(ButtonEvent(sf::Event::MouseButtonReleased, sf::Mouse::Left, 41, 52));
+    Feed(ButtonEvent(sf::Event::MouseButtonPressed, sf::Mouse::Right, 7, 8));
+    same(input_.GetMouseEdges(), {{sf::Mouse::Left, true, 40, 50},
+                                  {sf::Mouse::Left, false, 41, 52},
+                                  {sf::Mouse::Right, true, 7, 8}});
+    input_.ResetFrame();
+    EXPECT_TRUE(input_.GetMouseEdges().empty());
+    // A press of a held button and a release of one never pressed are none.
+    Feed(ButtonEvent(sf::Event::MouseButtonPressed, sf::Mouse::Right, 1, 1));
+    Feed(ButtonEvent(sf::Event::MouseButtonReleased, sf::Mouse::Middle, 1, 1));
+    Feed(ButtonEvent(sf::Event::MouseButtonReleased, sf::Mouse::Right, 2, 3));
+    same(input_.GetMouseEdges(), {{sf::Mouse::Right, false, 2, 3}});
+    // A frame never reset keeps a bounded number.
+    for (int i = 0; i < 200; ++i) {
+        Feed(ButtonEvent(sf::Event::MouseButtonPressed, sf::Mouse::Left, i, i));
+        Feed(ButtonEvent(sf::Event::MouseButtonReleased, sf::Mouse::Left, i, i));
+    }
+    EXPECT_EQ(input_.GetMouseEdges().size(), InputManager::kMaxMouseEdges);
+    // A focus loss forgets them.
+    Feed(Plain(sf::Event::LostFocus));
+    EXPECT_TRUE(input_.GetMouseEdges().empty());
+    Feed(Plain(sf::Event::GainedFocus));
+}
+
+TEST_F(InputManagerTest, StartIsSpaceReturnOrAPadsFirstOrStartButtonReleased) {
+    struct Case {
+        const char* name;
+        std::vector<sf::Event> events;
+        bool start;
+    };
+    const auto padDown = [](unsigned int pad, unsigned int button) {
+        return PadButtonEvent(sf::Event::JoystickButtonPressed, pad, button);
+    };
+    const auto padUp = [](unsigned int pad, unsigned int button) {
+        return PadButtonEvent(sf::Event::JoystickButtonReleased, pad, button);
+    };
+    const Case cases[] = {
+        {"Space",
+         {KeyEvent(sf::Event::KeyPressed, sf::Keyboard::Space),
+          KeyEvent(sf::Event::KeyReleased, sf::Keyboard::Space)},
+         true},
+        {"Return",
+         {KeyEvent(sf::Event::KeyPressed, sf::Keyboard::Enter),
+          KeyEvent(sf::Event::KeyReleased, sf::Keyboard::Enter)},
+         true},
+        {"Space only pressed", {KeyEvent(sf::Event::KeyPressed, sf::Keyboard::Space)}, false},
+        {"another key",
+         {KeyEvent(sf::Event::KeyPressed, sf::Keyboard::P),
+          KeyEvent(sf::Event::KeyReleased, sf::Keyboard::P)},
+         false},
+        {"first button", {padDown(0, 0), padUp(0, 0)}, true},
+        {"start button, Xbox kind", {padDown(3, 7), padUp(3, 7)}, true},
+        {"start button, PlayStation kind", {padDown(7, 9), padUp(7, 9)}, true},
+        {"another button", {padDown(0, 1), padUp(0, 1)}, false},
+        {"first button only pressed", {padDown(0, 0)}, false},
+        {"released, never pressed", {padUp(0, 0)}, false},
+        {"another pad's release", {padDown(0, 0), padUp(1, 0)}, false},
+        {"pressed before a focus loss",
+         {padDown(0, 0), Plain(sf::Event::LostFocus), Plain(sf::Event::GainedFocus), padUp(0, 0)},
+         false},
+        {"pressed while in the background",
+         {Plain(sf::Event::LostFocus), padDown(0, 0), Plain(sf::Event::GainedFocus), padUp(0, 0)},
+         false},
+        {"out of range", {padDown(8, 0), padUp(8, 0), padDown(0, 32), padUp(0, 32)}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        input_.ResetAll();
+        Feed(Plain(sf::Event::GainedFocus));
+        for (const sf::Event& event : c.events) {
+            Feed(event);
+        }
+        EXPECT_EQ(input_.IsStartReleased(), c.start);
+        // For one frame only.
+        input_.ResetFrame();
+        EXPECT_FALSE(input_.IsStartReleased());
+    }
+}
+
+TEST_F(InputManagerTest, PadDirectionOnlyWhileTheWindowHasTheFocus) {
+    FakePads pads;
+    PadsInUse inUse(pads);
+    Feed(Plain(sf::Event::GainedFocus));
+    EXPECT_EQ(input_.GetPadDirection(), sf::Vector2f(0, 0));
+    // Plugged in while the game runs.
+    pads.Connect(2);
+    pads.Set(2, sf::Joystick::PovX, 100);
+    EXPECT_EQ(input_.GetPadDirection(), sf::Vector2f(1, 0));
+    Feed(Plain(sf::Event::LostFocus));
+    EXPECT_EQ(input_.GetPadDirection(), sf::Vector2f(0, 0));
+    Feed(Plain(sf::Event::GainedFocus));
+    EXPECT_EQ(input_.GetPadDirection(), sf::Vector2f(1, 0));
 }
 
 TEST(IsKeyReleasedEvent, MatchesOnlyTheReleaseOfThatKey) {

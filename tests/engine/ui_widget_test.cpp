@@ -158,15 +158,76 @@ TEST_F(UIWidgetTest, PressAndReleaseInsideClick) {
     EXPECT_FALSE(widget->IsPressed());
 }
 
-TEST_F(UIWidgetTest, PressAndReleaseInTheSameFramePressesOnly) {
+TEST_F(UIWidgetTest, PressAndReleaseInTheSameFrameClickOnce) {
     auto widget = Recorded("w", {0, 0});
     MoveMouse(20, 20);
     Frame(*widget);
     PressLeft();
     ReleaseLeft();
     Frame(*widget);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"enter:w", "press:w", "click:w"}));
+    EXPECT_FALSE(widget->IsPressed());
+    // Nothing is left over for the next frames.
+    Frame(*widget);
+    Frame(*widget);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"enter:w", "press:w", "click:w"}));
+}
+
+TEST_F(UIWidgetTest, EveryEdgeOfAFrameCountsInOrder) {
+    struct Case {
+        const char* name;
+        bool heldBefore;  // the button went down in an earlier frame
+        std::vector<sf::Event::EventType> edges;
+        std::vector<std::string> events;
+        bool pressedAfter;
+    };
+    const auto P = sf::Event::MouseButtonPressed;
+    const auto R = sf::Event::MouseButtonReleased;
+    const Case cases[] = {
+        {"two quick clicks",
+         false,
+         {P, R, P, R},
+         {"press:w", "click:w", "press:w", "click:w"},
+         false},
+        {"release then a new press", true, {R, P}, {"click:w", "press:w"}, true},
+        {"a repeated press is no edge", true, {P, R}, {"click:w"}, false},
+        {"a release never pressed", false, {R}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetInput();
+        auto widget = Recorded("w", {0, 0});
+        MoveMouse(20, 20);
+        Frame(*widget);
+        if (c.heldBefore) {
+            PressLeft();
+            Frame(*widget);
+        }
+        Events().clear();
+        for (sf::Event::EventType type : c.edges) {
+            LeftButton(type);
+        }
+        Frame(*widget);
+        EXPECT_EQ(Events(), c.events);
+        EXPECT_EQ(widget->IsPressed(), c.pressedAfter);
+    }
+}
+
+void HideWidget(UIWidget* widget) {
+    widget->SetVisible(false);
+}
+
+TEST_F(UIWidgetTest, AClickThatHidesTheWidgetEndsItsFrame) {
+    auto widget = Recorded("w", {0, 0});
+    widget->SetClickDelegates(ListOf(&HideWidget));
+    MoveMouse(20, 20);
+    Frame(*widget);
+    PressLeft();
+    ReleaseLeft();
+    PressLeft();
+    Frame(*widget);
     EXPECT_EQ(Events(), (std::vector<std::string>{"enter:w", "press:w"}));
-    EXPECT_TRUE(widget->IsPressed());
+    EXPECT_FALSE(widget->IsVisible());
 }
 
 TEST_F(UIWidgetTest, PressInsideReleaseOutsideGivesNoClick) {

@@ -1,5 +1,6 @@
 #include "game/config.h"
 
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ protected:
         ResetGameConfig();
         luaL_dostring(ScriptManager::GetInstance().GetState(),
                       "kWidth, kHeight, kTitle, kResDir, kPlayerSpeed, kBulletSpeed, "
-                      "kBaseBulletNumber, kVerticalSync, kFrameLimit = nil");
+                      "kBaseBulletNumber, kVerticalSync, kFrameLimit, kFullscreen = nil");
     }
     void TearDown() override { ResetGameConfig(); }
 
@@ -253,6 +254,100 @@ TEST_F(GameConfigTest, DefaultFolderNameIsTheFolderGivenWithRes) {
     }
 }
 
+// The shipped script and then the player's own, in one interpreter.
+class UserConfigTest : public GameConfigTest {
+protected:
+    // Loads `shipped` as cfg.lua, then `mine` as the player's script (none
+    // when null); returns what went to standard error during the second.
+    std::string LoadBoth(const std::string& shipped, const char* mine,
+                         const std::string& base = "") {
+        Load(shipped, base);
+        const std::string path = (dir_.Path() / "config/zarvok/cfg.lua").string();
+        if (mine != nullptr) {
+            dir_.Write("config/zarvok/cfg.lua", mine);
+        }
+        testing::internal::CaptureStderr();
+        ran_ = LoadUserConfig(path, base);
+        return testing::internal::GetCapturedStderr();
+    }
+    bool ran_ = false;
+};
+
+const char* const kShipped =
+    "kWidth = 800; kHeight = 600; kTitle = 'Shipped'; kResDir = 'res_zarvok/'\n"
+    "kPlayerSpeed = 200; kBulletSpeed = 12; kBaseBulletNumber = 3; kFrameLimit = 60\n";
+
+TEST_F(UserConfigTest, ThePlayersScriptRunsOnTopOfTheShippedOneWithTheSameChecks) {
+    const struct {
+        const char* name;
+        const char* mine;  // null: no file
+        bool ran;
+        float width;
+        std::string title;
+        float speed;
+        int limit;
+        bool fullscreen;
+        const char* message;  // "" for none
+    } cases[] = {
+        {"no file: the shipped values", nullptr, false, 800, "Shipped", 200, 60, false, ""},
+        {"an empty file changes nothing", "", true, 800, "Shipped", 200, 60, false, ""},
+        {"what it sets wins", "kTitle = 'Mine'; kWidth = 1024; kFrameLimit = 0", true, 1024, "Mine",
+         200, 0, false, ""},
+        {"full screen", "kFullscreen = true", true, 800, "Shipped", 200, 60, true, ""},
+        {"a wrong value keeps the shipped one", "kPlayerSpeed = 'fast'", true, 800, "Shipped", 200,
+         60, false,
+         "configuration key kPlayerSpeed is missing or not a number; using the default 200"},
+        {"out of range", "kPlayerSpeed = -5; kFrameLimit = -1", true, 800, "Shipped", 200, 60,
+         false, "configuration key kFrameLimit is out of range; using the default 60"},
+        {"a wrong full screen value", "kFullscreen = 'yes'", true, 800, "Shipped", 200, 60, false,
+         "configuration key kFullscreen is \"yes\", not true or false; using the default false"},
+        {"a failing script keeps what it set before the error", "kTitle = 'Half'; error('stop')",
+         true, 800, "Half", 200, 60, false, "failed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetGameConfig();
+        luaL_dostring(ScriptManager::GetInstance().GetState(),
+                      "kVerticalSync, kFrameLimit, kFullscreen = nil");
+        dir_.Write("config/zarvok/cfg.lua", "");
+        std::filesystem::remove(dir_.Path() / "config/zarvok/cfg.lua");
+        const std::string err = LoadBoth(kShipped, c.mine);
+        EXPECT_EQ(ran_, c.ran);
+        EXPECT_FLOAT_EQ(kWidth, c.width);
+        EXPECT_FLOAT_EQ(kHeight, 600.0f);
+        EXPECT_EQ(kTitle, c.title);
+        EXPECT_FLOAT_EQ(kPlayerSpeed, c.speed);
+        EXPECT_EQ(kFrameLimit, c.limit);
+        EXPECT_EQ(kFullscreen, c.fullscreen);
+        if (*c.message == '\0') {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        }
+    }
+}
+
+TEST_F(UserConfigTest, AResourceFolderItSetsIsTakenInTheBaseFolder) {
+    const struct {
+        const char* name;
+        const char* mine;
+        std::string expected;
+    } cases[] = {
+        {"left alone", "kTitle = 'Mine'", "/opt/z/share/zarvok/res_zarvok/"},
+        {"relative", "kResDir = 'mods/mine/'", "/opt/z/share/zarvok/mods/mine/"},
+        {"absolute", "kResDir = '/srv/zarvok/'", "/srv/zarvok/"},
+        {"not a string: the one before", "kResDir = {}", "/opt/z/share/zarvok/res_zarvok/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetGameConfig();
+        LoadBoth(kShipped, c.mine, "/opt/z/share/zarvok/");
+        EXPECT_EQ(kResDir, c.expected);
+        // The resource script sees the same folder.
+        EXPECT_EQ(ScriptManager::GetInstance().GetGlobal<std::string>("kResDir"), c.expected);
+    }
+}
+
 // After cfg.lua the globals hold the values the game uses: defaults for
 // missing or refused keys, the script's own numbers where they were taken.
 TEST_F(GameConfigTest, ScriptsSeeTheValuesInUse) {
@@ -281,6 +376,12 @@ TEST_F(GameConfigTest, ScriptsSeeTheValuesInUse) {
         EXPECT_EQ(failed, 0) << c.script << ": " << (failed ? lua_tostring(L, -1) : "");
         lua_settop(L, 0);
     }
+}
+
+TEST_F(UserConfigTest, NoPathNoScript) {
+    Load(kShipped);
+    EXPECT_FALSE(LoadUserConfig(""));
+    EXPECT_EQ(kTitle, "Shipped");
 }
 
 }  // namespace

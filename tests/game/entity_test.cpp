@@ -11,6 +11,7 @@
 #include "game/player.h"
 #include "game_test_env.h"
 #include "support/assert_capture.h"
+#include "support/fake_pads.h"
 
 namespace {
 
@@ -223,6 +224,43 @@ TEST_F(EntityTest, PlayerMovesOneStepPerHeldDirectionWhicheverKeysOfAPairAreHeld
         EXPECT_NEAR(p.x, 380 + c.dx, 1e-3f) << "case " << (&c - cases);
         EXPECT_NEAR(p.y, 260 + c.dy, 1e-3f) << "case " << (&c - cases);
         EXPECT_EQ(player.GetExplosion().getPosition(), p);
+    }
+}
+
+TEST_F(EntityTest, PlayerMovesWithAPadsStickOrHatAndKeysAddToIt) {
+    using K = sf::Keyboard;
+    using A = sf::Joystick::Axis;
+    const struct {
+        const char* name;
+        std::initializer_list<sf::Keyboard::Key> keys;
+        float x, y, povX, povY;
+        float dx, dy;
+    } cases[] = {
+        {"pad at rest", {}, 3, -4, 0, 0, 0, 0},
+        {"stick fully right", {}, 100, 0, 0, 0, 18, 0},
+        {"stick half way past the dead zone, up", {}, 0, -62.5f, 0, 0, 0, -9},
+        {"hat down and left", {}, 0, 0, -100, 100, -18, 18},
+        {"a key and the stick the same way: one step", {K::D}, 100, 0, 0, 0, 18, 0},
+        {"a key against the stick cancels", {K::A}, 100, 0, 0, 0, 0, 0},
+        {"a key and the stick on other axes", {K::Up}, 100, 0, 0, 0, 18, -18},
+    };
+    FakePads pads;
+    PadsInUse inUse(pads);
+    sf::Event focus{};
+    focus.type = sf::Event::GainedFocus;
+    InputManager::GetInstance().OnEvent(focus);
+    pads.Connect(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldKeys keys(c.keys);
+        pads.Set(0, A::X, c.x);
+        pads.Set(0, A::Y, c.y);
+        pads.Set(0, A::PovX, c.povX);
+        pads.Set(0, A::PovY, c.povY);
+        Player player;
+        player.Update(0.1f);  // 180 px/s
+        EXPECT_NEAR(player.GetPosition().x, 380 + c.dx, 1e-3f);
+        EXPECT_NEAR(player.GetPosition().y, 260 + c.dy, 1e-3f);
     }
 }
 

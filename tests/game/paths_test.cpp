@@ -31,6 +31,12 @@ PathFacts Facts(bool local, const std::string& executable, const std::string& st
     return facts;
 }
 
+// `facts` with $XDG_CONFIG_HOME set to `configHome`.
+PathFacts WithConfig(PathFacts facts, const std::string& configHome) {
+    facts.configHome = configHome;
+    return facts;
+}
+
 TEST_F(GamePathsTest, ResourcesAndLogFollowWhereTheGameRunsFrom) {
     const std::string installed = Prefix() + "/bin/zarvok";
     const std::string data = Prefix() + "/share/zarvok/";
@@ -165,6 +171,32 @@ TEST_F(GamePathsTest, FactsComeFromTheProcess) {
     const PathFacts facts = ReadPathFacts();
     EXPECT_TRUE(std::filesystem::path(facts.executable).is_absolute()) << facts.executable;
     EXPECT_NE(facts.executable.find("zarvok"), std::string::npos) << facts.executable;
+}
+
+TEST_F(GamePathsTest, ThePlayersConfigurationComesFromTheUsersConfigFolder) {
+    const std::string installed = Prefix() + "/bin/zarvok";
+    const struct {
+        const char* name;
+        PathFacts facts;
+        std::string expected;
+    } cases[] = {
+        {"XDG_CONFIG_HOME", WithConfig(Facts(false, installed, "", "/home/u"), "/conf"),
+         "/conf/zarvok/cfg.lua"},
+        {"default folder", WithConfig(Facts(false, installed, "", "/home/u"), ""),
+         "/home/u/.config/zarvok/cfg.lua"},
+        {"a relative XDG_CONFIG_HOME is ignored",
+         WithConfig(Facts(false, installed, "", "/home/u"), "conf"),
+         "/home/u/.config/zarvok/cfg.lua"},
+        {"also beside a res_zarvok/ of the working directory",
+         WithConfig(Facts(true, installed, "/state", "/home/u"), "/conf"), "/conf/zarvok/cfg.lua"},
+        {"no home folder and no XDG_CONFIG_HOME: none",
+         WithConfig(Facts(false, installed, "", ""), ""), ""},
+        {"no home folder, an absolute XDG_CONFIG_HOME",
+         WithConfig(Facts(false, installed, "", ""), "/conf/"), "/conf/zarvok/cfg.lua"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ChooseGamePaths(c.facts).userConfig, c.expected) << c.name;
+    }
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ TEST_F(PlayerSettingsTest, ChoicesAreKeptBetweenRuns) {
         PlayerSettings settings(store);
         settings.RestoreSound();
         EXPECT_FALSE(settings.IsMuted());
-        EXPECT_FALSE(settings.WantsFullScreen());
+        EXPECT_FALSE(settings.KeptFullScreen().has_value());
+        settings.StartedFullScreen(false);
         Frame(settings, false, game_test::Tap(sf::Keyboard::M));
         EXPECT_TRUE(settings.IsMuted());
         EXPECT_FLOAT_EQ(sf::Listener::getGlobalVolume(), 0.0f);
@@ -69,7 +70,8 @@ TEST_F(PlayerSettingsTest, ChoicesAreKeptBetweenRuns) {
     settings.RestoreSound();
     EXPECT_TRUE(settings.IsMuted());
     EXPECT_FLOAT_EQ(sf::Listener::getGlobalVolume(), 0.0f);
-    EXPECT_TRUE(settings.WantsFullScreen());
+    EXPECT_EQ(settings.KeptFullScreen(), std::optional<bool>(true));
+    settings.StartedFullScreen(true);
     EXPECT_FLOAT_EQ(MusicPlayer::GetInstance().GetVolume(), 0.0f);
     EXPECT_FLOAT_EQ(SoundManager::GetInstance().GetEffectsVolume(), 60.0f);
     // M again unmutes, and that is kept too.

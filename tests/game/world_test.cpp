@@ -14,6 +14,7 @@
 #include "game/config.h"
 #include "game_test_env.h"
 #include "support/assert_capture.h"
+#include "support/fake_pads.h"
 #include "support/temp_dir.h"
 #include "util/random.h"
 
@@ -143,6 +144,29 @@ TEST_F(WorldTest, TitleScreenMovesThePlayerButNeitherTimeNorBulletsRun) {
 TEST_F(WorldTest, ReturnStartsTheRoundToo) {
     World world;
     Frame(world, 0.1f, Tap(sf::Keyboard::Enter));
+    EXPECT_EQ(world.GetScreen(), Screen::Play);
+    EXPECT_EQ(log_.Count("begin playing"), 1);
+}
+
+TEST_F(WorldTest, APadsFirstOrStartButtonStartsTheRoundAndItsStickMovesThePlayer) {
+    FakePads pads;
+    PadsInUse inUse(pads);
+    InputManager::GetInstance().OnEvent([] {
+        sf::Event focus{};
+        focus.type = sf::Event::GainedFocus;
+        return focus;
+    }());
+    pads.Connect(0);
+    pads.Set(0, sf::Joystick::X, -100);
+    World world;
+    Frame(world, 0.1f,
+          {PadButtonEvent(sf::Event::JoystickButtonPressed, 0, 1),
+           PadButtonEvent(sf::Event::JoystickButtonReleased, 0, 1)});
+    EXPECT_EQ(world.GetScreen(), Screen::Title);
+    EXPECT_NEAR(world.GetRound().GetPlayer().GetPosition().x, 362.0f, 1e-3f);
+    Frame(world, 0.1f, {PadButtonEvent(sf::Event::JoystickButtonPressed, 0, 7)});
+    EXPECT_EQ(world.GetScreen(), Screen::Title);
+    Frame(world, 0.1f, {PadButtonEvent(sf::Event::JoystickButtonReleased, 0, 7)});
     EXPECT_EQ(world.GetScreen(), Screen::Play);
     EXPECT_EQ(log_.Count("begin playing"), 1);
 }
