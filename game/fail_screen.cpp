@@ -11,8 +11,9 @@ namespace {
 
 constexpr unsigned int kResultSize = 19;
 constexpr unsigned int kNewBestSize = 15;
-// Right of the time survived, inside the fail image, on the same line.
-const sf::Vector2f kNewBestOffset(112.0f, 3.0f);
+// On the fail image, right of the heading over the results, so the longest
+// time survived never runs into it.
+const sf::Vector2f kNewBestOffset(92.0f, -33.0f);
 const sf::Color kGold(255, 200, 60);
 const sf::Vector2f kDonateSize(58.0f, 23.0f);
 

@@ -32,7 +32,8 @@ public:
     void DrawOver(const Round& round, sf::RenderTarget& target);
 
     // Marks the round on show as one that beat the best time kept before it:
-    // "New best time!" in gold beside the time survived.
+    // "New best time!" in gold on the fail image, right of the heading over
+    // the results.
     void SetNewBest(bool newBest) { newBest_ = newBest; }
     bool ShowsNewBest() const { return newBest_; }
     const sf::Text& GetNewBestText() const { return newBestText_; }
