@@ -69,7 +69,15 @@ bool CharsetManager::LoadCharsetFile(const std::string& name, const std::string&
 }
 
 sf::String& CharsetManager::GetCharset(const std::string& name) {
-    return util::GetValue(charsets_, name);
+    // Callers tell an unknown name in their own words (HasCharset); the
+    // shared empty set stands in without an assertion.
+    const auto found = charsets_.find(name);
+    if (found != charsets_.end()) {
+        return found->second;
+    }
+    static sf::String none;
+    none.clear();
+    return none;
 }
 
 bool CharsetManager::HasCharset(const std::string& name) const {

@@ -21,8 +21,8 @@ public:
     // reading. False when the file cannot be opened.
     bool LoadCharsetFile(const std::string& name, const std::string& path);
 
-    // The set under `name`; an unknown name raises the assertion and yields
-    // an empty set (callers tell what it means for them, see HasCharset).
+    // The set under `name`; an unknown name yields the shared empty set
+    // (callers tell what it means for them, see HasCharset).
     sf::String& GetCharset(const std::string& name);
 
     // Whether a set was added under `name`; tells and asserts nothing.

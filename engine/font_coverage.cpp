@@ -1,6 +1,9 @@
 #include "engine/font_coverage.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <memory>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -53,6 +56,29 @@ std::vector<sf::Uint32> CharactersWithoutGlyph(const std::string& path,
     }
     for (const sf::Uint32 c : characters) {
         if (FT_Get_Char_Index(face.get(), c) == 0) {
+            missing.push_back(c);
+        }
+    }
+    return missing;
+}
+
+std::vector<sf::Uint32> CharactersWithoutGlyphCached(const std::string& path,
+                                                     const sf::String& characters) {
+    // Faces stay open for the next text in the same font; few fonts are
+    // loaded, and each is kept until exit anyway.
+    static std::map<std::string, std::unique_ptr<Face>> faces;
+    std::unique_ptr<Face>& face = faces[path];
+    if (!face) {
+        face = std::make_unique<Face>(path);
+    }
+    std::vector<sf::Uint32> missing;
+    if (face->get() == nullptr) {
+        return missing;
+    }
+    for (const sf::Uint32 c : characters) {
+        // Line breaks and tabs are laid out, never drawn.
+        if (c != '\n' && c != '\r' && c != '\t' && FT_Get_Char_Index(face->get(), c) == 0 &&
+            std::find(missing.begin(), missing.end(), c) == missing.end()) {
             missing.push_back(c);
         }
     }

@@ -15,6 +15,13 @@
 std::vector<sf::Uint32> CharactersWithoutGlyph(const std::string& path,
                                                const sf::String& characters);
 
+// The distinct characters of `characters`, in order of first appearance,
+// that the font file at `path` has no glyph for; line breaks and tabs are
+// never counted. The file's face stays open for later calls with the same
+// path.
+std::vector<sf::Uint32> CharactersWithoutGlyphCached(const std::string& path,
+                                                     const sf::String& characters);
+
 // "'a', 'b', U+4E2D": printable ASCII characters quoted, the others by code
 // point; after `limit` characters, " and N more".
 std::string DescribeCharacters(const std::vector<sf::Uint32>& characters, std::size_t limit);

@@ -1,9 +1,9 @@
 #include "engine/font_mgr.h"
 
 #include <cstdio>
+#include <exception>
 
 #include "engine/font_coverage.h"
-#include "util/assert.h"
 #include "util/container.h"
 #include "util/file.h"
 #include "util/lua_base.h"
@@ -28,10 +28,29 @@ const sf::String& DefaultCharset() {
 
 // Renders every glyph of `charset` at `characterSize` now, so drawing later
 // finds them ready. Characters outside the set still render on demand.
-void RenderGlyphs(const sf::Font& font, unsigned int characterSize, const sf::String& charset) {
+// Memory running out part way is told, and the glyphs rendered so far stay.
+void RenderGlyphs(const sf::Font& font, unsigned int characterSize, const sf::String& charset,
+                  const std::string& path) {
     const sf::String& characters = charset.isEmpty() ? DefaultCharset() : charset;
-    for (const sf::Uint32 c : characters) {
-        font.getGlyph(c, characterSize, false);
+    try {
+        for (const sf::Uint32 c : characters) {
+            font.getGlyph(c, characterSize, false);
+        }
+    } catch (const std::exception& error) {
+        util::ReportOnce("font file " + path + " could not render its glyphs (" + error.what() +
+                         "); some characters show nothing");
+    }
+}
+
+// Opens the font file, telling an exception of the font library as a file
+// that could not be loaded.
+bool OpenFont(sf::Font& font, const std::string& path) {
+    try {
+        return font.loadFromFile(path);
+    } catch (const std::exception& error) {
+        util::ReportOnce("font file " + path + " could not be opened (" + error.what() + ")");
+        font = sf::Font();
+        return false;
     }
 }
 
@@ -71,14 +90,13 @@ bool FontManager::LoadFont(const std::string& path, const std::string& name,
     // Only a regular file reaches the font library, which would wait forever
     // on a pipe.
     const bool special = util::IsSpecialFile(path);
-    const bool result = !special && util::IsRegularFile(path) && font.loadFromFile(path);
+    const bool result = !special && util::IsRegularFile(path) && OpenFont(font, path);
     if (!result) {
         util::ReportOnce("font file " + path +
                          (special ? " is not a regular file (a folder, pipe or device)"
                                   : " could not be loaded") +
                          "; the font \"" + name + "\" has no glyphs and its texts show nothing");
     }
-    ZV_ASSERT(result != false);
     // Copy the font before any glyph exists (a copy would copy its glyph
     // pages), then render the glyphs into the stored one.
     if (!util::Insert(fonts_, std::make_pair(name, font))) {
@@ -87,7 +105,8 @@ bool FontManager::LoadFont(const std::string& path, const std::string& name,
         return false;
     }
     if (result) {
-        RenderGlyphs(fonts_.find(name)->second, characterSize, charset);
+        paths_[name] = path;
+        RenderGlyphs(fonts_.find(name)->second, characterSize, charset, path);
         TellMissingGlyphs(path, name, charset);
     }
     return true;
@@ -112,6 +131,28 @@ void FontManager::TellMissingGlyphs(const std::string& path, const std::string& 
                      "; texts in it show them as blanks or boxes");
 }
 
+void FontManager::TellMissingGlyphsOfText(const sf::Font& font, const sf::String& text,
+                                          const std::string& what) const {
+    for (const auto& entry : fonts_) {
+        if (&entry.second != &font) {
+            continue;
+        }
+        const auto path = paths_.find(entry.first);
+        if (path == paths_.end()) {
+            return;
+        }
+        const std::vector<sf::Uint32> missing = CharactersWithoutGlyphCached(path->second, text);
+        if (!missing.empty()) {
+            util::ReportOnce(what + " has " + std::to_string(missing.size()) + " character" +
+                             (missing.size() == 1 ? "" : "s") + " the font \"" + entry.first +
+                             "\" (" + path->second + ") has no glyphs for: " +
+                             DescribeCharacters(missing, kListedCharacters) +
+                             "; they show as blanks or boxes");
+        }
+        return;
+    }
+}
+
 bool FontManager::HasFont(const std::string& name) const {
     return util::HasKey(fonts_, name);
 }
@@ -120,7 +161,6 @@ sf::Font& FontManager::GetFont(const std::string& name) {
     if (util::HasKey(fonts_, name)) {
         return fonts_.find(name)->second;
     }
-    ZV_ASSERT_TEXT("false");
     static sf::Font missing;
     return missing;
 }

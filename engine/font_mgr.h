@@ -28,13 +28,20 @@ public:
     bool LoadFont(const std::string& path, const std::string& name, unsigned int characterSize,
                   const sf::String& charset);
 
-    // The font under `name`; an unknown name raises the assertion and yields
-    // the one shared font without glyphs. The callers tell what it means for
+    // The font under `name`; an unknown name yields the one shared font
+    // without glyphs. The callers tell what it means for
     // them (see HasFont).
     sf::Font& GetFont(const std::string& name);
 
     // Whether a font was loaded under `name`; tells and asserts nothing.
     bool HasFont(const std::string& name) const;
+
+    // Tells, once per `what` (such as "the text \"title\""), the characters
+    // of `text` that `font` (a font of this manager) has no glyphs for: they
+    // would show as blanks or boxes without a word. Fonts from elsewhere (the
+    // built-in one) and fonts whose file did not load are not checked.
+    void TellMissingGlyphsOfText(const sf::Font& font, const sf::String& text,
+                                 const std::string& what) const;
 
 private:
     friend class util::IGetInstance<FontManager>;
@@ -46,6 +53,8 @@ private:
                                   const sf::String& charset);
 
     std::map<std::string, sf::Font> fonts_;
+    // The file each loaded font was read from, by name.
+    std::map<std::string, std::string> paths_;
 };
 
 // `requested` rounded to the nearest integer (ties to even), as a character

@@ -1,5 +1,6 @@
 #include "engine/font_mgr_lua.h"
 
+#include <exception>
 #include <string>
 
 #include "engine/charset_mgr.h"
@@ -23,8 +24,7 @@ struct FontRequest {
     std::size_t charsetLength;
 };
 
-bool LoadFontFromScript(lua_State* L, const FontRequest& request) {
-    const util::ScriptCall call(L, "FontManager.LoadFont");
+bool LoadRequestedFont(const FontRequest& request) {
     const std::string name(request.name, request.nameLength);
     const unsigned int size =
         UsableCharacterSize(request.characterSize, "the font \"" + name + "\"");
@@ -42,6 +42,18 @@ bool LoadFontFromScript(lua_State* L, const FontRequest& request) {
     }
     return FontManager::GetInstance().LoadFont(std::string(request.path, request.pathLength), name,
                                                size, *charset);
+}
+
+bool LoadFontFromScript(lua_State* L, const FontRequest& request) {
+    const util::ScriptCall call(L, "FontManager.LoadFont");
+    // No exception may cross the interpreter's C frames.
+    try {
+        return LoadRequestedFont(request);
+    } catch (const std::exception& error) {
+        util::ReportOnce(std::string("the font could not be loaded (") + error.what() +
+                         "); nothing is stored");
+        return false;
+    }
 }
 
 sf::Font* GetFontForScript(lua_State* L, const char* name, std::size_t nameLength) {
@@ -66,7 +78,6 @@ void TellArgumentCount(lua_State* L, int count) {
 int LoadFont(lua_State* L) {
     const int paraNum = lua_gettop(L);
     if (paraNum < 2 || paraNum > 4) {
-        ZV_ASSERT_TEXT("paraNum >= 2 && paraNum <= 4");
         TellArgumentCount(L, paraNum);
         lua_pushboolean(L, 0);
         return 1;

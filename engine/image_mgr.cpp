@@ -1,10 +1,15 @@
 #include "engine/image_mgr.h"
 
+#include <algorithm>
+#include <exception>
+#include <optional>
+
 #include <SFML/Graphics/Image.hpp>
 
 #include "util/assert.h"
 #include "util/container.h"
 #include "util/file.h"
+#include "util/image_header.h"
 #include "util/report.h"
 
 namespace {
@@ -33,22 +38,55 @@ void FillTexture(sf::Texture& texture, const sf::Image& pixels) {
     texture.setSmooth(true);
 }
 
-}  // namespace
-
-ImageManager::ImageManager() = default;
-
-bool ImageManager::LoadImage(const std::string& path, const std::string& name) {
-    sf::Image pixels;
+// Decodes the file at `path` into `pixels`, or says why not. A file whose
+// header declares more than ImageSideLimit() pixels on a side is refused
+// before a pixel is decoded: a small compressed file can declare gigabytes.
+bool DecodeImage(const std::string& path, sf::Image& pixels) {
     // Only a regular file reaches the image library, which would wait
     // forever on a pipe.
     if (util::IsSpecialFile(path)) {
         util::ReportOnce("image file " + path +
                          " is not a regular file (a folder, pipe or device); using a black square");
-        ZV_ASSERT_TEXT("false");
-        pixels = NullPixels();
-    } else if (!util::IsRegularFile(path) || !pixels.loadFromFile(path)) {
+        return false;
+    }
+    if (!util::IsRegularFile(path)) {
         util::ReportOnce("image file " + path + " could not be loaded; using a black square");
-        ZV_ASSERT_TEXT("false");
+        return false;
+    }
+    const std::optional<util::ImageSize> size = util::ReadImageSize(path);
+    const unsigned long limit = ImageSideLimit();
+    if (size && (size->width > limit || size->height > limit)) {
+        util::ReportOnce("image file " + path + " declares " + std::to_string(size->width) + " x " +
+                         std::to_string(size->height) + " pixels, more than the " +
+                         std::to_string(limit) + " x " + std::to_string(limit) +
+                         " an image may have; using a black square");
+        return false;
+    }
+    try {
+        if (pixels.loadFromFile(path)) {
+            return true;
+        }
+    } catch (const std::exception& error) {
+        util::ReportOnce("image file " + path + " could not be decoded (" + error.what() +
+                         "); using a black square");
+        return false;
+    }
+    util::ReportOnce("image file " + path + " could not be loaded; using a black square");
+    return false;
+}
+
+}  // namespace
+
+unsigned int ImageSideLimit() {
+    static const unsigned int limit = std::min(sf::Texture::getMaximumSize(), kMaxImageSide);
+    return limit;
+}
+
+ImageManager::ImageManager() = default;
+
+bool ImageManager::LoadImage(const std::string& path, const std::string& name) {
+    sf::Image pixels;
+    if (!DecodeImage(path, pixels)) {
         pixels = NullPixels();
     }
     // Insert an empty texture and fill the stored one: copying a filled
@@ -66,8 +104,11 @@ sf::Texture& ImageManager::GetImage(const std::string& name) {
     if (util::HasKey(images_, name)) {
         return images_.find(name)->second;
     }
-    util::ReportOnce("no image named \"" + name + "\" was loaded; using a black square");
-    ZV_ASSERT_TEXT("false");
+    // Said once per name, however often and from wherever it is asked for
+    // (a missing bullet image is asked for by every bullet).
+    if (toldMissing_.insert(name).second) {
+        util::ReportOnce("no image named \"" + name + "\" was loaded; using a black square");
+    }
     static sf::Texture missing;
     static const bool filled = (FillTexture(missing, NullPixels()), true);
     static_cast<void>(filled);

@@ -1,5 +1,6 @@
 #include "engine/image_mgr_lua.h"
 
+#include <exception>
 #include <string>
 
 #include "engine/image_mgr.h"
@@ -47,8 +48,15 @@ void PushImage(lua_State* L, sf::Texture* image) {
 bool LoadImageFromScript(lua_State* L, const char* path, std::size_t pathLength, const char* name,
                          std::size_t nameLength) {
     const util::ScriptCall call(L, "ImageManager.LoadImage");
-    return ImageManager::GetInstance().LoadImage(std::string(path, pathLength),
-                                                 std::string(name, nameLength));
+    // No exception may cross the interpreter's C frames.
+    try {
+        return ImageManager::GetInstance().LoadImage(std::string(path, pathLength),
+                                                     std::string(name, nameLength));
+    } catch (const std::exception& error) {
+        util::ReportOnce(std::string("the image could not be loaded (") + error.what() +
+                         "); nothing is stored");
+        return false;
+    }
 }
 
 sf::Texture* GetImageForScript(lua_State* L, const char* name, std::size_t nameLength) {
@@ -89,7 +97,6 @@ void TellSetSmoothArguments(lua_State* L, int flags) {
 // image:SetSmooth(flag): smoothing on unless flag is nil or false.
 int SetSmooth(lua_State* L) {
     const int count = lua_gettop(L);
-    ZV_ASSERT(lua_gettop(L) == 2);
     sf::Texture* image = ToScriptImage(L, 1);
     if (image == nullptr) {
         return util::ArgError(L, 1, "Image:SetSmooth", "image", "an Image");

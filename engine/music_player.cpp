@@ -2,10 +2,50 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <filesystem>
 
 #include "util/file.h"
 #include "util/report.h"
+#include "util/sound_header.h"
+
+namespace {
+
+// Opens `path` into `music`, or says in `problem` why it cannot be played.
+// Only a regular file reaches the audio library, which never returns from
+// opening a folder or a pipe; a header that declares more than the file
+// holds is forged or broken, though the stream decodes a second at a time.
+bool OpenMusic(sf::Music& music, const std::string& path, std::string& problem) {
+    if (!util::IsRegularFile(path)) {
+        problem = "music file " + path + " is missing or not a file";
+        return false;
+    }
+    const std::string forged = util::CheckSoundLength(path);
+    if (!forged.empty()) {
+        problem = "music file " + path + " " + forged;
+        return false;
+    }
+    bool opened = false;
+    try {
+        opened = music.openFromFile(path);
+    } catch (const std::exception& error) {
+        problem = "music file " + path + " could not be opened (" + error.what() + ")";
+        return false;
+    }
+    if (!opened) {
+        problem = "music file " + path + " could not be read";
+        return false;
+    }
+    if (music.getDuration() <= sf::Time::Zero) {
+        // Headers without sound: a file cut short.
+        music.stop();
+        problem = "music file " + path + " holds no sound (cut short?)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 MusicPlayer::MusicPlayer() : music_(std::make_unique<sf::Music>()) {}
 
@@ -16,23 +56,15 @@ void MusicPlayer::Play(const std::string& path) {
         return;
     }
     chosen_ = false;
-    // Only a regular file reaches the audio library, which never returns
-    // from opening a folder or a pipe.
     music_->stop();
-    if (!util::IsRegularFile(path)) {
-        util::ReportOnce("music file " + path + " is missing or not a file; playing without music");
-    } else if (!music_->openFromFile(path)) {
-        util::ReportOnce("music file " + path + " could not be read; playing without music");
-    } else if (music_->getDuration() <= sf::Time::Zero) {
-        // Headers without sound: a file cut short.
-        util::ReportOnce("music file " + path +
-                         " holds no sound (cut short?); playing without music");
-        music_->stop();
-    } else {
-        music_->setVolume(EffectiveVolume());
-        music_->setLoop(true);
-        music_->play();
+    std::string problem;
+    if (!OpenMusic(*music_, path, problem)) {
+        util::ReportOnce(problem + "; playing without music");
+        return;
     }
+    music_->setVolume(EffectiveVolume());
+    music_->setLoop(true);
+    music_->play();
 }
 
 bool MusicPlayer::Switch(const std::string& path, std::string& problem) {
@@ -50,19 +82,8 @@ bool MusicPlayer::Switch(const std::string& path, std::string& problem) {
         problem = "\"" + path + "\" leads out of the resource folder";
         return false;
     }
-    const std::string full = folder_ + path;
-    // Only a regular file reaches the audio library (see Play).
-    if (!util::IsRegularFile(full)) {
-        problem = "music file " + full + " is missing or not a file";
-        return false;
-    }
     auto next = std::make_unique<sf::Music>();
-    if (!next->openFromFile(full)) {
-        problem = "music file " + full + " could not be read";
-        return false;
-    }
-    if (next->getDuration() <= sf::Time::Zero) {
-        problem = "music file " + full + " holds no sound (cut short?)";
+    if (!OpenMusic(*next, folder_ + path, problem)) {
         return false;
     }
     music_->stop();

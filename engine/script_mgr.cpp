@@ -22,6 +22,7 @@
 #include "util/logger.h"
 #include "util/lua_base.h"
 #include "util/lua_table.h"
+#include "util/number_cast.h"
 #include "util/report.h"
 
 namespace {
@@ -246,7 +247,7 @@ int ScriptManager::GetGlobal<int>(const std::string& name) {
 
 template <>
 float ScriptManager::GetGlobal<float>(const std::string& name) {
-    return static_cast<float>(GetGlobal<double>(name));
+    return util::ToFloat(GetGlobal<double>(name));
 }
 
 template <>

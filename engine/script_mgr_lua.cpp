@@ -6,6 +6,7 @@
 
 #include "util/lua_base.h"
 #include "util/never_destroyed.h"
+#include "util/number_cast.h"
 #include "util/report.h"
 
 namespace {
@@ -67,7 +68,7 @@ int SetInt(lua_State* L) {
 
 int SetFloat(lua_State* L) {
     float* target = static_cast<float*>(CheckTarget(L, "SetFloat", VarKind::Float, nullptr));
-    *target = static_cast<float>(lua_tonumber(L, 2));
+    *target = util::ToFloat(lua_tonumber(L, 2));
     return 0;
 }
 

@@ -41,10 +41,13 @@ void SoundManager::Play(const std::string& name, bool loop, float pitch, float v
     playing_.remove_if([](const std::pair<std::string, sf::Sound>& entry) {
         return entry.second.getStatus() == sf::Sound::Stopped;
     });
-    if (!util::HasKey(sounds_, name)) {
+    // An unregistered name asks for the buffer "", which is silence.
+    static const std::string kNoBuffer;
+    const auto registered = sounds_.find(name);
+    if (registered == sounds_.end()) {
         util::ReportOnce("no sound named \"" + name + "\" was registered; it stays silent");
     }
-    const std::string& bufferName = util::GetValue(sounds_, name);
+    const std::string& bufferName = registered == sounds_.end() ? kNoBuffer : registered->second;
     const sf::SoundBuffer& buffer = SoundbufManager::GetInstance().GetSoundbuf(bufferName);
     if (playing_.size() >= kMaxPlaying) {
         // Voice stealing: the sound that just started (a death, a pick-up)

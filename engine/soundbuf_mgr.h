@@ -3,6 +3,7 @@
 #define ZARVOK_ENGINE_SOUNDBUF_MGR_H
 
 #include <map>
+#include <set>
 #include <string>
 
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -11,8 +12,10 @@
 
 class SoundbufManager : public util::IGetInstance<SoundbufManager> {
 public:
-    // Loads the file at `path` under `name`; a file that cannot be read is
-    // reported and stores an empty buffer. True when `name` was new.
+    // Loads the file at `path` under `name`; a file that cannot be read, or
+    // whose header declares more samples than the file can hold (or than
+    // util::kMaxBufferSamples), is reported and stores an empty buffer. True
+    // when `name` was new.
     bool LoadSoundbuf(const std::string& path, const std::string& name);
 
     // The buffer under `name`; an unknown name is reported and yields the one
@@ -24,6 +27,8 @@ private:
     SoundbufManager();
 
     std::map<std::string, sf::SoundBuffer> buffers_;
+    // Unknown names already told.
+    std::set<std::string> toldMissing_;
 };
 
 #endif  // ZARVOK_ENGINE_SOUNDBUF_MGR_H

@@ -1,5 +1,6 @@
 #include "engine/soundbuf_mgr_lua.h"
 
+#include <exception>
 #include <string>
 
 #include "engine/soundbuf_mgr.h"
@@ -14,8 +15,15 @@ namespace {
 bool LoadSoundbufFromScript(lua_State* L, const char* path, std::size_t pathLength,
                             const char* name, std::size_t nameLength) {
     const util::ScriptCall call(L, "SoundbufManager.LoadSoundbuf");
-    return SoundbufManager::GetInstance().LoadSoundbuf(std::string(path, pathLength),
-                                                       std::string(name, nameLength));
+    // No exception may cross the interpreter's C frames.
+    try {
+        return SoundbufManager::GetInstance().LoadSoundbuf(std::string(path, pathLength),
+                                                           std::string(name, nameLength));
+    } catch (const std::exception& error) {
+        util::ReportOnce(std::string("the sound could not be loaded (") + error.what() +
+                         "); nothing is stored");
+        return false;
+    }
 }
 
 sf::SoundBuffer* GetSoundbufForScript(lua_State* L, const char* name, std::size_t nameLength) {

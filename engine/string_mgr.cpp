@@ -43,14 +43,20 @@ bool StringManager::AddString(const std::string& key, const std::wstring& text,
         util::ReportOnce("a text is added already under the key \"" + key + "\"; it stays");
         return false;
     }
+    FontManager::GetInstance().TellMissingGlyphsOfText(font, sf::String(text),
+                                                       "the text \"" + key + "\"");
     return true;
 }
 
 sf::Text& StringManager::GetString(const std::string& key) {
-    if (!util::HasKey(strings_, key)) {
-        util::ReportOnce("no text was added under the key \"" + key + "\"; using an empty text");
+    const auto found = strings_.find(key);
+    if (found != strings_.end()) {
+        return found->second;
     }
-    sf::Text& text = util::GetValue(strings_, key);
+    util::ReportOnce("no text was added under the key \"" + key + "\"; using an empty text");
+    // One shared empty text for every unknown key.
+    static sf::Text missing;
+    sf::Text& text = missing;
     // The shared missing text is drawn in the default font, like a text given
     // no font.
     if (text.getFont() == nullptr) {

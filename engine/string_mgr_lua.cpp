@@ -59,7 +59,6 @@ void TellArgumentCount(lua_State* L, int count) {
 int AddString(lua_State* L) {
     const int paraNum = lua_gettop(L);
     if (paraNum < 2 || paraNum > 4) {
-        ZV_ASSERT_TEXT("paraNum >=2 && paraNum <= 4");
         TellArgumentCount(L, paraNum);
         lua_pushboolean(L, 0);
         return 1;

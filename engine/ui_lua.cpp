@@ -21,6 +21,7 @@
 #include "util/assert.h"
 #include "util/lua_base.h"
 #include "util/lua_table.h"
+#include "util/number_cast.h"
 #include "util/report.h"
 
 namespace {
@@ -70,12 +71,12 @@ void ReadName(lua_State* L, UIWidget* widget) {
 
 void ReadRect(lua_State* L, UIWidget* widget) {
     if (util::HasField(L, "top") && util::HasField(L, "left")) {
-        widget->SetPosition(sf::Vector2f(static_cast<float>(util::GetNumberField(L, "left")),
-                                         static_cast<float>(util::GetNumberField(L, "top"))));
+        widget->SetPosition(sf::Vector2f(util::ToCoordinate(util::GetNumberField(L, "left")),
+                                         util::ToCoordinate(util::GetNumberField(L, "top"))));
     }
     if (util::HasField(L, "width") && util::HasField(L, "height")) {
-        widget->SetSize(sf::Vector2f(static_cast<float>(util::GetNumberField(L, "width")),
-                                     static_cast<float>(util::GetNumberField(L, "height"))));
+        widget->SetSize(sf::Vector2f(util::ToCoordinate(util::GetNumberField(L, "width")),
+                                     util::ToCoordinate(util::GetNumberField(L, "height"))));
     }
 }
 
@@ -158,7 +159,7 @@ void ReadLooks(lua_State* L, UIWidget* widget, const std::vector<Look>& looks) {
 // untouched; so is a widget that has a parent already (AddChild itself
 // refuses it, with its assertion).
 void Adopt(UIWidget* adopter, void* pointer, int levelsAbove) {
-    if (!ZV_ASSERT(IsLiveWidget(pointer))) {
+    if (!IsLiveWidget(pointer)) {
         util::ReportOnce(
             "a light user data value that is not a widget made by the widget functions is "
             "ignored");

@@ -7,6 +7,7 @@
 #include "engine/ui_lua.h"
 #include "engine/ui_widget.h"
 #include "util/lua_base.h"
+#include "util/number_cast.h"
 #include "util/report.h"
 
 // Arguments that raise script errors are checked first, before any C++
@@ -91,7 +92,7 @@ int SetPosition(lua_State* L) {
     const lua_Number top = util::CheckNumberArg(L, 3, "UI.SetPosition", "top");
     UIWidget* widget = CheckScriptWidget(L, 1, "UI.SetPosition", 1);
     if (widget != nullptr) {
-        widget->SetPosition(sf::Vector2f(static_cast<float>(left), static_cast<float>(top)));
+        widget->SetPosition(sf::Vector2f(util::ToCoordinate(left), util::ToCoordinate(top)));
     }
     lua_pushboolean(L, widget != nullptr);
     return 1;

@@ -2,6 +2,7 @@
 
 #include "util/assert.h"
 #include "util/lua_table.h"
+#include "util/number_cast.h"
 
 namespace {
 
@@ -44,9 +45,9 @@ void ReadVector2f(lua_State* L, sf::Vector2f& vec) {
         return;
     }
     if (util::HasField(L, 1)) {
-        vec.x = static_cast<float>(util::GetNumberField(L, 1));
+        vec.x = util::ToCoordinate(util::GetNumberField(L, 1));
     }
     if (util::HasField(L, 2)) {
-        vec.y = static_cast<float>(util::GetNumberField(L, 2));
+        vec.y = util::ToCoordinate(util::GetNumberField(L, 2));
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/input_mgr.h"
 #include "game/config.h"
 #include "game/letterbox.h"
+#include "util/encoding.h"
 #include "util/file.h"
 #include "util/line_filter.h"
 #include "util/never_destroyed.h"
@@ -51,6 +52,10 @@ void SetVerticalSync(sf::Window& window, bool enabled) {
 
 }  // namespace
 
+sf::String WindowTitle(const std::string& title) {
+    return sf::String(util::MbToWideReported(title, "the window title (kTitle)"));
+}
+
 App::App() = default;
 
 App::~App() = default;
@@ -75,11 +80,12 @@ void App::ToggleFullScreen() {
 
 void App::MakeWindow() {
     if (fullScreen_) {
-        create(sf::VideoMode::getDesktopMode(), kTitle, sf::Style::Fullscreen, kContext);
+        create(sf::VideoMode::getDesktopMode(), WindowTitle(kTitle), sf::Style::Fullscreen,
+               kContext);
     } else {
         create(sf::VideoMode(static_cast<unsigned int>(picture_.x),
                              static_cast<unsigned int>(picture_.y), 32),
-               kTitle, kWindowStyle, kContext);
+               WindowTitle(kTitle), kWindowStyle, kContext);
     }
     SetUpWindow();
 }

@@ -6,7 +6,16 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/View.hpp>
 
+#include <string>
+
+#include <SFML/System/String.hpp>
+
 #include "util/singleton.h"
+
+// The window's title for the configured `title`: code page 936 bytes like
+// every text of the resource folder, decoded; bytes that are not code page
+// 936 are told once and show as U+FFFD.
+sf::String WindowTitle(const std::string& title);
 
 // The game always draws its kWidth x kHeight picture; a window of another
 // size (resized by hand, or full screen) shows it scaled uniformly and

@@ -9,6 +9,7 @@
 #include <lua.hpp>
 
 #include "engine/script_mgr.h"
+#include "game/config_keys.h"
 #include "game/screen.h"
 #include "util/logger.h"
 #include "util/lua_base.h"
@@ -33,11 +34,18 @@ constexpr int kMaxFrameLimit = 10000;
 // memory holds, would otherwise end the game before it starts.
 constexpr float kMaxWindowSide = 16384.0f;
 constexpr int kMaxBaseBulletNumber = 10000;
+// The window system refuses titles of megabytes and ends the program; no
+// title bar shows more than this anyway.
+constexpr std::size_t kMaxTitleBytes = 256;
 
 std::string NumberText(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.14g", value);
     return text;
+}
+
+std::string RangeText(double low, double high) {
+    return NumberText(low) + " to " + NumberText(high);
 }
 
 void Complain(const char* key, const std::string& problem, const std::string& fallback) {
@@ -54,16 +62,18 @@ void ReadFloat(const char* key, float& value, float low, float high, bool positi
         Complain(key, "is missing or not a number", fallback);
         return;
     }
-    const float read = scripts.GetGlobal<float>(key);
+    // Checked as read, before narrowing: 1e308 has no float.
+    const double read = scripts.GetGlobal<double>(key);
     if (!std::isfinite(read) || read < low || read > high) {
-        Complain(key, "is out of range", fallback);
+        Complain(key, "is " + NumberText(read) + ", outside the range " + RangeText(low, high),
+                 fallback);
         return;
     }
-    if (positive && !(read > 0.0f)) {
+    if (positive && !(read > 0.0)) {
         Complain(key, "is " + NumberText(read) + ", not positive", fallback);
         return;
     }
-    value = read;
+    value = static_cast<float>(read);
 }
 
 void ReadInt(const char* key, int& value, int low, int high) {
@@ -78,11 +88,12 @@ void ReadInt(const char* key, int& value, int low, int high) {
         Complain(key, "is " + NumberText(exact) + ", not a whole number", fallback);
         return;
     }
-    const int read = scripts.GetGlobal<int>(key);
-    if (read < low || read > high) {
-        Complain(key, "is out of range", fallback);
+    if (!(exact >= low && exact <= high)) {
+        Complain(key, "is " + NumberText(exact) + ", outside the range " + RangeText(low, high),
+                 fallback);
         return;
     }
+    const int read = scripts.GetGlobal<int>(key);
     value = read;
 }
 
@@ -93,6 +104,27 @@ void ReadString(const char* key, std::string& value) {
         return;
     }
     value = scripts.GetGlobal<std::string>(key);
+}
+
+// Cuts a title longer than kMaxTitleBytes after its last whole code page 936
+// character within the bound, with a message.
+void CapTitle(std::string& title) {
+    if (title.size() <= kMaxTitleBytes) {
+        return;
+    }
+    std::size_t end = 0;
+    while (end < title.size()) {
+        const std::size_t step =
+            static_cast<unsigned char>(title[end]) >= 0x81 && end + 1 < title.size() ? 2 : 1;
+        if (end + step > kMaxTitleBytes) {
+            break;
+        }
+        end += step;
+    }
+    util::ReportOnce("configuration key kTitle is " + std::to_string(title.size()) +
+                     " bytes long, more than the " + std::to_string(kMaxTitleBytes) +
+                     " a title may have; using its first " + std::to_string(end) + " bytes");
+    title.resize(end);
 }
 
 // Optional keys: nil keeps the default without a word.
@@ -206,6 +238,15 @@ void PublishGameConfig() {
 
 void ReadConfigKeys();
 
+// Runs a configuration script and names the globals it set that look like
+// keys the game does not read.
+void RunConfigScript(const std::string& path) {
+    ScriptManager& scripts = ScriptManager::GetInstance();
+    const std::set<std::string> before = KeyLikeGlobals(scripts.GetState());
+    scripts.RunFile(path);
+    TellUnknownKeys(before, KeyLikeGlobals(scripts.GetState()));
+}
+
 // kResDir is a plain prefix of every path the game builds: without its final
 // "/" the file names would run into the folder name. An empty prefix (the
 // working folder) stays empty.
@@ -261,7 +302,7 @@ void LoadGameConfig(const std::string& resourceBase, const std::string& givenFol
     CheckResourceFolder();
     // Either script may attach interfaces to the screens, by name.
     DeclareScreens();
-    ScriptManager::GetInstance().RunFile(kResDir + "scripts/cfg.lua");
+    RunConfigScript(kResDir + "scripts/cfg.lua");
     ReadConfigKeys();
     ResolveResourceFolder(resourceBase, givenFolder);
     PublishGameConfig();
@@ -275,7 +316,7 @@ bool LoadUserConfig(const std::string& path, const std::string& resourceBase) {
     // The globals the resource folder's script set stay: the player's script
     // changes only what it sets, and a wrong value keeps the one before.
     const std::string folderBefore = kResDir;
-    ScriptManager::GetInstance().RunFile(path);
+    RunConfigScript(path);
     ReadConfigKeys();
     if (kResDir != folderBefore) {
         ResolveResourceFolder(resourceBase, "");
@@ -291,6 +332,7 @@ void ReadConfigKeys() {
     ReadFloat("kWidth", kWidth, 1.0f, kMaxWindowSide);
     ReadFloat("kHeight", kHeight, 1.0f, kMaxWindowSide);
     ReadString("kTitle", kTitle);
+    CapTitle(kTitle);
     ReadString("kResDir", kResDir);
     EndWithSlash(kResDir);
     ReadFloat("kPlayerSpeed", kPlayerSpeed, -kHuge, kHuge, true);

@@ -9,6 +9,7 @@
 #include "engine/input_mgr.h"
 #include "engine/music_player.h"
 #include "engine/sound_mgr.h"
+#include "util/number_cast.h"
 #include "util/report.h"
 
 namespace {
@@ -76,14 +77,14 @@ void PlayerSettings::RestoreSound() {
     MusicPlayer& music = MusicPlayer::GetInstance();
     SoundManager& sounds = SoundManager::GetInstance();
     if (const double* volume = KeptNumber(store_, kMusicVolumeKey)) {
-        musicVolume_ = music.SetVolume(static_cast<float>(*volume));
+        musicVolume_ = music.SetVolume(util::ToFloat(*volume));
     }
     musicLevel_ = musicVolume_;
     if (const double* level = KeptNumber(store_, kMusicLevelKey)) {
-        musicLevel_ = static_cast<float>(*level);
+        musicLevel_ = util::ToFloat(*level);
     }
     if (const double* volume = KeptNumber(store_, kSoundVolumeKey)) {
-        soundVolume_ = sounds.SetEffectsVolume(static_cast<float>(*volume));
+        soundVolume_ = sounds.SetEffectsVolume(util::ToFloat(*volume));
     }
     if (const bool* muted = KeptFlag(store_, kMutedKey)) {
         SetMuted(*muted);

@@ -153,12 +153,36 @@ void StartupMessages::Stop() {
 }
 
 void StartupMessages::NoteScriptRun(const std::string& script) {
-    if (!ScriptManager::GetInstance().LastError().empty()) {
-        failedScripts_.push_back(script);
+    const std::string& error = ScriptManager::GetInstance().LastError();
+    if (error.empty()) {
+        return;
     }
+    failedScripts_.push_back(script);
+    // The message that told the failure, the latest one ending in the error.
+    for (std::size_t i = messages_.size(); i-- > 0;) {
+        const std::string& message = messages_[i];
+        if (message.size() >= error.size() &&
+            message.compare(message.size() - error.size(), error.size(), error) == 0) {
+            reasons_.push_back(i);
+            break;
+        }
+    }
+}
+
+std::vector<std::string> StartupMessages::ReasonsFirst() const {
+    std::vector<std::string> ordered;
+    for (const std::size_t i : reasons_) {
+        ordered.push_back(messages_[i]);
+    }
+    for (std::size_t i = 0; i < messages_.size(); ++i) {
+        if (std::find(reasons_.begin(), reasons_.end(), i) == reasons_.end()) {
+            ordered.push_back(messages_[i]);
+        }
+    }
+    return ordered;
 }
 
 StartupNotice StartupMessages::Finish(float width, float height) {
     Stop();
-    return StartupNotice(failedScripts_, messages_, width, height);
+    return StartupNotice(failedScripts_, ReasonsFirst(), width, height);
 }

@@ -64,7 +64,9 @@ public:
     void NoteScriptRun(const std::string& script);
 
     // Stops collecting (later messages are not kept) and makes the notice for
-    // a `width` x `height` window.
+    // a `width` x `height` window: the failed scripts' headlines, then the
+    // messages that told why they failed, then the others in the order told,
+    // so the reason is never among the ones left out.
     StartupNotice Finish(float width, float height);
 
     const std::vector<std::string>& Messages() const { return messages_; }
@@ -72,9 +74,12 @@ public:
 
 private:
     void Stop();
+    // The messages with the failures' reasons moved to the front.
+    std::vector<std::string> ReasonsFirst() const;
 
     std::vector<std::string> messages_;
     std::vector<std::string> failedScripts_;
+    std::vector<std::size_t> reasons_;  // indices into messages_
     util::ReportSink previous_;
     bool collecting_ = false;
 };

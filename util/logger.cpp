@@ -1,5 +1,9 @@
 #include "util/logger.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <iostream>
 
 #include "util/assert.h"
@@ -13,7 +17,24 @@ Logger::Logger() : logFileName_(kDefaultFileName) {}
 
 void Logger::OpenFile() {
     outstream_.clear();
-    outstream_.open(logFileName_, std::ios::out | std::ios::trunc);
+    refusedLink_ = false;
+    // A symbolic link at the log's path is never followed: truncating its
+    // target (any file the player may write) would lose that file. The file
+    // is opened without following links, then the stream opens that same
+    // file through the descriptor, whatever the path names by then.
+    const int fd =
+        open(logFileName_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ELOOP) {
+        refusedLink_ = true;
+        ReportOnce("the log file " + logFileName_ +
+                   " is a symbolic link; it is not followed, its target stays untouched and "
+                   "the game goes on without a log file");
+        return;
+    }
+    if (fd >= 0) {
+        outstream_.open("/proc/self/fd/" + std::to_string(fd), std::ios::out | std::ios::trunc);
+        close(fd);
+    }
     if (!outstream_.is_open()) {
         ReportOnce("the log file " + logFileName_ +
                    " cannot be written (a read-only folder, or a folder of that name?); "
@@ -47,7 +68,10 @@ void Logger::SetLogFile(const std::string& path) {
         outstream_.close();
     }
     OpenFile();
-    ZV_ASSERT(outstream_.is_open());
+    // A link refused on purpose is told already; it is no fault.
+    if (!refusedLink_) {
+        ZV_ASSERT(outstream_.is_open());
+    }
     Log("set logfile: " + path, 1);
 }
 

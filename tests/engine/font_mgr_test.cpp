@@ -91,7 +91,7 @@ TEST(FontManager, AnUnknownCharacterSetFallsBackToTheDefaultOne) {
     ASSERT_TRUE(RunLua("assert(FontManager.LoadFont('" + std::string(kLatinFont) + "', '" + name +
                        "', 12, '" + Unique("no such set") + "'))")
                     .ok);
-    EXPECT_TRUE(capture.Only("false", "util/container"));
+    EXPECT_TRUE(capture.Empty());  // told, never asserted
     EXPECT_TRUE(Prerendered(Font(name), 'A', 12));
     EXPECT_TRUE(Prerendered(Font(name), 0xFF, 12));
 }
@@ -121,8 +121,7 @@ TEST(FontManager, GetFontGivesOneAddressPerNameAndOneMissingFont) {
                        "assert(m == FontManager.GetFont('" +
                        Unique("unknown font") + "'))\n")
                     .ok);
-    EXPECT_EQ(capture.Reports().size(), 2u);
-    EXPECT_TRUE(capture.Has("false", "engine/font_mgr"));
+    EXPECT_TRUE(capture.Empty());  // a script's mistake: told, never asserted
     lua_State* L = restest::Lua();
     lua_getglobal(L, "a");
     lua_getglobal(L, "m");
@@ -140,8 +139,7 @@ TEST(FontManager, AFontFileThatCannotBeReadStoresAFontWithoutGlyphs) {
         const std::string name = Unique("broken font");
         AssertCapture capture;
         EXPECT_TRUE(FontManager::GetInstance().LoadFont(path, name, 20, sf::String("abc")));
-        EXPECT_TRUE(capture.Only("result != false", "engine/font_mgr"));
-        capture.Clear();
+        EXPECT_TRUE(capture.Empty());  // told, never asserted
         EXPECT_EQ(Font(name).getInfo().family, "");
         EXPECT_EQ(Font(name).getGlyph('a', 20, false).advance, 0.0f);
         EXPECT_TRUE(capture.Empty());  // it is stored
@@ -188,11 +186,9 @@ TEST(FontManager, LoadFontWantsTwoToFourArguments) {
           "'" + std::string(kLatinFont) + "', '" + name + "', 10, 'set', 'extra'", std::string()}) {
         AssertCapture capture;
         ASSERT_TRUE(RunLua("assert(FontManager.LoadFont(" + args + ") == false)").ok) << args;
-        EXPECT_TRUE(capture.Only("paraNum >= 2 && paraNum <= 4", "engine/font_mgr_lua")) << args;
+        EXPECT_TRUE(capture.Empty()) << args;  // told, never asserted
     }
-    AssertCapture capture;
-    Font(name);
-    EXPECT_TRUE(capture.Only("false", "engine/font_mgr"));  // nothing was loaded
+    EXPECT_FALSE(FontManager::GetInstance().HasFont(name));  // nothing was loaded
 }
 
 TEST(CharsetManager, StoresCharactersSortedAndUniqueAndPrintsThem) {
@@ -233,8 +229,7 @@ TEST(CharsetManager, UnknownNamesShareOneEmptySet) {
     const sf::String& second = CharsetManager::GetInstance().GetCharset(Unique("no set"));
     EXPECT_EQ(&first, &second);
     EXPECT_TRUE(first.isEmpty());
-    EXPECT_EQ(capture.Reports().size(), 2u);
-    EXPECT_TRUE(capture.Has("false", "util/container"));
+    EXPECT_TRUE(capture.Empty());  // callers tell it; nothing is asserted
 }
 
 TEST(CharsetManager, LoadCharsetFileJoinsTheLinesOfAnyFile) {
@@ -286,9 +281,7 @@ TEST(CharsetManager, LoadCharsetFileFailsForAFileThatCannotBeOpened) {
         EXPECT_FALSE(CharsetManager::GetInstance().LoadCharsetFile(name, ""));
         EXPECT_TRUE(capture.Only("!path.empty()", "engine/charset_mgr"));
     }
-    AssertCapture capture;
-    CharsetManager::GetInstance().GetCharset(name);
-    EXPECT_TRUE(capture.Only("false", "util/container"));  // nothing was added
+    EXPECT_FALSE(CharsetManager::GetInstance().HasCharset(name));  // nothing was added
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST(ImageManager, AFileThatCannotBeReadStoresTheNullImage) {
         const std::string name = Unique("broken image");
         AssertCapture capture;
         EXPECT_TRUE(ImageManager::GetInstance().LoadImage(path, name)) << path;
-        EXPECT_TRUE(capture.Only("false", "engine/image_mgr")) << path;
+        EXPECT_TRUE(capture.Empty()) << path;  // told, never asserted
         const sf::Texture& image = ImageManager::GetInstance().GetImage(name);
         EXPECT_TRUE(IsNullImage(image)) << path;
         EXPECT_TRUE(image.isSmooth()) << path;
@@ -86,7 +86,7 @@ TEST(ImageManager, AnImageTooLargeForTheGraphicsCardStoresTheNullImage) {
     const std::string name = Unique("wide image");
     AssertCapture capture;
     EXPECT_TRUE(ImageManager::GetInstance().LoadImage(path, name));
-    EXPECT_TRUE(capture.Only("false", "engine/image_mgr"));
+    EXPECT_TRUE(capture.Empty());
     EXPECT_TRUE(IsNullImage(ImageManager::GetInstance().GetImage(name)));
 }
 
@@ -96,8 +96,7 @@ TEST(ImageManager, UnknownNamesShareOneMissingImage) {
     const sf::Texture& second = ImageManager::GetInstance().GetImage(Unique("never loaded"));
     EXPECT_EQ(&first, &second);
     EXPECT_TRUE(IsNullImage(first));
-    ASSERT_EQ(capture.Reports().size(), 2u);
-    EXPECT_TRUE(capture.Has("false", "engine/image_mgr"));
+    EXPECT_TRUE(capture.Empty());
 }
 
 TEST(ImageManager, NamesCompareByteForByte) {
@@ -182,13 +181,13 @@ TEST(ImageScript, SetSmoothChecksItsArguments) {
     {
         AssertCapture capture;
         ASSERT_TRUE(RunLua("img:SetSmooth(true, 'extra')").ok);
-        EXPECT_TRUE(capture.Only("lua_gettop(L) == 2", "engine/image_mgr_lua"));
+        EXPECT_TRUE(capture.Empty());  // told, never asserted
         EXPECT_TRUE(image->isSmooth());
     }
     {
         AssertCapture capture;
         ASSERT_TRUE(RunLua("img:SetSmooth()").ok);  // the missing flag reads as false
-        EXPECT_TRUE(capture.Only("lua_gettop(L) == 2", "engine/image_mgr_lua"));
+        EXPECT_TRUE(capture.Empty());
         EXPECT_FALSE(image->isSmooth());
         ASSERT_TRUE(RunLua("img:SetSmooth(1)").ok);
     }

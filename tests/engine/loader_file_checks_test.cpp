@@ -58,7 +58,7 @@ const Loader kLoaders[] = {
              return false;
          }
          const sf::Image pixels = ImageManager::GetInstance().GetImage(name).copyToImage();
-         return capture.Only("false", "engine/image_mgr") && pixels.getSize().x == 10 &&
+         return capture.Empty() && pixels.getSize().x == 10 &&
                 pixels.getPixel(5, 5) == sf::Color(0, 0, 0, 255);
      },
      "is not a regular file (a folder, pipe or device); using a black square"},
@@ -67,7 +67,7 @@ const Loader kLoaders[] = {
          const std::string name = Unique("font from a special file");
          AssertCapture capture;
          const bool stored = FontManager::GetInstance().LoadFont(path, name, 20, sf::String());
-         return stored && capture.Only("result != false", "engine/font_mgr") &&
+         return stored && capture.Empty() &&
                 FontManager::GetInstance().GetFont(name).getInfo().family.empty();
      },
      "is not a regular file (a folder, pipe or device); the font"},

@@ -1,8 +1,8 @@
 // Script mistakes, run through the real interpreter with every engine function
 // registered: each mistake that the engine survives with a fallback is told in
 // exactly one line that names the script's file and line, the call and the
-// name given; the assertions raised alongside stay those the engine has always
-// raised. Mistakes that stop the script come back as its error, with the line.
+// name given, and raises no assertion (those are for faults of the engine
+// itself). Mistakes that stop the script come back as its error, with the line.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -118,10 +118,6 @@ std::vector<Mistake> Mistakes(const TempDir& dir) {
     const std::string n = "{n}";
     const std::string q = "\"" + n + "\"";
     const std::string head = "local x = 1\nlocal y = 2\n";  // the mistake is on line 3
-    const Assertion imageFalse{"false", "engine/image_mgr"};
-    const Assertion soundFalse{"false", "engine/soundbuf_mgr"};
-    const Assertion fontFalse{"false", "engine/font_mgr"};
-    const Assertion containerFalse{"false", "util/container"};
     std::vector<Mistake> mistakes = {
         // Mistakes that stop the script: its error names file and line.
         {"misspelt function",
@@ -141,52 +137,52 @@ std::vector<Mistake> Mistakes(const TempDir& dir) {
          head + "ImageManager.LoadImage('" + missing + ".png', '" + n + "')",
          "ImageManager.LoadImage: image file " + missing +
              ".png could not be loaded; using a black square",
-         {imageFalse}},
+         {}},
         {"missing sound file",
          head + "SoundbufManager.LoadSoundbuf('" + missing + ".wav', '" + n + "')",
          "SoundbufManager.LoadSoundbuf: sound file " + missing +
              ".wav is missing or not a file; using silence",
-         {soundFalse}},
+         {}},
         {"missing font file",
          head + "FontManager.LoadFont('" + missing + ".ttf', '" + n + "')",
          "FontManager.LoadFont: font file " + missing + ".ttf could not be loaded; the font " + q +
              " has no glyphs and its texts show nothing",
-         {{"result != false", "engine/font_mgr"}}},
+         {}},
 
         // Unknown names.
         {"unknown font in AddString",
          head + "StringManager.AddString('k" + n + "', 'x', '" + n + "')",
          "StringManager.AddString: no font named " + q + "; using the built-in font",
-         {fontFalse}},
+         {}},
         {"unknown character set in LoadFont",
          head + "FontManager.LoadFont(" + latin + ", 'f" + n + "', 12, '" + n + "')",
          "FontManager.LoadFont: no character set named " + q + " was added; the font \"f" + n +
              "\" gets printable Latin-1 (add the set before the font)",
-         {containerFalse}},
+         {}},
         {"unknown image name",
          head + "ImageManager.GetImage('" + n + "')",
          "ImageManager.GetImage: no image named " + q + " was loaded; using a black square",
-         {imageFalse}},
+         {}},
         {"unknown sound buffer name",
          head + "SoundbufManager.GetSoundbuf('" + n + "')",
          "SoundbufManager.GetSoundbuf: no sound buffer named " + q + " was loaded; using silence",
-         {soundFalse}},
+         {}},
         {"unknown font name",
          head + "FontManager.GetFont('" + n + "')",
          "FontManager.GetFont: no font named " + q + " was loaded; using a font without glyphs",
-         {fontFalse}},
+         {}},
         {"unknown stringKey",
          head + "return Label{ stringKey = '" + n + "' }",
          "Label: no text was added under the key " + q + "; using an empty text",
-         {containerFalse}},
+         {}},
         {"unknown tooltipStringKey",
          head + "return Button{ tooltipStringKey = '" + n + "' }",
          "Button: no text was added under the key " + q + "; using an empty text",
-         {containerFalse}},
+         {}},
         {"unknown image in a look",
          head + "return Panel{ normalAnim = '" + n + "' }",
          "Panel: no image named " + q + " was loaded; using a black square",
-         {imageFalse}},
+         {}},
 
         // Names taken already: the first stays.
         {"image name taken",
@@ -272,22 +268,22 @@ std::vector<Mistake> Mistakes(const TempDir& dir) {
          "ImageManager.LoadImage(" + image + ", '" + n + "')\nlocal img = ImageManager.GetImage('" +
              n + "')\nimg:SetSmooth()",
          "Image:SetSmooth: takes one flag (true or false), got none; smoothing is switched off",
-         {{"lua_gettop(L) == 2", "engine/image_mgr_lua"}}},
+         {}},
         {"SetSmooth with two flags",
          "ImageManager.LoadImage(" + image + ", '" + n + "')\nlocal img = ImageManager.GetImage('" +
              n + "')\nimg:SetSmooth(true, false)",
          "Image:SetSmooth: takes one flag, got 2 arguments; only the first counts",
-         {{"lua_gettop(L) == 2", "engine/image_mgr_lua"}}},
+         {}},
         {"LoadFont with five arguments",
          head + "FontManager.LoadFont('a', 'b', 1, 'c', 'd')",
          "FontManager.LoadFont: takes 2 to 4 arguments (path, name [, size [, character set]]), "
          "got 5; nothing is loaded",
-         {{"paraNum >= 2 && paraNum <= 4", "engine/font_mgr_lua"}}},
+         {}},
         {"AddString with one argument",
          head + "StringManager.AddString('" + n + "')",
          "StringManager.AddString: takes 2 to 4 arguments (key, text [, font name [, size]]), got "
          "1; nothing is added",
-         {{"paraNum >=2 && paraNum <= 4", "engine/string_mgr_lua"}}},
+         {}},
 
         // Widget tables.
         {"misspelt widget key",
@@ -379,7 +375,7 @@ std::vector<Mistake> Mistakes(const TempDir& dir) {
              n + "') }",
          "Panel: a light user data value that is not a widget made by the widget functions is "
          "ignored",
-         {{"IsLiveWidget(pointer)", "engine/ui_lua"}}},
+         {}},
     };
     return mistakes;
 }

@@ -110,8 +110,7 @@ TEST(SoundbufManager, AFileThatCannotBeReadStoresAnEmptyBuffer) {
         const std::string name = Unique("broken buffer");
         AssertCapture capture;
         EXPECT_TRUE(SoundbufManager::GetInstance().LoadSoundbuf(path, name));
-        EXPECT_TRUE(capture.Only("false", "engine/soundbuf_mgr"));
-        capture.Clear();
+        EXPECT_TRUE(capture.Empty());  // told, never asserted
         EXPECT_EQ(SoundbufManager::GetInstance().GetSoundbuf(name).getSampleCount(), 0u);
         EXPECT_TRUE(capture.Empty());  // it is stored
     }
@@ -123,8 +122,7 @@ TEST(SoundbufManager, UnknownNamesShareOneEmptyBuffer) {
     const sf::SoundBuffer& second = SoundbufManager::GetInstance().GetSoundbuf(Unique("none"));
     EXPECT_EQ(&first, &second);
     EXPECT_EQ(first.getSampleCount(), 0u);
-    EXPECT_EQ(capture.Reports().size(), 2u);
-    EXPECT_TRUE(capture.Has("false", "engine/soundbuf_mgr"));
+    EXPECT_TRUE(capture.Empty());  // told, never asserted
 }
 
 TEST(SoundManager, TheFirstRegistrationOfASoundStays) {
@@ -286,9 +284,7 @@ TEST(SoundManager, UnknownSoundsPlaySilentlyAfterReporting) {
     {
         AssertCapture capture;
         Play(unknown);
-        EXPECT_EQ(capture.Reports(),
-                  (std::vector<AssertCapture::Report>{{"false", "util/container"},
-                                                      {"false", "engine/soundbuf_mgr"}}));
+        EXPECT_TRUE(capture.Empty());  // told, never asserted
     }
     ASSERT_EQ(Instances(unknown).size(), 1u);
     EXPECT_EQ(Instances(unknown)[0]->getBuffer()->getSampleCount(), 0u);
@@ -297,7 +293,7 @@ TEST(SoundManager, UnknownSoundsPlaySilentlyAfterReporting) {
     SoundManager::GetInstance().RegisterSound(bufferless, Unique("never loaded"));
     AssertCapture capture;
     Play(bufferless);
-    EXPECT_TRUE(capture.Only("false", "engine/soundbuf_mgr"));
+    EXPECT_TRUE(capture.Empty());
     EXPECT_EQ(Instances(bufferless).size(), 1u);
 }
 
@@ -332,7 +328,7 @@ TEST(SoundScript, FunctionsReachTheManagers) {
     EXPECT_EQ(lua_type(L, -1), LUA_TLIGHTUSERDATA);
     EXPECT_EQ(lua_touserdata(L, -1), &SoundbufManager::GetInstance().GetSoundbuf(buffer));
     lua_getglobal(L, "missing");
-    EXPECT_TRUE(capture.Only("false", "engine/soundbuf_mgr"));
+    EXPECT_TRUE(capture.Empty());
     EXPECT_EQ(lua_touserdata(L, -1), &SoundbufManager::GetInstance().GetSoundbuf(Unique("none")));
     lua_pop(L, 2);
     EXPECT_EQ(SoundbufManager::GetInstance().GetSoundbuf(buffer).getSampleCount(), 500u);

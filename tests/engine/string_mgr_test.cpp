@@ -104,16 +104,56 @@ TEST(StringManager, InvalidBytesInATextAreNamedOnStandardError) {
 }
 
 // The text is drawn in the built-in font rather than the glyph-less missing
-// font, so it still shows; the unknown name raises its assertion all the same.
+// font, so it still shows; the unknown name is told, never asserted.
 TEST(StringManager, AnUnknownFontIsReportedAndTheBuiltInFontUsed) {
     const std::string key = Unique("text");
     const std::string font = Unique("unknown font");
     AssertCapture capture;
     ASSERT_TRUE(
         RunLua("assert(StringManager.AddString('" + key + "', 'x', '" + font + "', 12))").ok);
-    EXPECT_TRUE(capture.Only("false", "engine/font_mgr"));
+    EXPECT_TRUE(capture.Empty());
     EXPECT_EQ(Text(key).getFont(), &GetDefaultFont());
     EXPECT_EQ(Text(key).getCharacterSize(), 12u);
+}
+
+// Characters the font has no glyph for would show as boxes without a word:
+// each text names them once; texts the font covers say nothing.
+TEST(StringManager, CharactersTheFontLacksAreNamedOncePerText) {
+    const std::string latin = Unique("latin font");
+    const std::string cjk = Unique("cjk font");
+    FontManager::GetInstance().LoadFont(kLatinFont, latin, 16, sf::String());
+    FontManager::GetInstance().LoadFont(restest::kCjkFont, cjk, 16, sf::String());
+    const struct {
+        const char* font;
+        std::string text;  // code page 936 bytes
+        std::string told;  // "" for nothing
+    } cases[] = {
+        {"latin", "\xD6\xD0\xCE\xC4 ab \xD6\xD0",
+         "has 2 characters the font \"" + latin + "\" (" + kLatinFont +
+             ") has no glyphs for: U+4E2D, U+6587; they "
+             "show as blanks or boxes"},
+        {"latin", "plain text\\nsecond line", ""},  // a line break is no character to draw
+        {"cjk", "\xD6\xD0\xCE\xC4 ab", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string key = Unique("covered");
+        const std::string font = std::string(c.font) == "latin" ? latin : cjk;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(RunLua("StringManager.AddString('" + key + "', '" + c.text + "', '" + font +
+                           "', 16)\n"
+                           "StringManager.AddString('" +
+                           key + "', '" + c.text + "', '" + font + "', 16)")
+                        .ok);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        const std::string told = "the text \"" + key + "\" " + c.told;
+        if (c.told.empty()) {
+            EXPECT_EQ(errors.find("no glyphs"), std::string::npos) << errors;
+        } else {
+            const std::size_t at = errors.find(told);
+            EXPECT_NE(at, std::string::npos) << errors;
+            EXPECT_EQ(errors.find("no glyphs", at + told.size()), std::string::npos) << errors;
+        }
+    }
 }
 
 TEST(StringManager, UnknownKeysShareOneEmptyText) {
@@ -124,8 +164,7 @@ TEST(StringManager, UnknownKeysShareOneEmptyText) {
     EXPECT_TRUE(first.getString().isEmpty());
     EXPECT_EQ(first.getFont(), &GetDefaultFont());
     EXPECT_EQ(first.getCharacterSize(), 30u);
-    EXPECT_EQ(capture.Reports().size(), 2u);
-    EXPECT_TRUE(capture.Has("false", "util/container"));
+    EXPECT_TRUE(capture.Empty());  // told, never asserted
 }
 
 TEST(StringManager, SizesOutsideOneTo500AreReplacedWithAMessage) {
@@ -151,11 +190,9 @@ TEST(StringManager, AddStringWantsTwoToFourArguments) {
          {"'" + key + "'", "'" + key + "', 'x', 'font', 30, 'extra'", std::string()}) {
         AssertCapture capture;
         ASSERT_TRUE(RunLua("assert(StringManager.AddString(" + args + ") == false)").ok) << args;
-        EXPECT_TRUE(capture.Only("paraNum >=2 && paraNum <= 4", "engine/string_mgr_lua")) << args;
+        EXPECT_TRUE(capture.Empty()) << args;  // told, never asserted
     }
-    AssertCapture capture;
-    Text(key);
-    EXPECT_TRUE(capture.Only("false", "util/container"));  // nothing was added
+    EXPECT_FALSE(StringManager::GetInstance().HasString(key));  // nothing was added
 }
 
 TEST(StringManager, GetStringFromAScriptOnlySaysItIsNotImplemented) {
@@ -231,9 +268,8 @@ TEST_F(StringsFileTest, ReadsOneEntryPerLineWhateverTheFileHolds) {
     EXPECT_EQ(Text(p + "a").getFont(), &GetDefaultFont());
     EXPECT_EQ(Text(p + "a").getCharacterSize(), 30u);
     EXPECT_TRUE(capture.Empty());
-    Text(p + "c-no-space");
-    Text(key32);
-    EXPECT_EQ(capture.Reports().size(), 2u);  // neither was added
+    EXPECT_FALSE(StringManager::GetInstance().HasString(p + "c-no-space"));
+    EXPECT_FALSE(StringManager::GetInstance().HasString(key32));  // neither was added
 
     EXPECT_NE(errors.find("line 5 has no space"), std::string::npos) << errors;
     EXPECT_NE(errors.find("line 7 has a key longer than 31 bytes"), std::string::npos) << errors;
@@ -267,8 +303,7 @@ TEST_F(StringsFileTest, ALineBeginningWithASpaceEndsTheFile) {
               std::string::npos);
     EXPECT_EQ(WideOf(p + "a"), L"first");
     AssertCapture capture;
-    Text(p + "b");
-    EXPECT_TRUE(capture.Only("false", "util/container"));
+    EXPECT_FALSE(StringManager::GetInstance().HasString(p + "b"));
     EXPECT_EQ(Log(), (std::vector<std::string>{"ok opened " + path, p + "a first"}));
 }
 

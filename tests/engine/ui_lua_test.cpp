@@ -195,10 +195,10 @@ TEST_F(UILuaTest, EmptyOrMissingNamesLeaveThePartOut) {
     EXPECT_EQ(p->GetTextUserData(), "");
     UIButton* b = GlobalAs<UIButton>("b");
     EXPECT_EQ(b->GetPressedSoundKey(), "7");
-    // An unknown image follows the image manager: reported, 10 x 10 stand-in.
+    // An unknown image follows the image manager: told, 10 x 10 stand-in.
     EXPECT_TRUE(b->HasHovered());
     EXPECT_EQ(b->GetAnimation("_hovered").getTextureRect(), sf::IntRect(0, 0, 10, 10));
-    EXPECT_TRUE(asserts.Has("false", "engine/image_mgr"));
+    EXPECT_FALSE(asserts.Has("false", "engine/image_mgr"));
 }
 
 TEST_F(UILuaTest, LabelTakesItsTextSizeStyleAndColour) {
@@ -421,7 +421,7 @@ TEST_F(UILuaTest, ForeignLightUserdataIsNeverAdopted) {
         testing::internal::CaptureStderr();
         ASSERT_EQ(Run(c.code), "");
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(asserts.Has("IsLiveWidget(pointer)", "engine/ui_lua"));
+        EXPECT_TRUE(asserts.Empty());  // a script's mistake: told, never asserted
         EXPECT_NE(err.find("not a widget made by the widget functions"), std::string::npos);
         UIWidget* root = Global("root");
         ASSERT_NE(root, nullptr);
@@ -440,7 +440,7 @@ TEST_F(UILuaTest, DeletedWidgetIsNotAdopted) {
     testing::internal::CaptureStderr();
     ASSERT_EQ(Run("root = Widget{gone}"), "");
     testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(asserts.Only("IsLiveWidget(pointer)", "engine/ui_lua"));
+    EXPECT_TRUE(asserts.Empty());
     EXPECT_TRUE(Global("root")->GetChildren().empty());
 }
 

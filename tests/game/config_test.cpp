@@ -185,7 +185,7 @@ TEST_F(GameConfigTest, FramePacingKeysAreOptionalAndWrongValuesKeepTheDefault) {
         {"kVerticalSync = {}", false, 0,
          "configuration key kVerticalSync is table, not true or false; using the default false"},
         {"kFrameLimit = -1", false, 0,
-         "configuration key kFrameLimit is out of range; using the default 0"},
+         "configuration key kFrameLimit is -1, outside the range 0 to 10000; using the default 0"},
         {"kFrameLimit = 59.5", false, 0,
          "configuration key kFrameLimit is 59.5, not a whole number; using the default 0"},
         {"kFrameLimit = true", false, 0,
@@ -298,7 +298,8 @@ TEST_F(UserConfigTest, ThePlayersScriptRunsOnTopOfTheShippedOneWithTheSameChecks
          60, false,
          "configuration key kPlayerSpeed is missing or not a number; using the default 200"},
         {"out of range", "kPlayerSpeed = -5; kFrameLimit = -1", true, 800, "Shipped", 200, 60,
-         false, "configuration key kFrameLimit is out of range; using the default 60"},
+         false,
+         "configuration key kFrameLimit is -1, outside the range 0 to 10000; using the default 60"},
         {"a wrong full screen value", "kFullscreen = 'yes'", true, 800, "Shipped", 200, 60, false,
          "configuration key kFullscreen is \"yes\", not true or false; using the default false"},
         {"a failing script keeps what it set before the error", "kTitle = 'Half'; error('stop')",
@@ -323,6 +324,58 @@ TEST_F(UserConfigTest, ThePlayersScriptRunsOnTopOfTheShippedOneWithTheSameChecks
             EXPECT_EQ(err, "");
         } else {
             EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        }
+    }
+}
+
+// Globals that look like keys but are none are named, with the key they were
+// most likely meant to be; other globals, and keys set before cfg.lua ran,
+// are not.
+TEST_F(GameConfigTest, UnknownKeysAreNamedWithTheNearestKnownOne) {
+    const std::string err = Load(
+        "kWidth = 760; kHeight = 520; kTitle = 'Zarvok'; kResDir = 'res_zarvok/'\n"
+        "kPlayerSpeed = 180; kBulletSpeed = 14; kBaseBulletNumber = 0\n"
+        "kBulletSpeeed = 20; kFramelimit = 30; kQuiteUnknownKey = 1\n"
+        "localHelper = 1; kx = 2\n");
+    luaL_dostring(ScriptManager::GetInstance().GetState(),
+                  "kBulletSpeeed, kFramelimit, kQuiteUnknownKey, localHelper, kx = nil");
+    EXPECT_FLOAT_EQ(kBulletSpeed, 14.0f);
+    EXPECT_EQ(err,
+              "zarvok: configuration key kBulletSpeeed is not one the game reads (did you mean "
+              "kBulletSpeed?); it is ignored\n"
+              "zarvok: configuration key kFramelimit is not one the game reads (did you mean "
+              "kFrameLimit?); it is ignored\n"
+              "zarvok: configuration key kQuiteUnknownKey is not one the game reads; it is "
+              "ignored\n");
+}
+
+// A title of megabytes would end the program in the window system: it is cut
+// to 256 bytes, never inside a two-byte character.
+TEST_F(GameConfigTest, ALongTitleIsCutWithAMessage) {
+    const std::string keys =
+        "kWidth = 760; kHeight = 520; kResDir = 'res_zarvok/'\n"
+        "kPlayerSpeed = 180; kBulletSpeed = 14; kBaseBulletNumber = 0\n";
+    const struct {
+        const char* title;
+        std::size_t bytes;
+        std::size_t kept;
+    } cases[] = {
+        {"string.rep('Zarvok', 5e6)", 30000000, 256},
+        {"string.rep('\\214\\208', 200)", 400, 256},
+        {"'a' .. string.rep('\\214\\208', 200)", 401, 255},
+        {"string.rep('x', 256)", 256, 256},
+    };
+    for (const auto& c : cases) {
+        ResetGameConfig();
+        const std::string err = Load(keys + "kTitle = " + c.title + "\n");
+        EXPECT_EQ(kTitle.size(), c.kept) << c.title;
+        if (c.bytes == c.kept) {
+            EXPECT_EQ(err, "") << c.title;
+        } else {
+            EXPECT_EQ(err, "zarvok: configuration key kTitle is " + std::to_string(c.bytes) +
+                               " bytes long, more than the 256 a title may have; using its first " +
+                               std::to_string(c.kept) + " bytes\n")
+                << c.title;
         }
     }
 }

@@ -89,6 +89,7 @@ TEST_F(PlayerSettingsTest, UnreadableSettingsAreToldAndLeftOut) {
     ASSERT_TRUE(store.Set("zarvok.musicVolume", std::string("loud"), problem));
     ASSERT_TRUE(store.Set("zarvok.muted", 1.0, problem));
     ASSERT_TRUE(store.Set("zarvok.soundVolume", 250.0, problem));
+    ASSERT_TRUE(store.Set("zarvok.musicLevel", 1e300, problem));  // beyond any float
     Messages messages;
     PlayerSettings settings(store);
     settings.RestoreSound();

@@ -160,3 +160,33 @@ TEST(StartupMessages, NotesTheScriptsThatFailed) {
               "The resource script load_res.lua failed; the game runs without what it did not "
               "set up.");
 }
+
+// Messages told before a script failed (missing images, say) never push the
+// failure's reason under "... and N more": it comes right after the headlines.
+TEST(StartupMessages, TheReasonsOfFailedScriptsComeFirst) {
+    TempDir dir;
+    const std::string cfg = dir.Write("cfg.lua", "error('cfg broken')\n");
+    const std::string res = dir.Write("res.lua", "local x = 1\nerror('res broken')\n");
+    StartupMessages startup;
+    for (const std::string& message : Numbered("notice order: earlier problem", 4)) {
+        util::ReportOnce(message);
+    }
+    ScriptManager::GetInstance().RunFile(cfg);
+    startup.NoteScriptRun("The configuration script cfg.lua");
+    util::ReportOnce("notice order: between");
+    ScriptManager::GetInstance().RunFile(res);
+    startup.NoteScriptRun("The resource script load_res.lua");
+    util::ReportOnce("notice order: later problem");
+    const std::vector<std::string> lines = startup.Finish(2000, 520).Lines();
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "The configuration script cfg.lua failed; the game runs without what it "
+                         "did not set up.",
+                         "The resource script load_res.lua failed; the game runs without what it "
+                         "did not set up.",
+                         "script " + cfg + " failed: " + cfg + ":1: cfg broken",
+                         "script " + res + " failed: " + res + ":2: res broken",
+                         "notice order: earlier problem 1",
+                         "... and 5 more. Standard error has all 8; this notice goes when a round "
+                         "starts.",
+                     }));
+}

@@ -121,6 +121,34 @@ TEST_F(LoggerTest, UnwritableFileIsReportedAndConsoleGoesOn) {
     }
 }
 
+// A symbolic link at the log's path, to an existing file and to a path
+// where none exists yet: neither target is touched, one message says so, and
+// the console goes on.
+TEST_F(LoggerTest, ASymbolicLinkIsNotFollowed) {
+    const std::string target = dir_.Write("precious.txt", "keep me\n");
+    const std::string absent = dir_.File("would-be-created.txt");
+    for (const std::string& pointee : {target, absent}) {
+        SCOPED_TRACE(pointee);
+        const std::string link = dir_.File("link-" + std::to_string(pointee == target) + ".log");
+        std::filesystem::create_symlink(pointee, link);
+        AssertCapture capture;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        logger_.SetLogFile(link);
+        logger_.Log("still here", 1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "set logfile: " + link + "\nstill here\n");
+        EXPECT_EQ(err, "zarvok: the log file " + link +
+                           " is a symbolic link; it is not followed, its target stays untouched "
+                           "and the game goes on without a log file\n");
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_TRUE(capture.Empty());  // refused on purpose: no fault
+    }
+    EXPECT_EQ(ReadFile(target), "keep me\n");
+    EXPECT_FALSE(std::filesystem::exists(absent));
+}
+
 // A fresh process: the first Log without any setter writes log.txt in the
 // working directory.
 TEST(LoggerDeathTest, LogBeforeAnySetterWritesLogTxt) {
