@@ -34,30 +34,42 @@ expect_moving() {
         fail "$name: the round did not go on"
 }
 
+# A round in play with bullets in the window: a new round when the last one
+# ended, then a wait for the bullets (the first come with the second wave,
+# at 3 s).
+round_with_bullets() {
+    local seen="" i
+    if [ "$(count_log "player died")" -ge "$(count_log "begin playing")" ]; then
+        local rounds
+        rounds=$(count_log "begin playing")
+        tap_key space
+        wait_log_count "begin playing" $((rounds + 1)) 10 "no new round started"
+    fi
+    for i in $(seq 1 60); do
+        window_shot "$WORK/waiting.png"
+        if [ "$("$PROBE" count "$WORK/waiting.png" bullet 0 0 760 520)" -gt 20 ]; then
+            seen=yes
+            break
+        fi
+        sleep 0.2
+    done
+    [ -n "$seen" ] || fail "no bullets came into the window"
+}
+
 # On the title screen P changes nothing: Space still starts at once.
 tap_key p
 sleep 0.3
 tap_key space
 wait_log "begin playing" 10
-# The first bullets come with the second wave, at 3 s: wait until some are in
-# the window.
-seen=""
-for i in $(seq 1 60); do
-    window_shot "$WORK/waiting.png"
-    if [ "$("$PROBE" count "$WORK/waiting.png" bullet 0 0 760 520)" -gt 20 ]; then
-        seen=yes
-        break
-    fi
-    sleep 0.2
-done
-[ -n "$seen" ] || fail "no bullets came into the window"
 
+round_with_bullets
 tap_key p
 sleep 0.3
 expect_frozen "paused by P"
 tap_key p
 expect_moving "resumed by P"
 
+round_with_bullets
 take_focus_away
 sleep 0.3
 expect_frozen "paused by the focus"
@@ -68,6 +80,7 @@ expect_frozen "focus back"
 tap_key Return
 expect_moving "resumed by Return"
 
+round_with_bullets
 tap_key p
 sleep 0.3
 expect_frozen "paused again"
