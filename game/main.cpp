@@ -90,13 +90,13 @@ void RunGame(const GamePaths& paths) {
     LoadGameResources();
     startup.NoteScriptRun("The resource script load_res.lua");
 
+    // The window mode the player last left wins over kFullscreen: the
+    // window opens in it at once.
+    if (const std::optional<bool> kept = settings.KeptFullScreen()) {
+        kFullscreen = *kept;
+    }
     App& app = App::GetInstance();
     app.Open();
-    // The window mode the player last left wins over kFullscreen.
-    if (const std::optional<bool> kept = settings.KeptFullScreen();
-        kept && *kept != app.IsFullScreen()) {
-        app.ToggleFullScreen();
-    }
     settings.StartedFullScreen(app.IsFullScreen());
     {
         World world;

@@ -31,8 +31,14 @@ Pause::Pause()
     shade_.setFillColor(kShade);
     title_.setString("Paused");
     hint_.setString("Press P, SPACE or RETURN to go on - ESCAPE quits");
+}
+
+void Pause::LayOut() {
+    // Measuring a text renders its glyphs: done at the first draw, where the
+    // target's graphics context is active, not when the world is made.
     CentreAt(title_, kWidth / 2, kHeight / 2 - 110);
     CentreAt(hint_, kWidth / 2, kHeight / 2 - 65);
+    laidOut_ = true;
 }
 
 Pause::~Pause() {
@@ -68,6 +74,9 @@ void Pause::Set(bool paused) {
 void Pause::Draw(sf::RenderTarget& target) {
     if (!paused_) {
         return;
+    }
+    if (!laidOut_) {
+        LayOut();
     }
     target.draw(shade_);
     target.draw(title_);

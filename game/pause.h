@@ -33,8 +33,10 @@ public:
 
 private:
     void Set(bool paused);
+    void LayOut();
 
     bool paused_ = false;
+    bool laidOut_ = false;
     sf::RectangleShape shade_;
     sf::Text title_;
     sf::Text hint_;
