@@ -21,6 +21,7 @@ struct RoundFacts {
     int maxBullets = 0;            // the most in flight before the hit
     int packets = 0;               // collected
     int packetsOnField = 0;
+    bool paused = false;  // a round in play that stands still
 };
 
 class RoundControl {

@@ -46,7 +46,7 @@ bool KeepConfig(lua_State* L) {
 }  // namespace
 
 void PushRoundFacts(lua_State* L, const RoundFacts& facts) {
-    lua_createtable(L, 0, 6);
+    lua_createtable(L, 0, 7);
     lua_pushstring(L, facts.screen);
     lua_setfield(L, -2, "screen");
     SetNumberField(L, "time", facts.time);
@@ -54,6 +54,8 @@ void PushRoundFacts(lua_State* L, const RoundFacts& facts) {
     SetNumberField(L, "maxBullets", facts.maxBullets);
     SetNumberField(L, "packets", facts.packets);
     SetNumberField(L, "packetsOnField", facts.packetsOnField);
+    lua_pushboolean(L, facts.paused ? 1 : 0);
+    lua_setfield(L, -2, "paused");
 }
 
 int GameGetRound(lua_State* L) {

@@ -10,6 +10,7 @@
 #include "engine/game_events.h"
 #include "engine/music_player.h"
 #include "engine/quit_request.h"
+#include "engine/records.h"
 #include "engine/save_store.h"
 #include "engine/sound_mgr.h"
 #include "util/lua_base.h"
@@ -79,6 +80,12 @@ bool SaveValue(lua_State* L) {
     std::size_t keyLength = 0;
     const char* keyText = lua_tolstring(L, 1, &keyLength);
     const std::string key(keyText, keyLength);
+    if (IsReservedKey(key)) {
+        util::ReportOnce(L, "Game.Save: keys starting with \"" + std::string(kReservedKeyPrefix) +
+                                "\" belong to the game (records and settings); \"" + key +
+                                "\" not saved");
+        return false;
+    }
     SaveStore::Value value;
     switch (lua_type(L, 2)) {
         case LUA_TSTRING: {
@@ -214,6 +221,20 @@ int Load(lua_State* L) {
     return 1;
 }
 
+// Game.GetRecords() -> {bestTime = seconds, mostPackets = n, rounds = n}, all
+// 0 before the first round ends (or without saved data).
+int GetRecords(lua_State* L) {
+    const Records records = ReadRecords(GameSaveStore());
+    lua_createtable(L, 0, 3);
+    lua_pushnumber(L, records.bestTime);
+    lua_setfield(L, -2, "bestTime");
+    lua_pushnumber(L, records.mostPackets);
+    lua_setfield(L, -2, "mostPackets");
+    lua_pushnumber(L, records.rounds);
+    lua_setfield(L, -2, "rounds");
+    return 1;
+}
+
 }  // namespace
 
 const luaL_Reg kGameLib[] = {
@@ -232,5 +253,6 @@ const luaL_Reg kGameLib[] = {
     {"StartRound", GameStartRound},
     {"SetConfig", GameSetConfig},
     {"ShowCounters", GameShowCounters},
+    {"GetRecords", GetRecords},
     {nullptr, nullptr},
 };

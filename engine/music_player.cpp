@@ -62,7 +62,7 @@ void MusicPlayer::Play(const std::string& path) {
         util::ReportOnce(problem + "; playing without music");
         return;
     }
-    music_->setVolume(volume_);
+    music_->setVolume(EffectiveVolume());
     music_->setLoop(true);
     music_->play();
 }
@@ -88,7 +88,7 @@ bool MusicPlayer::Switch(const std::string& path, std::string& problem) {
     }
     music_->stop();
     music_ = std::move(next);
-    music_->setVolume(volume_);
+    music_->setVolume(EffectiveVolume());
     music_->setLoop(true);
     music_->play();
     chosen_ = true;
@@ -100,10 +100,19 @@ void MusicPlayer::Stop() {
     music_->stop();
 }
 
+void MusicPlayer::SetDucked(bool ducked) {
+    ducked_ = ducked;
+    music_->setVolume(EffectiveVolume());
+}
+
+float MusicPlayer::EffectiveVolume() const {
+    return ducked_ ? volume_ * kDuckedShare : volume_;
+}
+
 float MusicPlayer::SetVolume(float volume) {
     if (!std::isnan(volume)) {
         volume_ = std::clamp(volume, kMinVolume, kMaxVolume);
-        music_->setVolume(volume_);
+        music_->setVolume(EffectiveVolume());
     }
     return volume_;
 }

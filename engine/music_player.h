@@ -45,6 +45,15 @@ public:
     float SetVolume(float volume);
     float GetVolume() const { return volume_; }
 
+    // The share of the volume the music keeps while ducked (a paused round).
+    static constexpr float kDuckedShare = 0.3f;
+    // Ducks the music to kDuckedShare of its volume, or lets it back up. The
+    // volume scripts set and read stays as it is.
+    void SetDucked(bool ducked);
+    bool IsDucked() const { return ducked_; }
+    // The volume the stream plays at: the volume, ducked or not.
+    float EffectiveVolume() const;
+
     const sf::Music& Stream() const { return *music_; }
 
 private:
@@ -52,6 +61,7 @@ private:
     MusicPlayer();
 
     float volume_ = kDefaultVolume;
+    bool ducked_ = false;
     std::string folder_;
     // True while music chosen with Switch plays.
     bool chosen_ = false;

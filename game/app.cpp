@@ -159,6 +159,9 @@ void App::DrainEvents() {
         if (IsKeyReleasedEvent(event, sf::Keyboard::F11)) {
             switchRequested = true;
         }
+        if (event.type == sf::Event::LostFocus) {
+            focusLost_ = true;
+        }
         if (event.type == sf::Event::Resized) {
             FitPicture();
             RemapPointer();
@@ -171,4 +174,10 @@ void App::DrainEvents() {
     } else if (switchRequested) {
         ToggleFullScreen();
     }
+}
+
+bool App::TakeFocusLost() {
+    const bool lost = focusLost_;
+    focusLost_ = false;
+    return lost;
 }

@@ -38,6 +38,10 @@ public:
     // switch the pointer is mapped into the picture again where it stands.
     void DrainEvents();
 
+    // True when the window lost the keyboard focus since the last call
+    // (another window was clicked, a notification took it).
+    bool TakeFocusLost();
+
     // Switches between the window and full screen. The window is made anew;
     // textures, fonts and everything else the game holds carry on.
     void ToggleFullScreen();
@@ -67,6 +71,7 @@ private:
     sf::Image icon_;
     bool hasIcon_ = false;
     bool fullScreen_ = false;
+    bool focusLost_ = false;
 };
 
 #endif  // ZARVOK_GAME_APP_H

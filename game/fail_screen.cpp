@@ -11,6 +11,11 @@
 namespace {
 
 constexpr unsigned int kResultSize = 19;
+constexpr unsigned int kNewBestSize = 15;
+// On the fail image, right of the heading over the results, so the longest
+// time survived never runs into it.
+const sf::Vector2f kNewBestOffset(92.0f, -33.0f);
+const sf::Color kGold(255, 200, 60);
 const sf::Vector2f kDonateSize(58.0f, 23.0f);
 
 }  // namespace
@@ -24,6 +29,9 @@ FailScreen::FailScreen() {
     deathTime_ = MakeHudText(kResultSize, layout_.results[0]);
     maxBullets_ = MakeHudText(kResultSize, layout_.results[1]);
     packetsCollected_ = MakeHudText(kResultSize, layout_.results[2]);
+    newBestText_ = MakeHudText(kNewBestSize, layout_.results[0] + kNewBestOffset);
+    newBestText_.setFillColor(kGold);
+    newBestText_.setString("New best time!");
     SetUpDonateButton();
     donateShown_ = !kDonateUrl.empty();
 }
@@ -58,6 +66,9 @@ void FailScreen::DrawOver(const Round& round, sf::RenderTarget& target) {
         DrawHudText(deathTime_, "%f", round.GetDeathTime(), target);
         DrawHudText(maxBullets_, "%d", round.GetMaxBullets(), target);
         DrawHudText(packetsCollected_, "%d", round.GetPacketsCollected(), target);
+        if (newBest_) {
+            target.draw(newBestText_);
+        }
     }
     // Only in a window too small for both side by side.
     if (donateShown_ && layout_.buttonOverImage) {

@@ -33,6 +33,13 @@ public:
     // the donate button if it goes over the image.
     void DrawOver(const Round& round, sf::RenderTarget& target);
 
+    // Marks the round on show as one that beat the best time kept before it:
+    // "New best time!" in gold on the fail image, right of the heading over
+    // the results.
+    void SetNewBest(bool newBest) { newBest_ = newBest; }
+    bool ShowsNewBest() const { return newBest_; }
+    const sf::Text& GetNewBestText() const { return newBestText_; }
+
     const UIButton& GetDonateButton() const { return donateButton_; }
     const FailLayout& GetLayout() const { return layout_; }
 
@@ -44,6 +51,8 @@ private:
     sf::Text deathTime_;
     sf::Text maxBullets_;
     sf::Text packetsCollected_;
+    sf::Text newBestText_;
+    bool newBest_ = false;
     UIButton donateButton_;
     bool donateShown_ = true;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <SFML/System/Clock.hpp>
@@ -15,6 +16,7 @@
 #include "game/app.h"
 #include "game/config.h"
 #include "game/paths.h"
+#include "game/player_settings.h"
 #include "game/startup_notice.h"
 #include "game/world.h"
 #include "util/logger.h"
@@ -37,6 +39,8 @@ std::string Usage(const GamePaths& paths) {
            "  Space or Return (release)  start a round, and again on the fail screen\n"
            "  gamepad                    left stick or directional pad: move;\n"
            "                             first or start button: start a round\n"
+           "  P (release)                pause and resume a round\n"
+           "  M (release)                mute and unmute all sound\n"
            "  F11 (release)              switch between the window and full screen\n"
            "  Escape (release)           quit\n"
            "Resource folder: " +
@@ -79,11 +83,21 @@ void RunGame(const GamePaths& paths) {
     }
     // Scripts name music files inside the resource folder.
     MusicPlayer::GetInstance().SetFolder(kResDir);
+    // The player's volumes and mute, kept from the last run, before the
+    // resource script builds the interface that shows them.
+    PlayerSettings settings(GameSaveStore());
+    settings.RestoreSound();
     LoadGameResources();
     startup.NoteScriptRun("The resource script load_res.lua");
 
+    // The window mode the player last left wins over kFullscreen: the
+    // window opens in it at once.
+    if (const std::optional<bool> kept = settings.KeptFullScreen()) {
+        kFullscreen = *kept;
+    }
     App& app = App::GetInstance();
     app.Open();
+    settings.StartedFullScreen(app.IsFullScreen());
     {
         World world;
         world.SetStartupNotice(startup.Finish(kWidth, kHeight));
@@ -91,11 +105,15 @@ void RunGame(const GamePaths& paths) {
         sf::Clock frameClock;
         while (app.isOpen()) {
             app.DrainEvents();
+            if (app.TakeFocusLost()) {
+                world.OnFocusLost();
+            }
             app.clear(sf::Color(0, 0, 0, 255));
             world.Draw(app);
             app.display();
             const float frameTime = frameClock.restart().asSeconds();
             world.Update(frameTime);
+            settings.Update(app.IsFullScreen());
             InputManager::GetInstance().ResetFrame();
             // A script's Game.Quit() ends the game after this frame.
             if (IsQuitRequested()) {

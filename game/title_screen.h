@@ -6,6 +6,7 @@
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
 
 #include "game/startup_notice.h"
 
@@ -15,8 +16,18 @@ public:
     // kHeight x 0.85).
     TitleScreen();
 
-    // The banner, behind the round's player.
+    // The banner, behind the round's player, and the best time when one is
+    // kept.
     void DrawBehind(sf::RenderTarget& target) const;
+
+    // Shows "Best time: <seconds> s" in small grey text centred under the
+    // title interface's lines (top at 165 pixels), clear of the counters,
+    // the player and the banner. Without a best time nothing is drawn, so a
+    // player without records sees the title screen as it always was.
+    void SetBestTime(double seconds);
+    void ClearBestTime() { showsBestTime_ = false; }
+    bool ShowsBestTime() const { return showsBestTime_; }
+    const sf::Text& GetBestTimeText() const { return bestTime_; }
     // The start-up notice, drawn last of all; an empty notice draws nothing.
     void DrawNotice(sf::RenderTarget& target) const;
 
@@ -26,6 +37,8 @@ public:
 
 private:
     sf::Sprite banner_;
+    sf::Text bestTime_;
+    bool showsBestTime_ = false;
     StartupNotice notice_;
 };
 

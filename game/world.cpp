@@ -1,10 +1,13 @@
 #include "game/world.h"
 
+#include <algorithm>
+
 #include <SFML/Window/Keyboard.hpp>
 
 #include "engine/game_events.h"
 #include "engine/input_mgr.h"
 #include "engine/music_player.h"
+#include "engine/save_store.h"
 #include "engine/screen_roots.h"
 #include "game/config.h"
 #include "game/donate.h"
@@ -26,7 +29,7 @@ World::Music::~Music() {
     MusicPlayer::GetInstance().Stop();
 }
 
-World::World() {
+World::World() : records_(GameSaveStore()) {
     util::Logger::GetInstance().Log("creating world", 1);
     // Values the start-up scripts set with Game.SetConfig hold from the
     // title screen on.
@@ -34,6 +37,7 @@ World::World() {
         round_.ScheduleBulletsAnew();
     }
     InstallRoundControl(this);
+    ShowBestTime();
 }
 
 World::~World() {
@@ -59,6 +63,7 @@ RoundFacts World::GetRoundFacts() const {
     facts.maxBullets = round_.GetMaxBullets();
     facts.packets = round_.GetPacketsCollected();
     facts.packetsOnField = round_.PacketsOnField();
+    facts.paused = pause_.IsPaused();
     return facts;
 }
 
@@ -87,16 +92,29 @@ void World::Update(float dt) {
     ReapDonateOpeners();
     ScreenRoots::GetInstance().Update(ScreenName(screen_), dt);
     FireFrameEvents(dt);
+    const float step = std::min(dt, kMaxRoundStep);
     switch (screen_) {
         case Screen::Title:
-            UpdateTitle(dt);
+            UpdateTitle(step);
             break;
         case Screen::Play:
-            UpdatePlay(dt);
+            UpdatePlay(step);
             break;
         case Screen::Fail:
-            UpdateFail(dt);
+            UpdateFail(dt, step);
             break;
+    }
+}
+
+void World::OnFocusLost() {
+    if (screen_ == Screen::Play) {
+        pause_.Hold();
+    }
+}
+
+void World::ShowBestTime() {
+    if (records_.HasBestTime()) {
+        titleScreen_.SetBestTime(records_.Get().bestTime);
     }
 }
 
@@ -108,6 +126,10 @@ void World::UpdateTitle(float dt) {
 }
 
 void World::UpdatePlay(float dt) {
+    pause_.Update();
+    if (pause_.IsPaused()) {
+        return;
+    }
     const int packetsBefore = round_.GetPacketsCollected();
     round_.Update(dt);
     for (int packets = packetsBefore + 1; packets <= round_.GetPacketsCollected(); ++packets) {
@@ -117,15 +139,21 @@ void World::UpdatePlay(float dt) {
     // the start key in it.
     if (round_.IsOver()) {
         screen_ = Screen::Fail;
+        RecordRound();
         FireRoundEnd(round_.GetDeathTime(), round_.GetMaxBullets(), round_.GetPacketsCollected());
         FireScreen(ScreenName(screen_));
         AnswerFailScreen(dt);
     }
 }
 
-void World::UpdateFail(float dt) {
+void World::RecordRound() {
+    failScreen_.SetNewBest(records_.NoteRound(round_.GetDeathTime(), round_.GetPacketsCollected()));
+    ShowBestTime();
+}
+
+void World::UpdateFail(float dt, float step) {
     // The round runs on behind the fail screen.
-    round_.Update(dt);
+    round_.Update(step);
     AnswerFailScreen(dt);
 }
 
@@ -144,6 +172,7 @@ void World::StartRound() {
         round_.ScheduleBulletsAnew();
     }
     screen_ = Screen::Play;
+    pause_.Clear();
     round_.Start();
     FireRoundStart();
     FireScreen(ScreenName(screen_));
@@ -162,6 +191,9 @@ void World::Draw(sf::RenderTarget& target) {
         failScreen_.DrawOver(round_, target);
     }
     ScreenRoots::GetInstance().Draw(ScreenName(screen_), target);
+    if (screen_ == Screen::Play) {
+        pause_.Draw(target);
+    }
     if (screen_ == Screen::Title) {
         titleScreen_.DrawNotice(target);
     }

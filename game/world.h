@@ -11,6 +11,8 @@
 #include "engine/ui_button.h"
 #include "game/fail_screen.h"
 #include "game/hud.h"
+#include "game/pause.h"
+#include "game/record_book.h"
 #include "game/round.h"
 #include "game/screen.h"
 #include "game/startup_notice.h"
@@ -25,8 +27,19 @@
 // the screens through the game's events (engine/game_events), read the round
 // and ask for a start through the round control the world installs
 // (engine/game_control).
+//
+// A round in play can be paused (game/pause.h): the round then stands still
+// until it is resumed. The records (game/record_book.h) are brought up to
+// date in the frame a round ends.
 class World : private RoundControl {
 public:
+    // The longest step the round takes in one frame, in seconds. A longer
+    // frame (the process stopped, the window dragged, the switch to full
+    // screen) counts as this for the round: its bullets, packets, schedules,
+    // clock and player. Everything else in the frame (the script interface
+    // and its tooltips, the fail screen's button) sees the frame as it was.
+    static constexpr float kMaxRoundStep = 0.1f;
+
     World();
     ~World() override;
     World(const World&) = delete;
@@ -36,6 +49,15 @@ public:
     void Draw(sf::RenderTarget& target);
     // One frame of the game; `dt` is the frame time in seconds.
     void Update(float dt);
+
+    // The window lost the keyboard focus: a round in play pauses. Nothing
+    // happens on the title and fail screens.
+    void OnFocusLost();
+    // True while a round in play is paused.
+    bool IsPaused() const { return pause_.IsPaused(); }
+    const RecordBook& GetRecords() const { return records_; }
+    const TitleScreen& GetTitleScreen() const { return titleScreen_; }
+    const FailScreen& GetFailScreen() const { return failScreen_; }
 
     Screen GetScreen() const { return screen_; }
     const Round& GetRound() const { return round_; }
@@ -68,10 +90,14 @@ private:
 
     void UpdateTitle(float dt);
     void UpdatePlay(float dt);
-    void UpdateFail(float dt);
+    // `dt` is the frame's time, `step` the round's (kMaxRoundStep at most).
+    void UpdateFail(float dt, float step);
     // The fail screen's part of a frame: its button, and the start key.
     void AnswerFailScreen(float dt);
     void StartRound();
+    // The round just ended: the records, and the fail screen's mark.
+    void RecordRound();
+    void ShowBestTime();
 
     Screen screen_ = Screen::Title;
     bool startRequested_ = false;
@@ -80,6 +106,8 @@ private:
     Hud hud_;
     FailScreen failScreen_;
     TitleScreen titleScreen_;
+    Pause pause_;
+    RecordBook records_;
 };
 
 #endif  // ZARVOK_GAME_WORLD_H

@@ -34,6 +34,11 @@ ImageManager.LoadImage(dir .. "images/donate.png", "donate")
 ImageManager.LoadImage(dir .. "images/music_on.png", "music_on")
 ImageManager.LoadImage(dir .. "images/music_off.png", "music_off")
 ImageManager.LoadImage(dir .. "images/quit.png", "quit")
+ImageManager.LoadImage(dir .. "images/volume_down.png", "volume_down")
+ImageManager.LoadImage(dir .. "images/volume_up.png", "volume_up")
+ImageManager.LoadImage(dir .. "images/volume_on.png", "volume_on")
+ImageManager.LoadImage(dir .. "images/volume_off.png", "volume_off")
+ImageManager.LoadImage(dir .. "images/effects.png", "effects")
 
 -- Sound buffers, then the sound names the game plays, each bound to a buffer.
 SoundbufManager.LoadSoundbuf(dir .. "sounds/explosion.wav", "explosion")
@@ -89,6 +94,8 @@ end
 -- screen has its own pair, and all of them follow the music.
 local musicPairs = {}
 local lastVolume = Game.GetMusicVolume()
+-- Shows the music button and the volume rows as the volumes are now (defined below).
+local showVolumes
 
 local function showMusicState()
     local playing = Game.GetMusicVolume() > 0
@@ -105,7 +112,7 @@ local function switchMusic()
     else
         Game.SetMusicVolume(lastVolume > 0 and lastVolume or 50)
     end
-    showMusicState()
+    showVolumes()
 end
 
 local function musicButton(look)
@@ -121,6 +128,67 @@ local function musicButtons()
     return Widget{name = "music", pair.on, pair.off}
 end
 
+-- Volume rows on the title screen, one for the music beside its button and one for the
+-- sound effects above it: a minus key, five steps that show the volume (a click on a step
+-- sets the volume to it, a fifth of 100 each) and a plus key, each key a tenth of 100. The
+-- game keeps these choices and the music's on or off between runs; it keeps the music's
+-- last volume while the music is off under "zarvok.musicLevel", which scripts may read.
+local kVolumeSteps, kVolumeKey = 5, 10
+local volumeRows = {}
+local keptLevel = Game.Load("zarvok.musicLevel")
+if type(keptLevel) == "number" and keptLevel > 0 then lastVolume = keptLevel end
+
+showVolumes = function()
+    for _, row in ipairs(volumeRows) do
+        local lit = math.floor(row.get() * kVolumeSteps / 100 + 0.5)
+        for i, step in ipairs(row.steps) do
+            if i <= lit then UI.Show(step.on); UI.Hide(step.off)
+            else UI.Hide(step.on); UI.Show(step.off) end
+        end
+    end
+    showMusicState()
+end
+
+local function setMusicVolume(volume)
+    local used = Game.SetMusicVolume(math.max(0, math.min(100, volume)))
+    if used > 0 then lastVolume = used end
+end
+
+local function setSoundVolume(volume)
+    Game.SetSoundVolume(math.max(0, math.min(100, volume)))
+end
+
+local function volumeRow(name, left, top, get, set)
+    local row = {get = get, steps = {}}
+    local function key(look, change, x)
+        return Button{name = name .. "_" .. look, left = x, top = top, width = 16, height = 16,
+                      normalAnim = look,
+                      onClick = function() set(get() + change); showVolumes() end}
+    end
+    local children = {name = name, key("volume_down", -kVolumeKey, left)}
+    for i = 1, kVolumeSteps do
+        local function pick() set(i * 100 / kVolumeSteps); showVolumes() end
+        local function step(look)
+            return Button{name = name .. "_step" .. i .. look, left = left + 12 + 8 * i,
+                          top = top, width = 6, height = 16, normalAnim = look, onClick = pick}
+        end
+        row.steps[i] = {on = step("volume_on"), off = step("volume_off")}
+        children[#children + 1] = row.steps[i].on
+        children[#children + 1] = row.steps[i].off
+    end
+    children[#children + 1] = key("volume_up", kVolumeKey, left + 22 + 8 * kVolumeSteps)
+    volumeRows[#volumeRows + 1] = row
+    return Widget(children)
+end
+
+local function volumeControls()
+    return Widget{name = "volumes",
+        volumeRow("music_volume", 56, H - 40, Game.GetMusicVolume, setMusicVolume),
+        Button{name = "effects", left = 24, top = H - 88, width = 16, height = 16,
+               normalAnim = "effects"},
+        volumeRow("effects_volume", 56, H - 88, Game.GetSoundVolume, setSoundVolume)}
+end
+
 local function quitButton()
     return Button{name = "quit", left = W - 48, top = H - 48, width = 32, height = 32,
                   normalAnim = "quit", tooltipStringKey = "quit_tip",
@@ -129,14 +197,15 @@ local function quitButton()
 end
 
 -- Title screen: the game's name and its line in Chinese above the player, how to start in
--- Chinese under them, the music and quit buttons in the bottom corners beside the banner.
+-- Chinese under them, the music and quit buttons in the bottom corners beside the banner,
+-- and the volume rows beside and above the music button.
 Screens.Attach("title", Widget{name = "title_screen",
     centredLabel("title", 52), centredLabel("title_zh", 90), centredLabel("start_hint_zh", 130),
-    musicButtons(), quitButton()})
+    musicButtons(), quitButton(), volumeControls()})
 
 -- Fail screen: what happened and how to play again in Chinese, between the counters and
 -- the fail panel, and the same two buttons in the corners.
 Screens.Attach("fail", Widget{name = "fail_screen",
     centredLabel("fail_hint_zh", 58), musicButtons(), quitButton()})
 
-showMusicState()
+showVolumes()

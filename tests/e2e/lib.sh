@@ -139,3 +139,22 @@ screenshot() {
 send_close_request() {
     "$(dirname "$GAME")/tests/zarvok_send_close" "$GAME_WIN" "$@"
 }
+
+# Takes the keyboard focus from the game's window (to the root window).
+take_focus_away() {
+    "$(dirname "$GAME")/tests/zarvok_focus_root"
+}
+
+# The saved-data file of the game run in $WORK (one resource folder), or ""
+# before the first save.
+save_file() {
+    find "$XDG_DATA_HOME" -type f -name '*.save' 2>/dev/null | head -n 1
+}
+
+# The number saved under the key $1 in the saved-data file, or "" when none.
+saved_number() {
+    local file
+    file=$(save_file)
+    [ -n "$file" ] || return 0
+    awk -F '\t' -v key="$1" '$1 == "n" && $2 == key { print $3 }' "$file"
+}

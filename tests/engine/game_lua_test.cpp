@@ -8,6 +8,7 @@
 
 #include "engine/music_player.h"
 #include "engine/quit_request.h"
+#include "engine/records.h"
 #include "engine/resource_test_support.h"
 #include "engine/save_store.h"
 #include "engine/script_widget_test_support.h"
@@ -172,6 +173,36 @@ TEST_F(GameLuaTest, SaveRefusesOtherValuesWithAMessage) {
         EXPECT_TRUE(messages.Has(c.message)) << messages.All();
     }
     EXPECT_EQ(GameSaveStore().Size(), 0u);
+    GameSaveStore().Open("", "no store in tests");
+}
+
+// The game's records read back through Game.GetRecords, all 0 with none
+// kept; its reserved keys are readable but not writable by scripts.
+TEST_F(GameLuaTest, RecordsAreReadableAndReservedKeysNotWritable) {
+    TempDir dir;
+    ASSERT_TRUE(GameSaveStore().Open(dir.File("records.save")));
+    ASSERT_EQ(RunLua(R"(
+        local r = Game.GetRecords()
+        assert(r.bestTime == 0 and r.mostPackets == 0 and r.rounds == 0)
+    )"),
+              "");
+    ASSERT_TRUE(WriteRecords(GameSaveStore(), WithRound(Records(), 42.5, 3)));
+    Messages messages;
+    ASSERT_EQ(RunLua(R"(
+        local r = Game.GetRecords()
+        assert(r.bestTime == 42.5 and r.mostPackets == 3 and r.rounds == 1)
+        assert(Game.Load("zarvok.bestTime") == 42.5)
+        refused = Game.Save("zarvok.bestTime", 1000)
+        assert(Game.Save("zarvok", 1))
+    )",
+                     "@records.lua"),
+              "");
+    EXPECT_FALSE(scripttest::Bool("refused"));
+    EXPECT_TRUE(
+        messages.Has("records.lua:5: Game.Save: keys starting with \"zarvok.\" belong "
+                     "to the game (records and settings); \"zarvok.bestTime\" not saved"))
+        << messages.All();
+    EXPECT_DOUBLE_EQ(ReadRecords(GameSaveStore()).bestTime, 42.5);
     GameSaveStore().Open("", "no store in tests");
 }
 

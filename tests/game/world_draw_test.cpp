@@ -27,7 +27,10 @@ TEST(WorldDrawTest, BulletsAndPacketsLookAsDrawnOneByOne) {
 
     World world;
     Frame(world, 0.01f, Tap(sf::Keyboard::Space));
-    Frame(world, 25.0f);  // past the first packets' times,
+    // Past the first packets' times, in the longest steps a round takes,
+    for (int i = 0; i < 250; ++i) {
+        Frame(world, World::kMaxRoundStep);
+    }
     Frame(world, 0.01f);  // which this frame's spawn step serves
     ASSERT_EQ(world.GetScreen(), Screen::Play);
     ASSERT_GE(world.GetRound().Packets().size(), 2u);

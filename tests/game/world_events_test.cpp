@@ -101,20 +101,22 @@ TEST_F(WorldEventsTest, EventsComeInOrderWithTheirArgumentsOverARoundAndARestart
               "");
     World world;
     Frame(world, 0.25f, Tap(sf::Keyboard::Space));
-    for (int i = 0; i < 25; ++i) {
-        Frame(world, 1.0f);
+    // Frames no longer than the round's longest step, so the round counts
+    // them whole; "frame" hears every frame's own time all the same.
+    for (int i = 0; i < 250; ++i) {
+        Frame(world, 0.1f);
     }
     ASSERT_EQ(world.GetRound().GetPacketsCollected(), 2);
     HitThePlayer(world, 0.5f);
     const Round& round = world.GetRound();
-    EXPECT_EQ(Number("frames"), 27);
-    EXPECT_NEAR(Number("dtSum"), 25.75, 1e-9);
+    EXPECT_EQ(Number("frames"), 252);
+    EXPECT_NEAR(Number("dtSum"), 25.75, 1e-3);
     ASSERT_EQ(RunLua("t, m, p = ended[1], ended[2], ended[3]\n"
                      "it, im, ip = inside.time, inside.maxBullets, inside.packets\n"
                      "ib, ifield = inside.bullets, inside.packetsOnField"),
               "");
     EXPECT_FLOAT_EQ(static_cast<float>(Number("t")), round.GetDeathTime());
-    EXPECT_NEAR(Number("t"), 25.0, 1e-3);  // the clock stops before the hit frame counts
+    EXPECT_NEAR(Number("t"), 25.0, 1e-2);  // the clock stops before the hit frame counts
     EXPECT_EQ(Number("m"), round.GetMaxBullets());
     EXPECT_EQ(Number("p"), 2);
     EXPECT_EQ(Number("it"), Number("t"));
@@ -130,7 +132,7 @@ TEST_F(WorldEventsTest, EventsComeInOrderWithTheirArgumentsOverARoundAndARestart
               "packetCollected 1\npacketCollected 2\n"
               "roundEnd 1 2 fail\nscreen fail\n"
               "keyPressed Return\nkeyReleased Return\nroundStart\nscreen play");
-    EXPECT_EQ(Number("frames"), 28);
+    EXPECT_EQ(Number("frames"), 253);
     EXPECT_EQ(log_.Count("begin playing"), 2);
 }
 

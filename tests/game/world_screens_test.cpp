@@ -79,18 +79,21 @@ protected:
         return count;
     }
 
-    // Plays until round time `seconds` in steps of 0.25 s, then puts a bullet
-    // on the player, which hits in the next frame.
+    // Plays until round time `seconds` in steps of 1/16 s (below the longest
+    // step a round takes, and exact in binary), then puts a bullet on the
+    // player, which hits in the next frame.
+    static constexpr float kStep = 0.0625f;
+
     void DieAt(World& world, float seconds) {
         Frame(world, 0.01f, Tap(sf::Keyboard::Space));
         ASSERT_EQ(world.GetScreen(), Screen::Play);
         while (world.GetRound().GetTime() < seconds) {
-            Frame(world, 0.25f);
+            Frame(world, kStep);
         }
         ASSERT_EQ(world.GetScreen(), Screen::Play);
         world.GetRound().AddBulletForTest(world.GetRound().GetPlayer().GetPosition(),
                                           sf::Vector2f(0, 0));
-        Frame(world, 0.25f);
+        Frame(world, kStep);
         ASSERT_EQ(world.GetScreen(), Screen::Fail);
     }
 
@@ -142,13 +145,14 @@ TEST_F(WorldScreensTest, TimeCounterKeepsGrowingBehindTheFailScreen) {
     World world;
     DieAt(world, 2.0f);
     const float death = world.GetRound().GetDeathTime();
-    Frame(world, 0.5f);
-    Frame(world, 0.5f);
+    for (int i = 0; i < 16; ++i) {
+        Frame(world, kStep);
+    }
     EXPECT_FLOAT_EQ(world.GetRound().GetDeathTime(), death);
-    EXPECT_FLOAT_EQ(world.GetRound().GetTime(), death + 1.25f);
+    EXPECT_FLOAT_EQ(world.GetRound().GetTime(), death + 1.0625f);
     const sf::Image shown = Render(world);
     const sf::Image expected =
-        RenderTexts({{Format("Time : %f", static_cast<double>(death + 1.25f)), 15, 20, 10}});
+        RenderTexts({{Format("Time : %f", static_cast<double>(death + 1.0625f)), 15, 20, 10}});
     EXPECT_EQ(Differing(shown, expected, 0, 0, 300, 32), 0);
 }
 

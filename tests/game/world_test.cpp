@@ -286,7 +286,9 @@ TEST_F(WorldTest, DrawsTheTitleOnlyOnTheTitleScreenThenTheEntities) {
     // where the fail screen covers it).
     {
         HeldKeys left{sf::Keyboard::A};
-        Frame(world, 0.3f);  // two steps of 54 px
+        for (int i = 0; i < 3; ++i) {
+            Frame(world, 0.1f);  // two steps of 18 px each
+        }
     }
     const sf::Vector2f hit = world.GetRound().GetPlayer().GetPosition();
     ASSERT_NEAR(hit.x, 272.0f, 1e-3f);

@@ -1,0 +1,84 @@
+#include "game/pause.h"
+
+#include <cmath>
+
+#include <SFML/Window/Keyboard.hpp>
+
+#include "engine/input_mgr.h"
+#include "engine/music_player.h"
+#include "game/config.h"
+#include "game/hud.h"
+
+namespace {
+
+constexpr unsigned int kTitleSize = 32;
+constexpr unsigned int kHintSize = 15;
+const sf::Color kShade(0, 0, 0, 150);
+
+// Places `text` with its middle at x and its top at y, on whole pixels so
+// the glyphs stay sharp.
+void CentreAt(sf::Text& text, float x, float y) {
+    const sf::FloatRect bounds = text.getLocalBounds();
+    text.setPosition(std::round(x - bounds.left - bounds.width / 2), std::round(y - bounds.top));
+}
+
+}  // namespace
+
+Pause::Pause()
+    : shade_(sf::Vector2f(kWidth, kHeight)),
+      title_(MakeHudText(kTitleSize)),
+      hint_(MakeHudText(kHintSize)) {
+    shade_.setFillColor(kShade);
+    title_.setString("Paused");
+    hint_.setString("Press P, SPACE or RETURN to go on - ESCAPE quits");
+}
+
+void Pause::LayOut() {
+    // Measuring a text renders its glyphs: done at the first draw, where the
+    // target's graphics context is active, not when the world is made.
+    CentreAt(title_, kWidth / 2, kHeight / 2 - 110);
+    CentreAt(hint_, kWidth / 2, kHeight / 2 - 65);
+    laidOut_ = true;
+}
+
+Pause::~Pause() {
+    if (paused_) {
+        MusicPlayer::GetInstance().SetDucked(false);
+    }
+}
+
+void Pause::Update() {
+    const InputManager& input = InputManager::GetInstance();
+    if (input.IsKeyReleased(sf::Keyboard::P)) {
+        Set(!paused_);
+    } else if (paused_ && input.IsStartReleased()) {
+        Set(false);
+    }
+}
+
+void Pause::Hold() {
+    Set(true);
+}
+
+void Pause::Clear() {
+    Set(false);
+}
+
+void Pause::Set(bool paused) {
+    if (paused != paused_) {
+        paused_ = paused;
+        MusicPlayer::GetInstance().SetDucked(paused);
+    }
+}
+
+void Pause::Draw(sf::RenderTarget& target) {
+    if (!paused_) {
+        return;
+    }
+    if (!laidOut_) {
+        LayOut();
+    }
+    target.draw(shade_);
+    target.draw(title_);
+    target.draw(hint_);
+}

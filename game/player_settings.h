@@ -1,0 +1,56 @@
+// The player's sound and window choices, kept between runs in the saved-data
+// store of the resource folder (engine/save_store.h), under reserved keys
+// (engine/records.h) that scripts may read with Game.Load but not write:
+//   "zarvok.musicVolume"  the music volume, 0 when the music is switched off
+//   "zarvok.musicLevel"   the last music volume above 0, for switching it on
+//   "zarvok.soundVolume"  the sound effects' volume
+//   "zarvok.muted"        whether M muted all sound
+//   "zarvok.fullScreen"   whether the game was in full screen (F11)
+#ifndef ZARVOK_GAME_PLAYER_SETTINGS_H
+#define ZARVOK_GAME_PLAYER_SETTINGS_H
+
+#include <optional>
+
+#include "engine/save_store.h"
+
+class PlayerSettings {
+public:
+    explicit PlayerSettings(SaveStore& store);
+
+    // Applies the kept volumes and mute. Called before the resource script,
+    // so its interface shows them (and a script that sets a volume itself
+    // has the last word). A kept value of the wrong kind is told on standard
+    // error and left out.
+    void RestoreSound();
+    // Full screen (true) or the window (false) as the game was last left,
+    // when that was kept. It wins over kFullscreen, which decides only
+    // until the player has switched with F11.
+    std::optional<bool> KeptFullScreen() const { return keptFullScreen_; }
+    // The window mode the game starts in, taken as the kept one without
+    // writing it: only a switch the player makes is kept.
+    void StartedFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
+
+    // One frame, before the frame's keys are cleared: a released M mutes or
+    // unmutes all sound; then every choice that changed is written (nothing
+    // without a saved-data file).
+    void Update(bool fullScreen);
+
+    // All sound, music and effects, silenced or back; the volumes stay.
+    void SetMuted(bool muted);
+    bool IsMuted() const { return muted_; }
+
+private:
+    void Keep(const char* key, const SaveStore::Value& value);
+
+    SaveStore& store_;
+    bool kept_;
+    bool muted_ = false;
+    bool fullScreen_ = false;
+    std::optional<bool> keptFullScreen_;
+    // What the store holds now, to write only what changed.
+    float musicVolume_;
+    float musicLevel_;
+    float soundVolume_;
+};
+
+#endif  // ZARVOK_GAME_PLAYER_SETTINGS_H

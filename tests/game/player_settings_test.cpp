@@ -1,0 +1,120 @@
+#include "game/player_settings.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+#include <SFML/Audio/Listener.hpp>
+
+#include "engine/input_mgr.h"
+#include "engine/music_player.h"
+#include "engine/script_widget_test_support.h"
+#include "engine/sound_mgr.h"
+#include "game_test_env.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using scripttest::Messages;
+
+class PlayerSettingsTest : public testing::Test {
+protected:
+    void SetUp() override { InputManager::GetInstance().ResetAll(); }
+    void TearDown() override {
+        MusicPlayer::GetInstance().SetVolume(MusicPlayer::kDefaultVolume);
+        SoundManager::GetInstance().SetEffectsVolume(SoundManager::kMaxVolume);
+        sf::Listener::setGlobalVolume(100.0f);
+        InputManager::GetInstance().ResetAll();
+    }
+
+    // One frame with `events`, as the main loop runs the settings.
+    static void Frame(PlayerSettings& settings, bool fullScreen,
+                      const std::vector<sf::Event>& events = {}) {
+        for (const sf::Event& event : events) {
+            InputManager::GetInstance().OnEvent(event);
+        }
+        settings.Update(fullScreen);
+        InputManager::GetInstance().ResetFrame();
+    }
+
+    TempDir dir_;
+};
+
+// Changed in one run, by M, by the volumes and by F11; back in the next.
+TEST_F(PlayerSettingsTest, ChoicesAreKeptBetweenRuns) {
+    const std::string file = dir_.File("settings.save");
+    {
+        SaveStore store;
+        ASSERT_TRUE(store.Open(file));
+        PlayerSettings settings(store);
+        settings.RestoreSound();
+        EXPECT_FALSE(settings.IsMuted());
+        EXPECT_FALSE(settings.KeptFullScreen().has_value());
+        settings.StartedFullScreen(false);
+        Frame(settings, false, game_test::Tap(sf::Keyboard::M));
+        EXPECT_TRUE(settings.IsMuted());
+        EXPECT_FLOAT_EQ(sf::Listener::getGlobalVolume(), 0.0f);
+        MusicPlayer::GetInstance().SetVolume(30.0f);
+        SoundManager::GetInstance().SetEffectsVolume(60.0f);
+        Frame(settings, true);
+        MusicPlayer::GetInstance().SetVolume(0.0f);  // the music switched off
+        Frame(settings, true);
+    }
+    MusicPlayer::GetInstance().SetVolume(MusicPlayer::kDefaultVolume);
+    SoundManager::GetInstance().SetEffectsVolume(SoundManager::kMaxVolume);
+    sf::Listener::setGlobalVolume(100.0f);
+
+    SaveStore store;
+    ASSERT_TRUE(store.Open(file));
+    EXPECT_EQ(std::get<double>(*store.Get("zarvok.musicLevel")), 30.0);
+    PlayerSettings settings(store);
+    settings.RestoreSound();
+    EXPECT_TRUE(settings.IsMuted());
+    EXPECT_FLOAT_EQ(sf::Listener::getGlobalVolume(), 0.0f);
+    EXPECT_EQ(settings.KeptFullScreen(), std::optional<bool>(true));
+    settings.StartedFullScreen(true);
+    EXPECT_FLOAT_EQ(MusicPlayer::GetInstance().GetVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(SoundManager::GetInstance().GetEffectsVolume(), 60.0f);
+    // M again unmutes, and that is kept too.
+    Frame(settings, true, game_test::Tap(sf::Keyboard::M));
+    EXPECT_FALSE(settings.IsMuted());
+    EXPECT_FLOAT_EQ(sf::Listener::getGlobalVolume(), 100.0f);
+    EXPECT_EQ(std::get<bool>(*store.Get("zarvok.muted")), false);
+}
+
+TEST_F(PlayerSettingsTest, UnreadableSettingsAreToldAndLeftOut) {
+    const std::string file = dir_.File("odd.save");
+    SaveStore store;
+    ASSERT_TRUE(store.Open(file));
+    std::string problem;
+    ASSERT_TRUE(store.Set("zarvok.musicVolume", std::string("loud"), problem));
+    ASSERT_TRUE(store.Set("zarvok.muted", 1.0, problem));
+    ASSERT_TRUE(store.Set("zarvok.soundVolume", 250.0, problem));
+    ASSERT_TRUE(store.Set("zarvok.musicLevel", 1e300, problem));  // beyond any float
+    Messages messages;
+    PlayerSettings settings(store);
+    settings.RestoreSound();
+    EXPECT_FLOAT_EQ(MusicPlayer::GetInstance().GetVolume(), MusicPlayer::kDefaultVolume);
+    EXPECT_FALSE(settings.IsMuted());
+    EXPECT_FLOAT_EQ(SoundManager::GetInstance().GetEffectsVolume(), 100.0f);  // kept within
+    EXPECT_TRUE(messages.Has("the setting \"zarvok.musicVolume\" in " + file +
+                             " cannot be read (not a number)"))
+        << messages.All();
+    EXPECT_TRUE(messages.Has("the setting \"zarvok.muted\" in " + file +
+                             " cannot be read (not true or false)"))
+        << messages.All();
+}
+
+// Without a saved-data file nothing is read or written, and M still mutes.
+TEST_F(PlayerSettingsTest, WithoutAFileMuteStillWorks) {
+    SaveStore store;
+    store.Open("", "no store in tests");
+    PlayerSettings settings(store);
+    settings.RestoreSound();
+    Frame(settings, false, game_test::Tap(sf::Keyboard::M));
+    EXPECT_TRUE(settings.IsMuted());
+    Frame(settings, false, game_test::Tap(sf::Keyboard::M));
+    EXPECT_FALSE(settings.IsMuted());
+    EXPECT_EQ(store.Size(), 0u);
+}
+
+}  // namespace
