@@ -8,6 +8,9 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 e2e_copy_resources
+# Lines of the shipped resource script: the scripts below are added after it,
+# so the stopped lines are counted from its end.
+SHIPPED=$(wc -l <"$ROOT/res_zarvok/scripts/load_res.lua")
 cat >>"$WORK/res_zarvok/scripts/load_res.lua" <<'LUA'
 
 -- A button whose handler never ends.
@@ -34,7 +37,7 @@ for i in $(seq 1 100); do
     sleep 0.1
 done
 grep -q "endless handler entered" "$WORK/stderr.txt" || fail "the click did not reach the handler"
-grep -qxF "zarvok: res_zarvok/scripts/load_res.lua:148: onClick handler failed: stopped: ran longer than the time limit of 0.25 s" \
+grep -qxF "zarvok: res_zarvok/scripts/load_res.lua:$((SHIPPED + 6)): onClick handler failed: stopped: ran longer than the time limit of 0.25 s" \
     "$WORK/stderr.txt" || fail "the stopped handler is not told with its place: $(grep zarvok: "$WORK/stderr.txt" | tail -n 3)"
 # The game goes on: a second click is stopped again, a round starts, Escape quits.
 click_endless
@@ -62,7 +65,7 @@ for i in $(seq 1 100); do
     grep -q "handler failed" "$WORK/stderr.txt" && break
     sleep 0.1
 done
-grep -qE "^zarvok: res_zarvok/scripts/load_res.lua:145: frame handler failed: stopped: ran longer than the time limit of 0.25 s$" \
+grep -qE "^zarvok: res_zarvok/scripts/load_res.lua:$((SHIPPED + 3)): frame handler failed: stopped: ran longer than the time limit of 0.25 s$" \
     "$WORK/stderr.txt" || fail "the stopped frame handler is not told: $(grep zarvok: "$WORK/stderr.txt" | tail -n 3)"
 quit_game
 expect_no_assertion
@@ -77,7 +80,7 @@ LUA
 start_game
 grep -qxF "fail res_zarvok/scripts/load_res.lua" "$WORK/zarvok.log" ||
     fail "the endless resource script is not logged as failed"
-grep -qxF "zarvok: script res_zarvok/scripts/load_res.lua failed: res_zarvok/scripts/load_res.lua:144: stopped: ran longer than the time limit of 5 s" \
+grep -qxF "zarvok: script res_zarvok/scripts/load_res.lua failed: res_zarvok/scripts/load_res.lua:$((SHIPPED + 2)): stopped: ran longer than the time limit of 5 s" \
     "$WORK/stderr.txt" || fail "the stopped script is not told with its place: $(grep zarvok: "$WORK/stderr.txt" | tail -n 3)"
 tap_key space
 wait_log "begin playing" 20
