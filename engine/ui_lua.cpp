@@ -156,8 +156,9 @@ void ReadLooks(lua_State* L, UIWidget* widget, const std::vector<Look>& looks) {
 
 // Adopts `pointer` into `adopter`, which sits `levelsAbove` levels below the
 // widget being made. Anything but a live script widget is told and left
-// untouched; so is a widget that has a parent already (AddChild itself
-// refuses it, with its assertion).
+// untouched; so is a widget that has a parent already, or one that would
+// nest the tree too deep. These are script mistakes: each is told, never
+// asserted.
 void Adopt(UIWidget* adopter, void* pointer, int levelsAbove) {
     if (!IsLiveWidget(pointer)) {
         util::ReportOnce(
@@ -166,7 +167,7 @@ void Adopt(UIWidget* adopter, void* pointer, int levelsAbove) {
         return;
     }
     UIWidget* child = static_cast<UIWidget*>(pointer);
-    if (!ZV_ASSERT(ScriptTreeHeight(child) + 1 + levelsAbove <= kMaxScriptTreeDepth)) {
+    if (ScriptTreeHeight(child) + 1 + levelsAbove > kMaxScriptTreeDepth) {
         util::ReportOnce("widgets nested deeper than " + std::to_string(kMaxScriptTreeDepth) +
                          " levels; child ignored");
         return;
@@ -175,6 +176,7 @@ void Adopt(UIWidget* adopter, void* pointer, int levelsAbove) {
         util::ReportOnce("the widget \"" + child->GetName() +
                          "\" belongs to another widget already; it stays there and is not "
                          "adopted here");
+        return;
     }
     adopter->AddChild(child, child->GetName());
 }

@@ -367,7 +367,7 @@ std::vector<Mistake> Mistakes(const TempDir& dir) {
          "local w = Button{ name = '" + n + "' }\nlocal a = Panel{ w }\nreturn Panel{ w }, a",
          "Panel: the widget " + q +
              " belongs to another widget already; it stays there and is not adopted here",
-         {{"parent_ == NULL", "engine/ui_widget"}}},
+         {}},
         {"light user data that is no widget",
          "FontManager.LoadFont(" + latin + ", '" + n +
              "')\nlocal y = 2\nreturn Panel{ "

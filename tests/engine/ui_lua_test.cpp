@@ -463,7 +463,8 @@ TEST_F(UILuaTest, AWidgetIsAdoptedOnceWhateverTheTables) {
         SCOPED_TRACE(c.title);
         AssertCapture asserts;
         ASSERT_EQ(Run(c.code), "");
-        EXPECT_TRUE(asserts.Only("parent_ == NULL", "engine/ui_widget"));
+        // A script mistake: told as a message, never asserted.
+        EXPECT_TRUE(asserts.Empty());
         UIWidget* a = Global("a");
         ASSERT_NE(a, nullptr);
         if (std::string(c.owner) != "none") {
@@ -522,8 +523,9 @@ TEST_F(UILuaTest, TreesBuiltInALoopStopAtTheDepthLimit) {
     EXPECT_EQ(height(Global("deep")), 300 - 256);
     EXPECT_EQ(height(Global("limit")), 256);
     // One refusal in the first chain and one in the chain of windows, whose
-    // close buttons are not a level of their own above the child.
-    EXPECT_EQ(asserts.Reports().size(), 2u);
+    // close buttons are not a level of their own above the child: script
+    // mistakes, told as messages and never asserted.
+    EXPECT_TRUE(asserts.Empty());
     // The deepest trees update, draw, take alpha and go without trouble.
     UIWidget* limit = Global("limit");
     limit->SetAlpha(10);
