@@ -40,9 +40,12 @@ tap_key n
 wait_log "begin playing" 20
 wait_log "player died" 60
 sleep 0.3
+# Two bullets in one frame log the hit twice: the second round ends at the
+# next line after those of the first.
+died=$(count_log "player died")
 tap_key Return
 wait_log_count "begin playing" 2 20 "Return did not restart"
-wait_log_count "player died" 2 60 "the second round did not end"
+wait_log_count "player died" $((died + 1)) 60 "the second round did not end"
 sleep 0.3
 quit_game
 expect_no_assertion
