@@ -16,7 +16,7 @@
 #include "common/frame_stats.h"
 #include "common/options.h"
 #include "common/waves.h"
-#include "engine/input_mgr.h"
+#include "engine/input/input_mgr.h"
 #include "game/app.h"
 #include "game/world.h"
 #include "zarvok_support.h"

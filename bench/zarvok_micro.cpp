@@ -31,10 +31,10 @@
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Window/Context.hpp>
 
-#include "engine/font_mgr.h"
-#include "engine/image_mgr.h"
-#include "engine/script_mgr.h"
-#include "engine/soundbuf_mgr.h"
+#include "engine/interpreter/script_mgr.h"
+#include "engine/resources/font_mgr.h"
+#include "engine/resources/image_mgr.h"
+#include "engine/resources/soundbuf_mgr.h"
 #include "game/app.h"
 #include "game/config.h"
 #include "game/player.h"

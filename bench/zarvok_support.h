@@ -8,7 +8,7 @@
 #include <SFML/Window/Event.hpp>
 
 #include "common/waves.h"
-#include "engine/input_mgr.h"
+#include "engine/input/input_mgr.h"
 #include "game/config.h"
 #include "game/world.h"
 #include "util/logger.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/charset_mgr.h"
+#include "engine/resources/charset_mgr.h"
 #include "support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -20,7 +20,7 @@
 
 #include <lua.hpp>
 
-#include "engine/script_mgr.h"
+#include "engine/interpreter/script_mgr.h"
 #include "support.h"
 
 namespace {

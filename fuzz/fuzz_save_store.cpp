@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/save_store.h"
+#include "engine/game_api/save_store.h"
 #include "support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

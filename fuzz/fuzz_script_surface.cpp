@@ -36,12 +36,12 @@
 
 #include <SFML/Window/Event.hpp>
 
-#include "engine/input_mgr.h"
-#include "engine/quit_request.h"
-#include "engine/screen_roots.h"
-#include "engine/script_mgr.h"
-#include "engine/ui_lua.h"
-#include "engine/ui_widget.h"
+#include "engine/game_api/quit_request.h"
+#include "engine/input/input_mgr.h"
+#include "engine/interpreter/script_mgr.h"
+#include "engine/ui/screen_roots.h"
+#include "engine/ui/ui_lua.h"
+#include "engine/ui/ui_widget.h"
 #include "support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/string_mgr.h"
+#include "engine/resources/string_mgr.h"
 #include "support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

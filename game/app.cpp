@@ -6,7 +6,7 @@
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Mouse.hpp>
 
-#include "engine/input_mgr.h"
+#include "engine/input/input_mgr.h"
 #include "game/config.h"
 #include "game/letterbox.h"
 #include "util/encoding.h"

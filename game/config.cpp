@@ -10,8 +10,8 @@
 
 #include <lua.hpp>
 
-#include "engine/game_control.h"
-#include "engine/script_mgr.h"
+#include "engine/game_api/game_control.h"
+#include "engine/interpreter/script_mgr.h"
 #include "game/config_keys.h"
 #include "game/screen.h"
 #include "util/logger.h"

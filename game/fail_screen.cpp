@@ -1,8 +1,8 @@
 #include "game/fail_screen.h"
 
-#include "engine/animation.h"
-#include "engine/game_control.h"
-#include "engine/image_mgr.h"
+#include "engine/game_api/game_control.h"
+#include "engine/resources/animation.h"
+#include "engine/resources/image_mgr.h"
 #include "game/config.h"
 #include "game/donate.h"
 #include "game/hud.h"

@@ -7,7 +7,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
 
-#include "engine/ui_button.h"
+#include "engine/ui/ui_button.h"
 #include "game/fail_layout.h"
 #include "game/round.h"
 

@@ -1,7 +1,7 @@
 #include "game/hud.h"
 
-#include "engine/default_font.h"
-#include "engine/game_control.h"
+#include "engine/game_api/game_control.h"
+#include "engine/resources/default_font.h"
 #include "game/config.h"
 
 namespace {

@@ -8,15 +8,16 @@
 
 #include <SFML/System/Clock.hpp>
 
-#include "engine/input_mgr.h"
-#include "engine/music_player.h"
-#include "engine/quit_request.h"
-#include "engine/save_store.h"
-#include "engine/script_mgr.h"
+#include "engine/audio/music_player.h"
+#include "engine/game_api/quit_request.h"
+#include "engine/game_api/save_store.h"
+#include "engine/input/input_mgr.h"
+#include "engine/interpreter/script_mgr.h"
 #include "game/app.h"
 #include "game/config.h"
 #include "game/paths.h"
 #include "game/player_settings.h"
+#include "game/records.h"
 #include "game/startup_notice.h"
 #include "game/world.h"
 #include "util/logger.h"
@@ -75,6 +76,7 @@ void RunGame(const GamePaths& paths) {
     // Saved data belongs to the resource folder being played.
     GameSaveStore().Open(SaveFileFor(paths.dataFolder, paths.resourceFolder),
                          "saved data has no folder (neither XDG_DATA_HOME nor HOME is set)");
+    InstallGameRecords();
     kResDir = paths.resourceFolder;
     LoadGameConfig(paths.resourceBase, paths.resourceGiven ? paths.resourceFolder : "");
     startup.NoteScriptRun("The configuration script cfg.lua");

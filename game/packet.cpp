@@ -1,6 +1,6 @@
 #include "game/packet.h"
 
-#include "engine/image_mgr.h"
+#include "engine/resources/image_mgr.h"
 #include "game/config.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <SFML/Window/Keyboard.hpp>
 
-#include "engine/input_mgr.h"
-#include "engine/music_player.h"
+#include "engine/audio/music_player.h"
+#include "engine/input/input_mgr.h"
 #include "game/config.h"
 #include "game/hud.h"
 

@@ -5,9 +5,9 @@
 
 #include <SFML/System/Vector3.hpp>
 
-#include "engine/image_mgr.h"
-#include "engine/input_mgr.h"
-#include "engine/sound_mgr.h"
+#include "engine/audio/sound_mgr.h"
+#include "engine/input/input_mgr.h"
+#include "engine/resources/image_mgr.h"
 #include "game/config.h"
 #include "util/logger.h"
 

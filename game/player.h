@@ -7,7 +7,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
-#include "engine/animation.h"
+#include "engine/resources/animation.h"
 #include "game/entity.h"
 
 // Alive, the player moves with W, A, S, D or the arrow keys, or a gamepad's

@@ -6,9 +6,9 @@
 #include <SFML/Audio/Listener.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
-#include "engine/input_mgr.h"
-#include "engine/music_player.h"
-#include "engine/sound_mgr.h"
+#include "engine/audio/music_player.h"
+#include "engine/audio/sound_mgr.h"
+#include "engine/input/input_mgr.h"
 #include "util/number_cast.h"
 #include "util/report.h"
 

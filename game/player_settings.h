@@ -11,7 +11,7 @@
 
 #include <optional>
 
-#include "engine/save_store.h"
+#include "engine/game_api/save_store.h"
 
 class PlayerSettings {
 public:

@@ -3,8 +3,8 @@
 #ifndef ZARVOK_GAME_RECORD_BOOK_H
 #define ZARVOK_GAME_RECORD_BOOK_H
 
-#include "engine/records.h"
-#include "engine/save_store.h"
+#include "engine/game_api/save_store.h"
+#include "game/records.h"
 
 // Without a saved-data file (no data folder, or the tests' unbound store)
 // nothing is kept and nothing is shown.

@@ -6,7 +6,7 @@
 
 #include <SFML/System/Vector3.hpp>
 
-#include "engine/sound_mgr.h"
+#include "engine/audio/sound_mgr.h"
 #include "game/bullet_area.h"
 #include "game/config.h"
 #include "util/logger.h"

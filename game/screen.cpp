@@ -1,6 +1,6 @@
 #include "game/screen.h"
 
-#include "engine/screen_roots.h"
+#include "engine/ui/screen_roots.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <SFML/Graphics/RenderTarget.hpp>
 
-#include "engine/default_font.h"
-#include "engine/script_mgr.h"
+#include "engine/interpreter/script_mgr.h"
+#include "engine/resources/default_font.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/image_mgr.h"
+#include "engine/resources/image_mgr.h"
 #include "game/config.h"
 #include "game/hud.h"
 

@@ -4,11 +4,11 @@
 
 #include <SFML/Window/Keyboard.hpp>
 
-#include "engine/game_events.h"
-#include "engine/input_mgr.h"
-#include "engine/music_player.h"
-#include "engine/save_store.h"
-#include "engine/screen_roots.h"
+#include "engine/audio/music_player.h"
+#include "engine/game_api/game_events.h"
+#include "engine/game_api/save_store.h"
+#include "engine/input/input_mgr.h"
+#include "engine/ui/screen_roots.h"
 #include "game/config.h"
 #include "game/donate.h"
 #include "util/logger.h"

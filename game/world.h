@@ -7,8 +7,8 @@
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 
-#include "engine/game_control.h"
-#include "engine/ui_button.h"
+#include "engine/game_api/game_control.h"
+#include "engine/ui/ui_button.h"
 #include "game/fail_screen.h"
 #include "game/hud.h"
 #include "game/pause.h"

@@ -40,6 +40,15 @@ std::string SourceUnit(const char* file) {
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
         unit.erase(dot);
     }
+    // A unit is named by its layer and its own name: the subsystem folder it
+    // stands in ("engine/ui/ui_widget") is where it lives, not part of its name.
+    if (best != std::string::npos) {
+        const std::string::size_type layerEnd = unit.find('/');
+        const std::string::size_type nameStart = unit.rfind('/');
+        if (nameStart != layerEnd) {
+            unit.erase(layerEnd, nameStart - layerEnd);
+        }
+    }
     return unit;
 }
 

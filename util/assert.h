@@ -21,8 +21,9 @@ void ReportAssert(const char* expression, const char* file);
 // default, which writes one line to standard error.
 AssertSink SetAssertSink(AssertSink sink);
 
-// "engine/script_mgr" for ".../engine/script_mgr.cpp": the last folder among
-// util, engine and game, followed by the file name without its extension.
+// "engine/script_mgr" for ".../engine/interpreter/script_mgr.cpp": the last
+// folder among util, engine and game, followed by the file name without its
+// extension (a subsystem folder between them is left out).
 std::string SourceUnit(const char* file);
 
 }  // namespace util

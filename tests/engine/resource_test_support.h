@@ -12,7 +12,7 @@
 
 #include <lua.hpp>
 
-#include "engine/script_mgr.h"
+#include "engine/interpreter/script_mgr.h"
 
 namespace restest {
 

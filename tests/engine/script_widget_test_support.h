@@ -11,9 +11,9 @@
 
 #include <lua.hpp>
 
-#include "engine/script_mgr.h"
-#include "engine/ui_lua.h"
-#include "engine/ui_widget.h"
+#include "engine/interpreter/script_mgr.h"
+#include "engine/ui/ui_lua.h"
+#include "engine/ui/ui_widget.h"
 #include "util/report.h"
 
 namespace scripttest {

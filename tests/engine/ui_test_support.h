@@ -10,9 +10,9 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Window/Event.hpp>
 
-#include "engine/image_mgr.h"
-#include "engine/input_mgr.h"
-#include "engine/ui_widget.h"
+#include "engine/input/input_mgr.h"
+#include "engine/resources/image_mgr.h"
+#include "engine/ui/ui_widget.h"
 #include "support/temp_dir.h"
 
 namespace uitest {

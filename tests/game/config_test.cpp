@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/script_mgr.h"
+#include "engine/interpreter/script_mgr.h"
 #include "game/bullet_area.h"
 #include "support/assert_capture.h"
 #include "support/temp_dir.h"

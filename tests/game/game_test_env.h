@@ -20,10 +20,10 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Window/Event.hpp>
 
-#include "engine/image_mgr.h"
-#include "engine/input_mgr.h"
-#include "engine/sound_mgr.h"
-#include "engine/soundbuf_mgr.h"
+#include "engine/audio/sound_mgr.h"
+#include "engine/input/input_mgr.h"
+#include "engine/resources/image_mgr.h"
+#include "engine/resources/soundbuf_mgr.h"
 #include "game/player.h"
 #include "game/screen.h"
 #include "support/temp_dir.h"

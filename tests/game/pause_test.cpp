@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <SFML/Graphics/RenderTexture.hpp>
 
-#include "engine/music_player.h"
+#include "engine/audio/music_player.h"
 #include "game/config.h"
 #include "game/world.h"
 #include "game_test_env.h"

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 #include <SFML/Audio/Listener.hpp>
 
-#include "engine/input_mgr.h"
-#include "engine/music_player.h"
+#include "engine/audio/music_player.h"
+#include "engine/audio/sound_mgr.h"
+#include "engine/input/input_mgr.h"
 #include "engine/script_widget_test_support.h"
-#include "engine/sound_mgr.h"
 #include "game_test_env.h"
 #include "support/temp_dir.h"
 

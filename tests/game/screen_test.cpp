@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/screen_roots.h"
+#include "engine/ui/screen_roots.h"
 
 namespace {
 

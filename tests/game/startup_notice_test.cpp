@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <SFML/Graphics/RenderTexture.hpp>
 
-#include "engine/script_mgr.h"
+#include "engine/interpreter/script_mgr.h"
 #include "support/temp_dir.h"
 #include "util/report.h"
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/game_control.h"
-#include "engine/game_events.h"
+#include "engine/game_api/game_control.h"
+#include "engine/game_api/game_events.h"
 #include "engine/script_widget_test_support.h"
 #include "engine/ui_test_support.h"
 #include "game/config.h"

@@ -5,11 +5,11 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Text.hpp>
 
-#include "engine/default_font.h"
-#include "engine/image_mgr.h"
-#include "engine/screen_roots.h"
+#include "engine/resources/default_font.h"
+#include "engine/resources/image_mgr.h"
 #include "engine/script_widget_test_support.h"
-#include "engine/ui_panel.h"
+#include "engine/ui/screen_roots.h"
+#include "engine/ui/ui_panel.h"
 #include "engine/ui_test_support.h"
 #include "game/config.h"
 #include "game/donate.h"

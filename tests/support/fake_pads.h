@@ -8,8 +8,8 @@
 
 #include <SFML/Window/Event.hpp>
 
-#include "engine/gamepad.h"
-#include "engine/input_mgr.h"
+#include "engine/input/gamepad.h"
+#include "engine/input/input_mgr.h"
 
 class FakePads : public PadSource {
 public:

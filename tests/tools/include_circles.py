@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """Fails when a unit of util/, engine/ or game/ includes, directly or through
-other units, a unit that includes it back.
+other units, a unit that includes it back; when a subsystem folder of engine/
+(a room: engine/ui/, engine/script/, ...) does the same with another room;
+when a lower layer includes a higher one (util <- engine <- game); or when a
+unit stands at engine/'s top level instead of in a room.
 
-A unit is a header and its source file (engine/ui_lua.h and engine/ui_lua.cpp);
-an edge goes from a unit to every unit whose header one of its two files
-includes. Every strongly connected group of more than one unit is a circle.
+A unit is a header and its source file (engine/ui/ui_lua.h and
+engine/ui/ui_lua.cpp); an edge goes from a unit to every unit whose header one
+of its two files includes. Every strongly connected group of more than one unit
+(or room) is a circle.
 Usage: include_circles.py <source root>
 """
 import os
@@ -15,22 +19,57 @@ FOLDERS = ("util", "engine", "game")
 INCLUDE = re.compile(r'\s*#\s*include\s+"([^"]+)"')
 
 
+def source_files(root):
+    """(unit, path) of every header and source file under the three layers."""
+    for folder in FOLDERS:
+        for directory, subfolders, names in os.walk(os.path.join(root, folder)):
+            subfolders.sort()
+            for name in sorted(names):
+                if not name.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.join(directory, name)
+                relative = os.path.relpath(path, root).replace(os.sep, "/")
+                yield relative.rsplit(".", 1)[0], path
+
+
 def unit_edges(root):
     edges = {}
-    for folder in FOLDERS:
-        for name in sorted(os.listdir(os.path.join(root, folder))):
-            if not name.endswith((".h", ".cpp")):
-                continue
-            unit = folder + "/" + name.rsplit(".", 1)[0]
-            targets = edges.setdefault(unit, set())
-            with open(os.path.join(root, folder, name), encoding="utf-8") as source:
-                for line in source:
-                    match = INCLUDE.match(line)
-                    if match:
-                        target = match.group(1).rsplit(".", 1)[0]
-                        if target != unit and target.split("/")[0] in FOLDERS:
-                            targets.add(target)
+    for unit, path in source_files(root):
+        targets = edges.setdefault(unit, set())
+        with open(path, encoding="utf-8") as source:
+            for line in source:
+                match = INCLUDE.match(line)
+                if match:
+                    target = match.group(1).rsplit(".", 1)[0]
+                    if target != unit and target.split("/")[0] in FOLDERS:
+                        targets.add(target)
     return edges
+
+
+def room(unit):
+    """engine/ui for engine/ui/ui_lua; the layer for a unit of util/ or game/."""
+    parts = unit.split("/")
+    return "/".join(parts[:2]) if parts[0] == "engine" and len(parts) > 2 else parts[0]
+
+
+def room_edges(edges):
+    rooms = {}
+    for unit, targets in edges.items():
+        if not unit.startswith("engine/"):
+            continue
+        out = rooms.setdefault(room(unit), set())
+        for target in targets:
+            if target.startswith("engine/") and room(target) != room(unit):
+                out.add(room(target))
+    return rooms
+
+
+def layer_breaches(edges):
+    order = {folder: rank for rank, folder in enumerate(FOLDERS)}
+    for unit, targets in sorted(edges.items()):
+        for target in sorted(targets):
+            if order[target.split("/")[0]] > order[unit.split("/")[0]]:
+                yield unit, target
 
 
 def circles(edges):
@@ -79,10 +118,22 @@ def circles(edges):
 
 
 def main():
-    groups = circles(unit_edges(sys.argv[1]))
-    for group in groups:
+    edges = unit_edges(sys.argv[1])
+    failed = False
+    for group in circles(edges):
         print("include circle: " + " <-> ".join(group))
-    return 1 if groups else 0
+        failed = True
+    for group in circles(room_edges(edges)):
+        print("room circle: " + " <-> ".join(group))
+        failed = True
+    for unit, target in layer_breaches(edges):
+        print("layer breach: " + unit + " includes " + target)
+        failed = True
+    for unit in sorted(edges):
+        if unit.startswith("engine/") and unit.count("/") == 1:
+            print("unit outside a room: " + unit)
+            failed = True
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

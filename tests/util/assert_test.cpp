@@ -12,6 +12,10 @@ TEST(SourceUnit, NamesTheFolderAndFileWithoutExtension) {
         {"/src/zarvok/engine/script_mgr.cpp", "engine/script_mgr"},
         {"/src/zarvok/util/container.h", "util/container"},
         {"/src/zarvok/engine/util_lua.cpp", "engine/util_lua"},
+        // The subsystem folder inside a layer is not part of the name.
+        {"/src/zarvok/engine/ui/ui_widget.cpp", "engine/ui_widget"},
+        {"/src/zarvok/engine/game_api/save_store.h", "engine/save_store"},
+        {"/src/zarvok/tests/engine/script/util_lua_test.cpp", "engine/util_lua_test"},
         {"/home/util/zarvok/game/world.cpp", "game/world"},
         {"util/delegate_impl.h", "util/delegate_impl"},
     };

@@ -1,0 +1,42 @@
+#include "engine/game_api/game_control.h"
+
+namespace {
+
+RoundControl* gRoundControl = nullptr;
+ConfigSetter gConfigSetter = nullptr;
+RecordsReader gRecordsReader = nullptr;
+bool gCountersShown = true;
+
+}  // namespace
+
+void InstallRoundControl(RoundControl* control) {
+    gRoundControl = control;
+}
+
+RoundControl* InstalledRoundControl() {
+    return gRoundControl;
+}
+
+void InstallConfigSetter(ConfigSetter setter) {
+    gConfigSetter = setter;
+}
+
+ConfigSetter InstalledConfigSetter() {
+    return gConfigSetter;
+}
+
+void InstallRecordsReader(RecordsReader reader) {
+    gRecordsReader = reader;
+}
+
+RecordsReader InstalledRecordsReader() {
+    return gRecordsReader;
+}
+
+void ShowCounters(bool shown) {
+    gCountersShown = shown;
+}
+
+bool CountersShown() {
+    return gCountersShown;
+}

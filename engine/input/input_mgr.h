@@ -1,0 +1,114 @@
+// Per-frame keyboard, mouse and gamepad state built from window events.
+#ifndef ZARVOK_ENGINE_INPUT_INPUT_MGR_H
+#define ZARVOK_ENGINE_INPUT_INPUT_MGR_H
+
+#include <cstddef>
+#include <vector>
+
+#include <SFML/System/Vector2.hpp>
+#include <SFML/Window/Event.hpp>
+#include <SFML/Window/Joystick.hpp>
+#include <SFML/Window/Keyboard.hpp>
+#include <SFML/Window/Mouse.hpp>
+
+#include "util/singleton.h"
+
+class PadSource;
+
+class InputManager : public util::IGetInstance<InputManager> {
+public:
+    // A key that went down or up in the frame.
+    struct KeyEdge {
+        int key;  // an sf::Keyboard::Key value
+        bool pressed;
+    };
+
+    // A mouse button going down or up, where the event put it.
+    struct MouseEdge {
+        int button;
+        bool down;
+        int x;
+        int y;
+    };
+
+    // Updates the state from one window event.
+    virtual void OnEvent(const sf::Event& event);
+
+    // Clears the pressed and released flags and this frame's mouse edges;
+    // held flags and the pointer stay.
+    void ResetFrame();
+    // Clears every flag; the pointer stays.
+    void ResetAll();
+
+    // Key codes are sf::Keyboard::Key values; anything outside 0 to
+    // KeyCount - 1 (sf::Keyboard::Unknown included) reads as false.
+    bool IsKeyPressed(int key) const;
+    bool IsKeyDown(int key) const;
+    bool IsKeyReleased(int key) const;
+    // Buttons are sf::Mouse::Button values, 0 to ButtonCount - 1.
+    bool IsMouseButtonPressed(int button) const;
+    bool IsMouseButtonDown(int button) const;
+    bool IsMouseButtonReleased(int button) const;
+
+    // The keys that went down or up since the frame began, in the order of
+    // their events. A key held down counts once (no repeats), and a release
+    // counts only for a key that was down. At most kMaxKeyEdges a frame are
+    // kept; later ones are dropped.
+    const std::vector<KeyEdge>& FrameKeys() const { return frameKeys_; }
+    static constexpr std::size_t kMaxKeyEdges = 64;
+
+    int GetMouseX() const { return mouseX_; }
+    int GetMouseY() const { return mouseY_; }
+
+    // Every press and release of a mouse button in this frame, in the order
+    // the events came, so a press and a release within one frame are both
+    // there (the flags above keep only the last of each). A press of a button
+    // already held and a release of one never seen pressed are no edges. At
+    // most kMaxMouseEdges a frame are kept; later ones are dropped.
+    const std::vector<MouseEdge>& GetMouseEdges() const { return mouseEdges_; }
+    static constexpr std::size_t kMaxMouseEdges = 64;
+
+    // Space or Return went up this frame, or a pad's first or start button
+    // (IsPadStartButton) did, pressed and released while the window had the
+    // focus: what starts a round.
+    bool IsStartReleased() const;
+
+    // Where the connected pads point (PadDirection), while the window has the
+    // focus; (0, 0) otherwise.
+    sf::Vector2f GetPadDirection() const;
+    // Pads are read from `source`, which must outlive its use; nullptr
+    // restores the library's own joysticks. Returns the source it replaces
+    // (nullptr for the library's). Tests feed pads through this without a
+    // device.
+    PadSource* SetPadSource(PadSource* source);
+
+private:
+    friend class util::IGetInstance<InputManager>;
+    InputManager();
+
+    static bool ValidKey(int key) { return key >= 0 && key < sf::Keyboard::KeyCount; }
+    static bool ValidButton(int button) { return button >= 0 && button < sf::Mouse::ButtonCount; }
+
+    bool keyPressed_[sf::Keyboard::KeyCount];
+    bool buttonPressed_[sf::Mouse::ButtonCount];
+    bool keyDown_[sf::Keyboard::KeyCount];
+    bool buttonDown_[sf::Mouse::ButtonCount];
+    bool keyReleased_[sf::Keyboard::KeyCount];
+    bool buttonReleased_[sf::Mouse::ButtonCount];
+    std::vector<KeyEdge> frameKeys_;
+    int mouseX_ = 0;
+    int mouseY_ = 0;
+    std::vector<MouseEdge> mouseEdges_;
+    bool padDown_[sf::Joystick::Count][sf::Joystick::ButtonCount];
+    bool padStartReleased_ = false;
+    // Lost with the window's focus, back when it returns: pads are read from
+    // the whole system, so this keeps them from steering a game in the
+    // background, as keys cannot.
+    bool focused_ = true;
+    PadSource* padSource_ = nullptr;
+};
+
+// True when `event` is the release of `key`.
+bool IsKeyReleasedEvent(const sf::Event& event, int key);
+
+#endif  // ZARVOK_ENGINE_INPUT_INPUT_MGR_H

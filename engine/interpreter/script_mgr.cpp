@@ -1,0 +1,325 @@
+#include "engine/interpreter/script_mgr.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "engine/audio/sound_mgr_lua.h"
+#include "engine/game_api/game_lua.h"
+#include "engine/interpreter/script_loaders.h"
+#include "engine/interpreter/script_mgr_lua.h"
+#include "engine/resources/charset_mgr_lua.h"
+#include "engine/resources/font_mgr_lua.h"
+#include "engine/resources/image_mgr_lua.h"
+#include "engine/resources/soundbuf_mgr_lua.h"
+#include "engine/resources/string_mgr_lua.h"
+#include "engine/script/script_callback.h"
+#include "engine/script/script_deadline.h"
+#include "engine/ui/screen_roots_lua.h"
+#include "engine/ui/ui_lua.h"
+#include "engine/ui/ui_table_lua.h"
+#include "util/assert.h"
+#include "util/logger.h"
+#include "util/lua_base.h"
+#include "util/lua_table.h"
+#include "util/number_cast.h"
+#include "util/report.h"
+
+namespace {
+
+// The last line behind the protected-call rule (util/lua_base.h): an error
+// raised outside any protected call would otherwise end the process with the
+// interpreter's own "PANIC" line. Says what happened and ends at once, without
+// running exit handlers that could reach the interpreter again.
+int Panic(lua_State* L) {
+    util::ReportOnce(std::string("stopped: an error escaped the script interpreter: ") +
+                     util::ErrorText(L));
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+int OpenSurfaceBody(lua_State* L, void* /*data*/) {
+    OpenScriptSurface(L);
+    return 0;
+}
+
+struct Load {
+    const char* path;
+    const char* refusal;
+    int status;
+};
+
+// Loads the script file (making its chunk name allocates); returns the chunk
+// or the load error, with the status in `data`.
+int LoadBody(lua_State* L, void* data) {
+    Load* load = static_cast<Load*>(data);
+    load->status = LoadScriptFile(L, load->path, &load->refusal);
+    return 1;
+}
+
+struct Registration {
+    const char* name;
+    lua_CFunction function;
+};
+
+int RegisterBody(lua_State* L, void* data) {
+    const Registration* registration = static_cast<const Registration*>(data);
+    lua_pushcfunction(L, registration->function);
+    lua_setfield(L, LUA_GLOBALSINDEX, registration->name);
+    return 0;
+}
+
+struct RawName {
+    const char* bytes;
+    std::size_t length;
+};
+
+int RawGlobalBody(lua_State* L, void* data) {
+    const RawName* name = static_cast<const RawName*>(data);
+    lua_pushlstring(L, name->bytes, name->length);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    return 1;
+}
+
+struct SetName {
+    const char* name;
+    const char* value;
+    std::size_t length;
+};
+
+int SetStringBody(lua_State* L, void* data) {
+    const SetName* set = static_cast<const SetName*>(data);
+    lua_pushstring(L, set->name);
+    lua_pushlstring(L, set->value, set->length);
+    lua_rawset(L, LUA_GLOBALSINDEX);
+    return 0;
+}
+
+// Closes the interpreter before the first singleton goes at exit, in a
+// program that did not close it itself.
+void CloseScriptsBeforeSingletonsGo() {
+    if (ScriptManager::IsAlive()) {
+        ScriptManager::GetInstance().Close();
+    }
+}
+
+}  // namespace
+
+void OpenScriptSurface(lua_State* L) {
+    luaL_openlibs(L);
+    InstallScriptLoaders(L);
+
+    luaL_register(L, "CharsetManager", kCharsetManagerLib);
+    luaL_register(L, "FontManager", kFontManagerLib);
+    luaL_register(L, "ImageManager", kImageManagerLib);
+    luaL_register(L, "SoundManager", kSoundManagerLib);
+    luaL_register(L, "SoundbufManager", kSoundbufManagerLib);
+    luaL_register(L, "StringManager", kStringManagerLib);
+    lua_settop(L, 0);
+
+    RegisterImageMetatable(L);
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    luaL_register(L, nullptr, kSetterFunctions);
+    luaL_register(L, nullptr, kWidgetFunctions);
+    lua_settop(L, 0);
+
+    // Beyond the resource functions: attaching interfaces to the screens,
+    // changing widgets, and asking things of the game.
+    luaL_register(L, "Screens", kScreensLib);
+    luaL_register(L, "UI", kUILib);
+    luaL_register(L, "Game", kGameLib);
+    lua_settop(L, 0);
+    RegisterScriptLife(L);
+}
+
+ScriptManager::ScriptManager() {
+    luaState_ = luaL_newstate();
+    if (luaState_ == nullptr) {
+        util::ReportOnce("not enough memory to create the script interpreter");
+        throw std::bad_alloc();
+    }
+    lua_atpanic(luaState_, Panic);
+    if (util::ProtectedCall(luaState_, OpenSurfaceBody, nullptr, 0, 0) != 0) {
+        util::ReportOnce(std::string("opening the script functions failed: ") +
+                         util::ErrorText(luaState_));
+        lua_pop(luaState_, 1);
+    }
+    util::SetBeforeSingletonsDestroyed(&CloseScriptsBeforeSingletonsGo);
+}
+
+ScriptManager::~ScriptManager() {
+    Close();
+}
+
+void ScriptManager::Close() {
+    if (luaState_ == nullptr) {
+        return;
+    }
+    // The state stays reachable while the finalisers run: they may call any
+    // script function.
+    lua_close(luaState_);
+    luaState_ = nullptr;
+}
+
+void ScriptManager::RunFile(const std::string& path) {
+    if (luaState_ == nullptr) {
+        lastError_ = "the script interpreter is closed";
+        util::ReportOnce("script " + path + " failed: " + lastError_);
+        util::Logger::GetInstance().Log("fail " + path, 1);
+        return;
+    }
+    const int top = lua_gettop(luaState_);
+    Load load{path.c_str(), nullptr, 0};
+    int status = util::ProtectedCall(luaState_, LoadBody, &load, 0, 1);
+    const char* refusal = status == 0 ? load.refusal : nullptr;
+    if (status == 0) {
+        status = load.status;
+    }
+    if (status == 0) {
+        const util::ScriptCall* const scope = util::ScriptCall::Current();
+        {
+            const ScriptDeadline deadline(luaState_, runFileSeconds_);
+            status = lua_pcall(luaState_, 0, LUA_MULTRET, 0);
+        }
+        util::ScriptCall::Restore(const_cast<util::ScriptCall*>(scope));
+    }
+    if (status == 0) {
+        lastError_.clear();
+        lua_settop(luaState_, top);
+        util::Logger::GetInstance().Log("ok " + path, 1);
+        return;
+    }
+    lastError_ = refusal != nullptr ? refusal : util::ErrorText(luaState_);
+    lua_settop(luaState_, top);
+    util::ReportOnce("script " + path + " failed: " + lastError_);
+    util::Logger::GetInstance().Log("fail " + path, 1);
+}
+
+bool ScriptManager::PushGlobal(const std::string& name) {
+    if (luaState_ == nullptr) {
+        return false;
+    }
+    // Reading a global may run a metamethod the script installed on the table of
+    // globals; a failing one reads as nil.
+    util::GetFieldProtected(luaState_, LUA_GLOBALSINDEX, name.data(), name.size(),
+                            ("reading global " + name).c_str());
+    return true;
+}
+
+bool ScriptManager::IsGlobalNumber(const std::string& name) {
+    if (!PushGlobal(name)) {
+        return false;
+    }
+    const bool result = lua_isnumber(luaState_, -1) != 0;
+    lua_settop(luaState_, -2);
+    return result;
+}
+
+bool ScriptManager::IsGlobalString(const std::string& name) {
+    if (!PushGlobal(name)) {
+        return false;
+    }
+    const bool result = lua_isstring(luaState_, -1) != 0;
+    lua_settop(luaState_, -2);
+    return result;
+}
+
+template <>
+double ScriptManager::GetGlobal<double>(const std::string& name) {
+    if (!PushGlobal(name)) {
+        ZV_ASSERT_TEXT("lua_isnumber(luaState_, -1)");
+        return 0.0;
+    }
+    ZV_ASSERT(lua_isnumber(luaState_, -1));
+    const double value = lua_tonumber(luaState_, -1);
+    lua_settop(luaState_, -2);
+    return value;
+}
+
+template <>
+int ScriptManager::GetGlobal<int>(const std::string& name) {
+    if (!PushGlobal(name)) {
+        ZV_ASSERT_TEXT("lua_isnumber(luaState_, -1)");
+        return 0;
+    }
+    ZV_ASSERT(lua_isnumber(luaState_, -1));
+    const int value = util::ToInteger(luaState_, -1);
+    lua_settop(luaState_, -2);
+    return value;
+}
+
+template <>
+float ScriptManager::GetGlobal<float>(const std::string& name) {
+    return util::ToFloat(GetGlobal<double>(name));
+}
+
+template <>
+std::string ScriptManager::GetGlobal<std::string>(const std::string& name) {
+    std::string value;
+    if (!PushGlobal(name)) {
+        ZV_ASSERT_TEXT("lua_isstring(luaState_, -1)");
+        return value;
+    }
+    if (ZV_ASSERT(lua_isstring(luaState_, -1))) {
+        value = util::TextAt(luaState_, -1);
+    }
+    lua_settop(luaState_, -2);
+    return value;
+}
+
+void ScriptManager::RegisterFunction(const std::string& name, lua_CFunction fn) {
+    if (luaState_ == nullptr) {
+        return;
+    }
+    Registration registration{name.c_str(), fn};
+    if (util::ProtectedCall(luaState_, RegisterBody, &registration, 0, 0) != 0) {
+        util::ReportOnce("registering " + name + " failed: " + util::ErrorText(luaState_));
+        lua_pop(luaState_, 1);
+    }
+}
+
+bool ScriptManager::PushRawGlobal(const std::string& name) {
+    if (luaState_ == nullptr) {
+        return false;
+    }
+    RawName raw{name.data(), name.size()};
+    if (util::ProtectedCall(luaState_, RawGlobalBody, &raw, 0, 1) != 0) {
+        util::ReportOnce("reading global " + name + " failed: " + util::ErrorText(luaState_));
+        lua_pop(luaState_, 1);
+        lua_pushnil(luaState_);
+    }
+    return true;
+}
+
+bool ScriptManager::IsGlobalNil(const std::string& name) {
+    if (!PushRawGlobal(name)) {
+        return true;
+    }
+    const bool nil = lua_isnil(luaState_, -1);
+    lua_pop(luaState_, 1);
+    return nil;
+}
+
+void ScriptManager::SetGlobalString(const std::string& name, const std::string& value) {
+    if (luaState_ == nullptr) {
+        return;
+    }
+    SetName set{name.c_str(), value.data(), value.size()};
+    if (util::ProtectedCall(luaState_, SetStringBody, &set, 0, 0) != 0) {
+        util::ReportOnce("setting global " + name + " failed: " + util::ErrorText(luaState_));
+        lua_pop(luaState_, 1);
+    }
+}
+
+void ScriptManager::RegisterVariable(void* address, VarKind kind, std::size_t capacity) {
+    RegisterScriptVariable(address, kind, capacity);
+}
+
+void ScriptManager::UnregisterVariable(void* address) {
+    UnregisterScriptVariable(address);
+}
+
+const ScriptManager::Variable* ScriptManager::FindVariable(void* address) const {
+    return FindScriptVariable(address);
+}

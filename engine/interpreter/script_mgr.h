@@ -1,0 +1,115 @@
+// The one embedded Lua 5.1 interpreter: runs script files, reads globals back,
+// and registers everything scripts can call.
+#ifndef ZARVOK_ENGINE_INTERPRETER_SCRIPT_MGR_H
+#define ZARVOK_ENGINE_INTERPRETER_SCRIPT_MGR_H
+
+#include <cstddef>
+#include <string>
+
+#include <lua.hpp>
+
+#include "engine/interpreter/script_mgr_lua.h"
+#include "engine/script/script_deadline.h"
+#include "util/singleton.h"
+
+class ScriptManager : public util::IGetInstance<ScriptManager> {
+public:
+    // Kinds of program variable a script may write through the setter functions.
+    using VarKind = ScriptVarKind;
+
+    // Closes the interpreter if Close has not.
+    ~ScriptManager() override;
+
+    // Closes the interpreter, running the finalisers of the script values
+    // still alive. Their code may call any script function, so the game
+    // closes it at the end of its run, while every manager, the world and
+    // every static they use still exist; a program that does not is closed
+    // before the first singleton is destroyed at exit. Afterwards RunFile
+    // fails, the getters report and read as 0 or "", GetState is null.
+    void Close();
+
+    // Loads and runs a script file; logs "ok <path>" or "fail <path>". The
+    // interpreter's error text goes to standard error. Only script text runs
+    // (engine/script_loaders.h). A run longer than the start-up time limit
+    // (engine/script_deadline.h) is stopped with an error naming the file and
+    // line where it was, and fails; what it loaded before stays.
+    void RunFile(const std::string& path);
+
+    // The time limit of RunFile in seconds (kStartupScriptSeconds unless set).
+    void SetRunFileLimit(double seconds) { runFileSeconds_ = seconds; }
+
+    // Reads a global: int, double, float or std::string. A missing global or one
+    // of the wrong kind is reported and reads as 0 (numbers) or "" (string).
+    template <typename T>
+    T GetGlobal(const std::string& name);
+
+    // Whether the global `name` reads as a number (numeric strings included)
+    // or as a string (numbers included), without reporting anything.
+    bool IsGlobalNumber(const std::string& name);
+    bool IsGlobalString(const std::string& name);
+
+    // Whether the global `name` is nil, read raw (no metamethod takes part).
+    // True once the interpreter is closed.
+    bool IsGlobalNil(const std::string& name);
+
+    // Pushes the global `name` read raw and returns true; false, with nothing
+    // pushed, once the interpreter is closed. An error on the way (a script
+    // finaliser) is told and the value reads as nil.
+    bool PushRawGlobal(const std::string& name);
+
+    // Sets the global `name` to the string `value`, raw. An error on the way
+    // is told and the global may stay as it was.
+    void SetGlobalString(const std::string& name, const std::string& value);
+
+    // Defines (or replaces) the global `name` as a native function.
+    void RegisterFunction(const std::string& name, lua_CFunction fn);
+
+    lua_State* GetState() const { return luaState_; }
+
+    // Declares `address` writable by the setter of `kind`. For VarKind::Chars,
+    // `capacity` is the byte array's size including the terminating zero. The
+    // setters refuse every address that is not registered.
+    void RegisterVariable(void* address, VarKind kind, std::size_t capacity = 0);
+    void UnregisterVariable(void* address);
+
+    using Variable = ScriptVariable;
+    // The registration of `address`, or null.
+    const Variable* FindVariable(void* address) const;
+
+    // Script errors raised in the last RunFile, for diagnostics ("" on success).
+    const std::string& LastError() const { return lastError_; }
+
+private:
+    friend class util::IGetInstance<ScriptManager>;
+    ScriptManager();
+
+    // Pushes the global `name` (nil when absent or when reading it errors);
+    // false, with nothing pushed, once the interpreter is closed.
+    bool PushGlobal(const std::string& name);
+
+    lua_State* luaState_ = nullptr;
+    std::string lastError_;
+    double runFileSeconds_ = kStartupScriptSeconds;
+};
+
+// Every call into the interpreter made from C++ here runs inside a protected
+// call (util/lua_base.h); the interpreter's panic handler reports and ends the
+// process as a last line.
+//
+// Opens the standard libraries and registers in `L` everything scripts can
+// call: the manager tables, the "Image" metatable, the setter and the widget
+// functions, with the script loaders that refuse precompiled chunks. What the
+// constructor does for the one interpreter of the program; also used for
+// interpreters of their own (the exit fuzz target).
+void OpenScriptSurface(lua_State* L);
+
+template <>
+int ScriptManager::GetGlobal<int>(const std::string& name);
+template <>
+double ScriptManager::GetGlobal<double>(const std::string& name);
+template <>
+float ScriptManager::GetGlobal<float>(const std::string& name);
+template <>
+std::string ScriptManager::GetGlobal<std::string>(const std::string& name);
+
+#endif  // ZARVOK_ENGINE_INTERPRETER_SCRIPT_MGR_H

@@ -1,0 +1,10 @@
+// The font built into the binary, used wherever no font is named.
+#ifndef ZARVOK_ENGINE_RESOURCES_DEFAULT_FONT_H
+#define ZARVOK_ENGINE_RESOURCES_DEFAULT_FONT_H
+
+#include <SFML/Graphics/Font.hpp>
+
+// The built-in default font, loaded on first use and kept until exit.
+const sf::Font& GetDefaultFont();
+
+#endif  // ZARVOK_ENGINE_RESOURCES_DEFAULT_FONT_H

@@ -1,0 +1,129 @@
+#include "engine/resources/image_mgr.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+#include <SFML/Graphics/Image.hpp>
+
+#include "util/assert.h"
+#include "util/container.h"
+#include "util/file.h"
+#include "util/image_header.h"
+#include "util/report.h"
+
+namespace {
+
+// The pixels stored for an image that could not be loaded: 10 x 10 opaque
+// black. Built before main; textures need an OpenGL context, so the texture
+// is made from these pixels on first use.
+const sf::Image& NullPixels() {
+    static const sf::Image pixels = [] {
+        sf::Image image;
+        image.create(10, 10, sf::Color(0, 0, 0, 255));
+        return image;
+    }();
+    return pixels;
+}
+const sf::Image& kNullPixelsAtStart = NullPixels();
+
+// Uploads `pixels` into `texture` and switches smoothing on, as every managed
+// image starts smooth. Pixels the graphics card cannot hold (larger than its
+// biggest texture) are reported like an unreadable file and give the null image.
+void FillTexture(sf::Texture& texture, const sf::Image& pixels) {
+    if (!texture.loadFromImage(pixels)) {
+        ZV_ASSERT_TEXT("false");
+        texture.loadFromImage(NullPixels());
+    }
+    texture.setSmooth(true);
+}
+
+// Decodes the file at `path` into `pixels`, or says why not. A file whose
+// header declares more than ImageSideLimit() pixels on a side is refused
+// before a pixel is decoded: a small compressed file can declare gigabytes.
+bool DecodeImage(const std::string& path, sf::Image& pixels) {
+    // Only a regular file reaches the image library, which would wait
+    // forever on a pipe.
+    if (util::IsSpecialFile(path)) {
+        util::ReportOnce("image file " + path +
+                         " is not a regular file (a folder, pipe or device); using a black square");
+        return false;
+    }
+    if (!util::IsRegularFile(path)) {
+        util::ReportOnce("image file " + path + " could not be loaded; using a black square");
+        return false;
+    }
+    const std::optional<util::ImageSize> size = util::ReadImageSize(path);
+    const unsigned long limit = ImageSideLimit();
+    if (size && (size->width > limit || size->height > limit)) {
+        util::ReportOnce("image file " + path + " declares " + std::to_string(size->width) + " x " +
+                         std::to_string(size->height) + " pixels, more than the " +
+                         std::to_string(limit) + " x " + std::to_string(limit) +
+                         " an image may have; using a black square");
+        return false;
+    }
+    try {
+        if (pixels.loadFromFile(path)) {
+            return true;
+        }
+    } catch (const std::exception& error) {
+        util::ReportOnce("image file " + path + " could not be decoded (" + error.what() +
+                         "); using a black square");
+        return false;
+    }
+    util::ReportOnce("image file " + path + " could not be loaded; using a black square");
+    return false;
+}
+
+}  // namespace
+
+unsigned int ImageSideLimit() {
+    static const unsigned int limit = std::min(sf::Texture::getMaximumSize(), kMaxImageSide);
+    return limit;
+}
+
+ImageManager::ImageManager() = default;
+
+bool ImageManager::LoadImage(const std::string& path, const std::string& name) {
+    sf::Image pixels;
+    if (!DecodeImage(path, pixels)) {
+        pixels = NullPixels();
+    }
+    // Insert an empty texture and fill the stored one: copying a filled
+    // texture would copy it on the graphics card.
+    if (!util::Insert(images_, std::make_pair(name, sf::Texture()))) {
+        util::ReportOnce("an image named \"" + name + "\" is loaded already; it stays, " + path +
+                         " is not used for it");
+        return false;
+    }
+    FillTexture(images_.find(name)->second, pixels);
+    return true;
+}
+
+sf::Texture& ImageManager::GetImage(const std::string& name) {
+    if (util::HasKey(images_, name)) {
+        return images_.find(name)->second;
+    }
+    // Said once per name, however often and from wherever it is asked for
+    // (a missing bullet image is asked for by every bullet).
+    if (toldMissing_.insert(name).second) {
+        util::ReportOnce("no image named \"" + name + "\" was loaded; using a black square");
+    }
+    static sf::Texture missing;
+    static const bool filled = (FillTexture(missing, NullPixels()), true);
+    static_cast<void>(filled);
+    return missing;
+}
+
+void SetCenterRelative(sf::Sprite& sprite, float xFraction, float yFraction) {
+    const sf::IntRect rect = sprite.getTextureRect();
+    sprite.setOrigin(static_cast<float>(rect.width) * xFraction,
+                     static_cast<float>(rect.height) * yFraction);
+}
+
+void SetImageWithSubRect(sf::Sprite& sprite, const sf::Texture& image, const sf::IntRect& subRect) {
+    sprite.setTexture(image, true);
+    if (subRect.height != 0) {
+        sprite.setTextureRect(subRect);
+    }
+}

@@ -1,0 +1,51 @@
+// Named images, decoded once and kept until exit, and two sprite helpers.
+#ifndef ZARVOK_ENGINE_RESOURCES_IMAGE_MGR_H
+#define ZARVOK_ENGINE_RESOURCES_IMAGE_MGR_H
+
+#include <map>
+#include <set>
+#include <string>
+
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+#include "util/singleton.h"
+
+// Images are GPU textures, smooth from the start. Entries are never removed or
+// replaced, so a reference to one stays valid until exit.
+class ImageManager : public util::IGetInstance<ImageManager> {
+public:
+    // Loads the file at `path` under `name`. A file that cannot be read, or
+    // that declares more than ImageSideLimit() pixels on a side, is reported
+    // and stores the 10 x 10 opaque black null image instead. Returns
+    // true when `name` was new (the first image under a name stays).
+    bool LoadImage(const std::string& path, const std::string& name);
+
+    // The image stored under `name`; an unknown name is reported (once per
+    // name) and yields the one shared 10 x 10 black missing image.
+    sf::Texture& GetImage(const std::string& name);
+
+private:
+    friend class util::IGetInstance<ImageManager>;
+    ImageManager();
+
+    std::map<std::string, sf::Texture> images_;
+    // Unknown names already told.
+    std::set<std::string> toldMissing_;
+};
+
+// The longest side an image file may declare: images beyond it are refused
+// before decoding. 8192, or less where the graphics card's textures are
+// smaller.
+constexpr unsigned int kMaxImageSide = 8192;
+unsigned int ImageSideLimit();
+
+// Sets the sprite's origin to the given fractions of its texture rectangle.
+void SetCenterRelative(sf::Sprite& sprite, float xFraction, float yFraction);
+
+// Gives the sprite `image` and shows `subRect`, or the whole image when the
+// rectangle's height is 0.
+void SetImageWithSubRect(sf::Sprite& sprite, const sf::Texture& image, const sf::IntRect& subRect);
+
+#endif  // ZARVOK_ENGINE_RESOURCES_IMAGE_MGR_H

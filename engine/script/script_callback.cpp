@@ -1,0 +1,226 @@
+#include "engine/script/script_callback.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <typeinfo>
+#include <utility>
+
+#include "engine/script/script_deadline.h"
+#include "util/lua_base.h"
+#include "util/report.h"
+
+namespace {
+
+// Registry field of the interpreter's marker: a full user data whose
+// finalizer runs inside lua_close.
+const char kLifeKey[] = "zarvok.script_life";
+
+struct LifeBlock {
+    bool ready;
+    std::shared_ptr<ScriptLife> life;
+};
+
+// Finalizer of the marker: the interpreter is closing.
+int CloseLife(lua_State* L) {
+    auto* block = static_cast<LifeBlock*>(lua_touserdata(L, 1));
+    if (block != nullptr && block->ready) {
+        block->life->open = false;
+        block->life.~shared_ptr<ScriptLife>();
+        block->ready = false;
+    }
+    return 0;
+}
+
+// The marker of `L`'s interpreter, or null when it has none.
+std::shared_ptr<ScriptLife> FindLife(lua_State* L) {
+    lua_getfield(L, LUA_REGISTRYINDEX, kLifeKey);
+    auto* block = static_cast<LifeBlock*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    if (block == nullptr || !block->ready) {
+        return nullptr;
+    }
+    return block->life;
+}
+
+// True when `L` is the main thread of its interpreter.
+bool IsMainThread(lua_State* L) {
+    const bool main = lua_pushthread(L) == 1;
+    lua_pop(L, 1);
+    return main;
+}
+
+// Message handler of the protected call: puts the file and line of the
+// innermost script code in front of the message unless the message already
+// starts with a position (as the interpreter's own errors and error() with a
+// string do). Uses no C++ object with a destructor: pushing may longjmp.
+int AddPosition(lua_State* L) {
+    const char* message = lua_tostring(L, 1);
+    if (message == nullptr) {
+        message = lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
+    }
+    lua_Debug frame;
+    for (int level = 0; lua_getstack(L, level, &frame) != 0; ++level) {
+        lua_getinfo(L, "Sl", &frame);
+        if (frame.currentline > 0) {
+            char where[LUA_IDSIZE + 24];
+            std::snprintf(where, sizeof where, "%s:%d:", frame.short_src, frame.currentline);
+            if (std::strncmp(message, where, std::strlen(where)) != 0) {
+                lua_pushfstring(L, "%s %s", where, message);
+                return 1;
+            }
+            break;
+        }
+    }
+    lua_pushstring(L, message);
+    return 1;
+}
+
+// Splits "file:line: text" into the position with its colon and the text;
+// a message without a position gives an empty position.
+std::pair<std::string, std::string> SplitPosition(const std::string& message) {
+    for (std::size_t colon = message.find(':'); colon != std::string::npos;
+         colon = message.find(':', colon + 1)) {
+        std::size_t end = colon + 1;
+        while (end < message.size() && std::isdigit(static_cast<unsigned char>(message[end]))) {
+            ++end;
+        }
+        if (end > colon + 1 && end < message.size() && message[end] == ':') {
+            std::size_t text = end + 1;
+            if (text < message.size() && message[text] == ' ') {
+                ++text;
+            }
+            return {message.substr(0, end + 1), message.substr(text)};
+        }
+    }
+    return {std::string(), message};
+}
+
+struct HandlerCall {
+    int ref;
+    const HandlerArg* args;
+    int count;
+    int status;  // of the handler's own call
+};
+
+void PushArg(lua_State* L, const HandlerArg& arg) {
+    switch (arg.kind) {
+        case HandlerArg::Kind::Number:
+            lua_pushnumber(L, arg.number);
+            break;
+        case HandlerArg::Kind::Text:
+            lua_pushstring(L, arg.text);
+            break;
+        case HandlerArg::Kind::Pointer:
+            lua_pushlightuserdata(L, arg.pointer);
+            break;
+    }
+}
+
+// Calls the handler with its arguments, under AddPosition; returns nothing,
+// or the handler's error message with its status in `data`. Runs protected:
+// pushing the message handler and the arguments allocates.
+int HandlerBody(lua_State* L, void* data) {
+    HandlerCall* call = static_cast<HandlerCall*>(data);
+    lua_pushcfunction(L, AddPosition);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, call->ref);
+    for (int i = 0; i < call->count; ++i) {
+        PushArg(L, call->args[i]);
+    }
+    call->status = lua_pcall(L, call->count, 0, 1);
+    return call->status == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+void RegisterScriptLife(lua_State* L) {
+    if (FindLife(L) != nullptr) {
+        return;
+    }
+    // Every call that may raise an error comes before the shared pointer
+    // exists, so an error cannot skip its destructor.
+    auto* block = static_cast<LifeBlock*>(lua_newuserdata(L, sizeof(LifeBlock)));
+    block->ready = false;
+    lua_newtable(L);
+    lua_pushcfunction(L, CloseLife);
+    lua_setfield(L, -2, "__gc");
+    lua_setmetatable(L, -2);
+    lua_setfield(L, LUA_REGISTRYINDEX, kLifeKey);
+    new (&block->life) std::shared_ptr<ScriptLife>(std::make_shared<ScriptLife>());
+    block->life->main = L;
+    block->life->open = true;
+    block->ready = true;
+}
+
+ScriptCallback* ScriptCallback::Make(lua_State* L, int index, const char* what) {
+    if (!lua_isfunction(L, index)) {
+        return nullptr;
+    }
+    lua_pushvalue(L, index);
+    const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    std::shared_ptr<ScriptLife> life = FindLife(L);
+    if (life == nullptr && IsMainThread(L)) {
+        RegisterScriptLife(L);
+        life = FindLife(L);
+    }
+    if (life == nullptr) {
+        luaL_unref(L, LUA_REGISTRYINDEX, ref);
+        return nullptr;
+    }
+    // Owned by the delegate list it is added to.
+    return new ScriptCallback(std::move(life), ref, what);
+}
+
+ScriptCallback::ScriptCallback(std::shared_ptr<ScriptLife> life, int ref, const char* what)
+    : life_(std::move(life)), ref_(ref), what_(what) {}
+
+ScriptCallback::~ScriptCallback() {
+    if (life_->open) {
+        luaL_unref(life_->main, LUA_REGISTRYINDEX, ref_);
+    }
+}
+
+void ScriptCallback::Call(UIWidget* widget) {
+    const HandlerArg arg = HandlerArg::Of(static_cast<void*>(widget));
+    CallWith(&arg, 1);
+}
+
+void ScriptCallback::CallWith(const HandlerArg* args, int count) {
+    if (!life_->open) {
+        return;
+    }
+    lua_State* L = life_->main;
+    const int top = lua_gettop(L);
+    if (!lua_checkstack(L, 4 + count)) {
+        return;
+    }
+    HandlerCall call{ref_, args, count, 0};
+    int status = 0;
+    {
+        const ScriptDeadline deadline(L, kHandlerSeconds);
+        status = util::ProtectedCall(L, HandlerBody, &call, 0, LUA_MULTRET);
+    }
+    if (status == 0 && call.status == 0) {
+        lua_settop(L, top);
+        return;
+    }
+    // The handler's error, or one raised around it (a script finaliser run
+    // by an allocation on the way).
+    const std::string message = util::ErrorText(L);
+    lua_settop(L, top);
+    const auto [where, rest] = SplitPosition(message);
+    util::ReportOnce((where.empty() ? "" : where + " ") + what_ + " handler failed: " + rest);
+}
+
+bool ScriptCallback::MatchesType(const std::type_info& type) const {
+    return type == typeid(ScriptCallback);
+}
+
+bool ScriptCallback::Equals(const util::IDelegate1<UIWidget*>* other) const {
+    if (other == nullptr || !other->MatchesType(typeid(ScriptCallback))) {
+        return false;
+    }
+    const auto* callback = static_cast<const ScriptCallback*>(other);
+    return callback->life_ == life_ && callback->ref_ == ref_;
+}

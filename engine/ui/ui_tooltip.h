@@ -1,0 +1,36 @@
+// The one tooltip shared by every widget: a text on a tinted box that appears
+// 0.8 seconds after it was shown and fades in over 0.15 seconds.
+#ifndef ZARVOK_ENGINE_UI_UI_TOOLTIP_H
+#define ZARVOK_ENGINE_UI_UI_TOOLTIP_H
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+// Replaces the shared text with a copy of `text`, places its box at (x, y)
+// and restarts the delay. An empty text hides the tooltip.
+void ShowTooltip(const sf::Text& text, float x, float y);
+
+// ShowTooltip with an empty text at (0, 0).
+void HideTooltip();
+
+// Draws the tooltip once its delay has passed, with the fade-in alpha.
+void DrawTooltip(sf::RenderTarget& target);
+
+// True when the text's bounding rectangle has zero width (no font, no
+// characters, or only characters without ink).
+bool IsEmptyText(const sf::Text& text);
+
+// Read access to the shared state, for callers that lay out around it.
+const sf::Text& GetTooltipText();
+const sf::RectangleShape& GetTooltipBackground();
+bool IsTooltipHidden();
+
+// The clock the delay is measured with, in milliseconds. By default a
+// monotonic wall clock; a replacement (null restores the default) returns the
+// previous function, so tests can step time without sleeping.
+using TooltipClock = long long (*)();
+TooltipClock SetTooltipClock(TooltipClock clock);
+
+#endif  // ZARVOK_ENGINE_UI_UI_TOOLTIP_H

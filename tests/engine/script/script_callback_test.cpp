@@ -1,0 +1,190 @@
+#include "engine/script/script_callback.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/script_widget_test_support.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_lua.h"
+#include "engine/ui_test_support.h"
+#include "util/report.h"
+
+using namespace uitest;
+using scripttest::RunLua;
+
+namespace {
+
+// Clicks a 100 x 100 widget at (0, 0) as the frames of the game would.
+void ClickAtOrigin(UIWidget& widget) {
+    MoveMouse(5, 5);
+    Frame(widget);
+    PressLeft();
+    Frame(widget);
+    ReleaseLeft();
+    Frame(widget);
+    MoveMouse(-10000, -10000);
+    Frame(widget);
+}
+
+// The handler stays referenced while its widget lives (a weak table still
+// sees it after a full collection) and is released with the widget.
+TEST(ScriptCallbackTest, HandlerIsReferencedWhileTheWidgetLives) {
+    ResetInput();
+    ASSERT_EQ(RunLua(R"(
+        seen = setmetatable({}, {__mode = "k"})
+        kept_calls = 0
+        local handler = function() kept_calls = kept_calls + 1 end
+        seen[handler] = true
+        widget = Button{onClick = handler}
+        handler = nil
+        collectgarbage("collect")
+        held = next(seen) ~= nil)"),
+              "");
+    EXPECT_TRUE(scripttest::Bool("held"));
+    UIWidget* widget = scripttest::Widget("widget");
+    ASSERT_NE(widget, nullptr);
+    ClickAtOrigin(*widget);
+    EXPECT_EQ(scripttest::Number("kept_calls"), 1);
+    delete widget;
+    ASSERT_EQ(RunLua(R"(
+        widget = nil
+        collectgarbage("collect")
+        held = next(seen) ~= nil)"),
+              "");
+    EXPECT_FALSE(scripttest::Bool("held"));
+    ResetInput();
+}
+
+// A widget made on an interpreter of its own, with its click handler, whose
+// interpreter closes before the widget goes, and the other way round: no
+// call reaches a closed interpreter and each release happens once (the
+// sanitizer build checks the memory).
+TEST(ScriptCallbackTest, WidgetsAndTheirInterpreterMayGoInEitherOrder) {
+    scripttest::State();  // the widget functions' registry follows deletions from here on
+    ResetInput();
+    for (const bool interpreterFirst : {true, false}) {
+        SCOPED_TRACE(interpreterFirst ? "interpreter closed first" : "widget deleted first");
+        lua_State* L = luaL_newstate();
+        luaL_openlibs(L);
+        lua_register(L, "Button", kWidgetFunctions[0].func);
+        ASSERT_EQ(luaL_dostring(L,
+                                "calls = 0\n"
+                                "button = Button{onClick = function() calls = calls + 1 end}"),
+                  0);
+        lua_getglobal(L, "button");
+        UIWidget* button = ToScriptWidget(L, -1);
+        lua_pop(L, 1);
+        ASSERT_NE(button, nullptr);
+        ClickAtOrigin(*button);
+        lua_getglobal(L, "calls");
+        EXPECT_EQ(lua_tonumber(L, -1), 1);
+        lua_pop(L, 1);
+        if (interpreterFirst) {
+            lua_close(L);
+            ClickAtOrigin(*button);  // nothing to call any more
+            delete button;
+        } else {
+            delete button;
+            lua_close(L);
+        }
+    }
+    ResetInput();
+}
+
+// A click handler caught in an endless loop is stopped after the handler time
+// limit with its file and line told, and the next click runs it again.
+TEST(ScriptCallbackTest, AnEndlessHandlerIsStoppedAndTheNextClickWorks) {
+    ResetInput();
+    std::vector<std::string> told;
+    util::ReportSink previous =
+        util::SetReportSink([&told](const std::string& m) { told.push_back(m); });
+    ASSERT_EQ(RunLua("clicks = 0\n"
+                     "endless = Button{onClick = function()\n"
+                     "  clicks = clicks + 1\n"
+                     "  if clicks == 1 then\n"
+                     "    while true do end\n"
+                     "  end\n"
+                     "end}\n",
+                     "=endless_click.lua"),
+              "");
+    UIWidget* widget = scripttest::Widget("endless");
+    ASSERT_NE(widget, nullptr);
+    testing::internal::CaptureStderr();
+    ClickAtOrigin(*widget);
+    ClickAtOrigin(*widget);
+    testing::internal::GetCapturedStderr();
+    util::SetReportSink(std::move(previous));
+    EXPECT_EQ(scripttest::Number("clicks"), 2);
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "endless_click.lua:5: onClick handler failed: stopped: ran longer than "
+                        "the time limit of 0.25 s"}));
+    EXPECT_EQ(lua_gethook(scripttest::State()), nullptr);
+    delete widget;
+    ASSERT_EQ(RunLua("endless = nil"), "");
+    ResetInput();
+}
+
+// Every handler the game calls with arguments (the events) has the same limit.
+TEST(ScriptCallbackTest, AnEndlessEventHandlerIsStopped) {
+    lua_State* L = scripttest::State();
+    std::vector<std::string> told;
+    util::ReportSink previous =
+        util::SetReportSink([&told](const std::string& m) { told.push_back(m); });
+    ASSERT_EQ(RunLua("frames = 0\n"
+                     "function endlessFrame(dt)\n"
+                     "  frames = frames + dt\n"
+                     "  while true do end\n"
+                     "end\n",
+                     "=endless_event.lua"),
+              "");
+    lua_getglobal(L, "endlessFrame");
+    ScriptCallback* callback = ScriptCallback::Make(L, -1, "frame");
+    lua_pop(L, 1);
+    ASSERT_NE(callback, nullptr);
+    const HandlerArg dt = HandlerArg::Of(0.5);
+    testing::internal::CaptureStderr();
+    callback->CallWith(&dt, 1);
+    callback->CallWith(&dt, 1);
+    testing::internal::GetCapturedStderr();
+    util::SetReportSink(std::move(previous));
+    delete callback;
+    EXPECT_EQ(scripttest::Number("frames"), 1.0);
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "endless_event.lua:4: frame handler failed: stopped: ran longer than "
+                        "the time limit of 0.25 s"}));
+    EXPECT_EQ(lua_gethook(L), nullptr);
+    ASSERT_EQ(RunLua("endlessFrame = nil"), "");
+}
+
+// A callback is made only for a function, and only where the interpreter
+// can be told apart: on a coroutine of an interpreter without a marker none
+// is made.
+TEST(ScriptCallbackTest, MadeOnlyForFunctionsOnAKnownInterpreter) {
+    lua_State* L = luaL_newstate();
+    lua_pushnumber(L, 1);
+    EXPECT_EQ(ScriptCallback::Make(L, -1, "onClick"), nullptr);
+    lua_pop(L, 1);
+    lua_State* thread = lua_newthread(L);
+    luaL_loadstring(thread, "return 1");
+    EXPECT_EQ(ScriptCallback::Make(thread, -1, "onClick"), nullptr);
+    lua_settop(thread, 0);
+    lua_pop(L, 1);
+    // On the main thread the marker is made on demand; coroutines then find it.
+    luaL_loadstring(L, "return 1");
+    ScriptCallback* onMain = ScriptCallback::Make(L, -1, "onClick");
+    ASSERT_NE(onMain, nullptr);
+    thread = lua_newthread(L);
+    luaL_loadstring(thread, "return 2");
+    ScriptCallback* onThread = ScriptCallback::Make(thread, -1, "onClick");
+    ASSERT_NE(onThread, nullptr);
+    EXPECT_FALSE(onMain->Equals(onThread));
+    EXPECT_TRUE(onMain->Equals(onMain));
+    delete onThread;
+    lua_close(L);
+    delete onMain;
+}
+
+}  // namespace
