@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <SFML/Audio/OutputSoundFile.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Image.hpp>
@@ -24,10 +25,12 @@
 #include "engine/input/input_mgr.h"
 #include "engine/resources/image_mgr.h"
 #include "engine/resources/soundbuf_mgr.h"
+#include "game/config.h"
 #include "game/player.h"
 #include "game/screen.h"
 #include "support/temp_dir.h"
 #include "util/logger.h"
+#include "util/random.h"
 
 // Names for failure messages of the test framework.
 inline void PrintTo(Screen screen, std::ostream* out) {
@@ -217,6 +220,30 @@ inline std::vector<std::string> LastSounds(std::size_t n) {
     }
     return names;
 }
+
+// The common fixture of the tests that drive a round or the world: the test
+// images and sounds loaded, the configuration at its defaults with the test
+// folder as the resource folder, no key held or pending, and the random
+// source seeded with `seed`, so each test starts from the same place; the
+// configuration and input are reset again afterwards.
+class GameTest : public testing::Test {
+protected:
+    explicit GameTest(unsigned int seed = 20240607u) : seed_(seed) {}
+    void SetUp() override {
+        LoadTestResources();
+        ResetGameConfig();
+        kResDir = ResourceDir().Path().string() + "/";
+        InputManager::GetInstance().ResetAll();
+        util::SeedRandom(seed_);
+    }
+    void TearDown() override {
+        ResetGameConfig();
+        InputManager::GetInstance().ResetAll();
+    }
+
+private:
+    unsigned int seed_;
+};
 
 }  // namespace game_test
 

@@ -19,19 +19,9 @@ using game_test::Frame;
 using game_test::HeldKeys;
 using game_test::Tap;
 
-class PauseTest : public testing::Test {
+class PauseTest : public game_test::GameTest {
 protected:
-    void SetUp() override {
-        game_test::LoadTestResources();
-        ResetGameConfig();
-        kResDir = game_test::ResourceDir().Path().string() + "/";
-        InputManager::GetInstance().ResetAll();
-        util::SeedRandom(7u);
-    }
-    void TearDown() override {
-        ResetGameConfig();
-        InputManager::GetInstance().ResetAll();
-    }
+    PauseTest() : GameTest(7u) {}
 
     static void Start(World& world) {
         Frame(world, 0.01f, Tap(sf::Keyboard::Space));

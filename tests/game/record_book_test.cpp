@@ -17,21 +17,17 @@ namespace {
 using game_test::Frame;
 using game_test::Tap;
 
-class RecordBookTest : public testing::Test {
+class RecordBookTest : public game_test::GameTest {
 protected:
+    RecordBookTest() : GameTest(5u) {}
     void SetUp() override {
-        game_test::LoadTestResources();
-        ResetGameConfig();
-        kResDir = game_test::ResourceDir().Path().string() + "/";
+        GameTest::SetUp();
         kBaseBulletNumber = -100;  // no bullets but those the test puts in
-        InputManager::GetInstance().ResetAll();
-        util::SeedRandom(5u);
         ASSERT_TRUE(GameSaveStore().Open(dir_.File("records.save")));
     }
     void TearDown() override {
         GameSaveStore().Open("", "no store in tests");
-        ResetGameConfig();
-        InputManager::GetInstance().ResetAll();
+        GameTest::TearDown();
     }
 
     // Plays a round (from the title or the fail screen) that ends after

@@ -20,20 +20,8 @@ using game_test::RayMeetsSquare;
 constexpr int kNoBullets = -100;  // every wave has n <= 0
 
 // A round driven frame by frame as the world drives it once started.
-class RoundTest : public testing::Test {
+class RoundTest : public game_test::GameTest {
 protected:
-    void SetUp() override {
-        game_test::LoadTestResources();
-        ResetGameConfig();
-        kResDir = game_test::ResourceDir().Path().string() + "/";
-        InputManager::GetInstance().ResetAll();
-        util::SeedRandom(20240607u);
-    }
-    void TearDown() override {
-        ResetGameConfig();
-        InputManager::GetInstance().ResetAll();
-    }
-
     game_test::LogCapture log_;
     HeldKeys noKeys_;
 };

@@ -41,16 +41,13 @@ std::string Notes() {
     return Text("notes_text");
 }
 
-class WorldEventsTest : public testing::Test {
+class WorldEventsTest : public game_test::GameTest {
 protected:
+    WorldEventsTest() : GameTest(99u) {}
     void SetUp() override {
-        game_test::LoadTestResources();
-        ResetGameConfig();
+        GameTest::SetUp();
         ClearGameEvents();
         DeclareScreens();
-        kResDir = game_test::ResourceDir().Path().string() + "/";
-        InputManager::GetInstance().ResetAll();
-        util::SeedRandom(99u);
         ASSERT_EQ(
             RunLua("notes = {}\n"
                    "function note(...)\n"
@@ -62,8 +59,7 @@ protected:
     }
     void TearDown() override {
         ClearGameEvents();
-        ResetGameConfig();
-        InputManager::GetInstance().ResetAll();
+        GameTest::TearDown();
     }
 
     static void HitThePlayer(World& world, float dt) {

@@ -24,22 +24,18 @@ using game_test::Tap;
 
 // Renders the world into a window-sized texture and compares regions of it
 // with texts drawn where the screens put them.
-class WorldScreensTest : public testing::Test {
+class WorldScreensTest : public game_test::GameTest {
 protected:
+    WorldScreensTest() : GameTest(7u) {}
     void SetUp() override {
-        game_test::LoadTestResources();
-        ResetGameConfig();
-        kResDir = game_test::ResourceDir().Path().string() + "/";
+        GameTest::SetUp();
         // Bullets that never move stay on their start circle, outside the
         // window, so nothing but the screens draws where the texts go.
         kBulletSpeed = 0.0f;
         kBaseBulletNumber = 5;
-        InputManager::GetInstance().ResetAll();
-        util::SeedRandom(7u);
         ASSERT_TRUE(target_.create(760, 520));
         ASSERT_TRUE(reference_.create(760, 520));
     }
-    void TearDown() override { ResetGameConfig(); }
 
     sf::Image Render(World& world) {
         target_.clear(sf::Color::Black);

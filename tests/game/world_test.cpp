@@ -26,20 +26,8 @@ using game_test::Tap;
 
 constexpr int kNoBullets = -100;  // every wave has n <= 0
 
-class WorldTest : public testing::Test {
+class WorldTest : public game_test::GameTest {
 protected:
-    void SetUp() override {
-        game_test::LoadTestResources();
-        ResetGameConfig();
-        kResDir = game_test::ResourceDir().Path().string() + "/";
-        InputManager::GetInstance().ResetAll();
-        util::SeedRandom(20240607u);
-    }
-    void TearDown() override {
-        ResetGameConfig();
-        InputManager::GetInstance().ResetAll();
-    }
-
     // Leaves the title screen with a released Space.
     static void Start(World& world) {
         Frame(world, 0.01f, Tap(sf::Keyboard::Space));
