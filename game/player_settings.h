@@ -1,6 +1,6 @@
 // The player's sound and window choices, kept between runs in the saved-data
-// store of the resource folder (engine/save_store.h), under reserved keys
-// (engine/records.h) that scripts may read with Game.Load but not write:
+// store of the resource folder (engine/game_api/save_store.h), under reserved keys
+// (game/records.h) that scripts may read with Game.Load but not write:
 //   "zarvok.musicVolume"  the music volume, 0 when the music is switched off
 //   "zarvok.musicLevel"   the last music volume above 0, for switching it on
 //   "zarvok.soundVolume"  the sound effects' volume

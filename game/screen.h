@@ -13,7 +13,7 @@ constexpr int kScreenCount = 3;
 const char* ScreenName(Screen screen);
 
 // Makes the three screens known to the engine's screen roots
-// (engine/screen_roots), in the order title, play, fail, so scripts can
+// (engine/ui/screen_roots), in the order title, play, fail, so scripts can
 // attach interfaces to them by name. The loaders of the start-up scripts call
 // it (game/config.h); a second call changes nothing.
 void DeclareScreens();

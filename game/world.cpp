@@ -45,7 +45,7 @@ World::~World() {
     // The interfaces scripts attached go with the world. In the game the
     // interpreter is closed by then (main closes it first, so that script
     // finalisers run while everything is alive): the click handlers left in
-    // these trees know it and touch nothing of it (engine/script_callback).
+    // these trees know it and touch nothing of it (engine/script/script_callback).
     ScreenRoots::GetInstance().Clear();
 }
 

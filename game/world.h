@@ -22,11 +22,11 @@
 // released, then a round in play until a bullet hits the player, then the fail
 // screen over the round running on, until Space or Return is released again
 // and a new round starts. Over each screen it draws, last, the interface
-// scripts attached to it (engine/screen_roots), and updates that interface
+// scripts attached to it (engine/ui/screen_roots), and updates that interface
 // first in every frame. Scripts hear of the frame, the keys, the rounds and
-// the screens through the game's events (engine/game_events), read the round
+// the screens through the game's events (engine/game_api/game_events), read the round
 // and ask for a start through the round control the world installs
-// (engine/game_control).
+// (engine/game_api/game_control).
 //
 // A round in play can be paused (game/pause.h): the round then stands still
 // until it is resumed. The records (game/record_book.h) are brought up to
@@ -63,7 +63,7 @@ public:
     const Round& GetRound() const { return round_; }
     // For tests and benchmarks, which put bullets into the round.
     Round& GetRound() { return round_; }
-    // The background music (engine/music_player), started by the world and
+    // The background music (engine/audio/music_player), started by the world and
     // stopped when it goes.
     const sf::Music& GetMusic() const;
     const UIButton& GetDonateButton() const { return failScreen_.GetDonateButton(); }

@@ -16,7 +16,7 @@
 //     hands out its results through plain structs;
 //   - the current-call scope of util/report.h is saved and restored around
 //     every protected call (ProtectedCall does);
-//   - the interpreter's panic handler (engine/script_mgr) reports and ends the
+//   - the interpreter's panic handler (engine/interpreter/script_mgr) reports and ends the
 //     process as a last line; none of the above should ever reach it.
 #ifndef ZARVOK_UTIL_LUA_BASE_H
 #define ZARVOK_UTIL_LUA_BASE_H

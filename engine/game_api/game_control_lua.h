@@ -1,5 +1,5 @@
 // Script functions of the table "Game" over the game's rounds
-// (engine/game_control): registered with the rest of kGameLib.
+// (engine/game_api/game_control): registered with the rest of kGameLib.
 #ifndef ZARVOK_ENGINE_GAME_API_GAME_CONTROL_LUA_H
 #define ZARVOK_ENGINE_GAME_API_GAME_CONTROL_LUA_H
 

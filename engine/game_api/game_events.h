@@ -3,7 +3,7 @@
 //
 // Each event keeps its handlers in the order they were added; firing an event
 // calls each with the event's arguments, through the same call as a click
-// handler (engine/script_callback): an error is reported once per place with
+// handler (engine/script/script_callback): an error is reported once per place with
 // its file:line and the game goes on. A handler added while the event is
 // being fired runs from the next firing; one removed before its turn does not
 // run.
@@ -14,7 +14,7 @@
 
 enum class GameEvent {
     Frame,            // (dt) once a frame, on every screen
-    KeyPressed,       // (key name, engine/key_names)
+    KeyPressed,       // (key name, engine/input/key_names)
     KeyReleased,      // (key name)
     Screen,           // (screen name) after the screen changed
     RoundStart,       // ()

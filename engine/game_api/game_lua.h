@@ -20,9 +20,9 @@
 //   Game.Save(key, value)       -> true when kept (string key; string, number
 //                                  or boolean value), false with a message
 //   Game.Load(key)              -> the value saved under key, or nil
-//   Game.On(event, handler), Game.Off(event, handler)   engine/game_events
+//   Game.On(event, handler), Game.Off(event, handler)   engine/game_api/game_events
 //   Game.GetRound(), Game.StartRound(), Game.SetConfig(key, value),
-//   Game.ShowCounters(flag)                              engine/game_control_lua
+//   Game.ShowCounters(flag)                              engine/game_api/game_control_lua
 extern const luaL_Reg kGameLib[];
 
 #endif  // ZARVOK_ENGINE_GAME_API_GAME_LUA_H

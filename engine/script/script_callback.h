@@ -1,5 +1,5 @@
 // Script functions that native events call: a widget's "onClick", and the
-// handlers of the game's events (engine/game_events).
+// handlers of the game's events (engine/game_api/game_events).
 //
 // A ScriptCallback holds a reference to a script function in the
 // interpreter's registry for as long as the callback lives, and releases it

@@ -3,7 +3,7 @@
 // Each function takes the table at the top of the stack, makes the widget it
 // describes, adopts the widgets found among the table's values as children,
 // and returns the new widget to the script as a light user data. A function
-// under "onClick" becomes the widget's click handler (engine/script_callback). Ownership:
+// under "onClick" becomes the widget's click handler (engine/script/script_callback). Ownership:
 // a widget belongs to the widget that adopts it. A widget that a script never
 // puts into another widget's table (or hands to game code that takes it over)
 // is owned by nobody and stays allocated until exit.
@@ -11,7 +11,7 @@
 // Only widgets these functions made, and that still exist, are adopted; any
 // other light user data (fonts, sound buffers, stale pointers) is reported and
 // skipped without being touched. The handles themselves are kept by
-// engine/ui_script_handles, the checking of the table keys is done by
+// engine/ui/ui_script_handles, the checking of the table keys is done by
 // engine/ui_widget_keys.
 #ifndef ZARVOK_ENGINE_UI_UI_LUA_H
 #define ZARVOK_ENGINE_UI_UI_LUA_H
