@@ -515,6 +515,22 @@ private:
     std::string old_;
 };
 
+// A NaN in cfg.lua is told as "not a number", never as the C library's
+// "-nan".
+TEST_F(GameConfigTest, NotANumberIsToldInWords) {
+    const std::string err = Load(
+        "kWidth = 800; kHeight = 600; kTitle = 'T'; kResDir = 'x/'\n"
+        "kPlayerSpeed = 0/0; kBulletSpeed = -(0/0); kBaseBulletNumber = 0/0\n");
+    for (const char* key : {"kPlayerSpeed", "kBulletSpeed", "kBaseBulletNumber"}) {
+        EXPECT_NE(err.find(std::string("configuration key ") + key + " is not a number; using"),
+                  std::string::npos)
+            << key << " in: " << err;
+    }
+    EXPECT_EQ(err.find("nan"), std::string::npos) << err;
+    EXPECT_FLOAT_EQ(kPlayerSpeed, 180.0f);
+    EXPECT_EQ(kBaseBulletNumber, 0);
+}
+
 // kLanguage chooses the language; without it the locale does, and with no
 // locale the game keeps its first language, Chinese. A wrong value is named
 // and leaves the choice to the locale. Scripts read the language in use.
