@@ -152,6 +152,10 @@ const WidgetKey kWidgetKeys[] = {
     {"closeBtn", 'w'},
     {"alpha", 'n'},
     {"onClick", 'f'},
+    {"text", 'N'},
+    {"font", 'N'},
+    {"size", 'n'},
+    {"fillColor", 'c'},
 };
 constexpr std::size_t kWidgetKeyCount = sizeof(kWidgetKeys) / sizeof(kWidgetKeys[0]);
 
@@ -201,6 +205,7 @@ const Callee kCallees[] = {
     {"Game", "Quit", ""},
     {"Game", "SetMusicVolume", "S"},
     {"Game", "GetMusicVolume", ""},
+    {"UI", "SetCaption", "XTNS"},
 };
 constexpr std::size_t kCalleeCount = sizeof(kCallees) / sizeof(kCallees[0]);
 // The widget functions: kCallees[kFirstWidgetCallee] up to, not including,

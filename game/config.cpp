@@ -7,15 +7,18 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include <lua.hpp>
 
 #include "engine/game_api/game_control.h"
 #include "engine/interpreter/script_mgr.h"
 #include "game/config_keys.h"
+#include "game/language.h"
 #include "game/screen.h"
 #include "util/logger.h"
 #include "util/lua_base.h"
+#include "util/nearest_name.h"
 #include "util/report.h"
 
 namespace {
@@ -31,6 +34,8 @@ constexpr bool kDefaultVerticalSync = false;
 constexpr int kDefaultFrameLimit = 0;
 const char* const kDefaultDonateUrl = "https://zarvok.example.org/donate";
 constexpr bool kDefaultFullscreen = false;
+// The game's first language; the locale or kLanguage may choose English.
+const char* const kDefaultLanguage = "zh";
 constexpr int kMaxFrameLimit = 10000;
 
 // Bounds that keep a configured value from breaking the window or the
@@ -45,6 +50,9 @@ constexpr double kHugeNumber = 1e30;
 constexpr std::size_t kMaxTitleBytes = 256;
 
 std::string NumberText(double value) {
+    if (std::isnan(value)) {
+        return "not a number";
+    }
     char text[32];
     std::snprintf(text, sizeof text, "%.14g", value);
     return text;
@@ -63,6 +71,9 @@ void Complain(const char* key, const std::string& problem, const std::string& fa
 // taken; with `positive`, 0 and below are refused too (a speed of 0 or less
 // leaves the game unplayable). Checked as given, before any narrowing.
 std::string FloatProblem(double read, double low, double high, bool positive) {
+    if (std::isnan(read)) {
+        return "is not a number";
+    }
     if (!std::isfinite(read) || read < low || read > high) {
         return "is " + NumberText(read) + ", outside the range " + RangeText(low, high);
     }
@@ -75,6 +86,9 @@ std::string FloatProblem(double read, double low, double high, bool positive) {
 // Why a number is refused for a whole-number key within [low, high], or ""
 // when it is taken.
 std::string IntProblem(double exact, int low, int high) {
+    if (std::isnan(exact)) {
+        return "is not a number";
+    }
     if (std::isfinite(exact) && exact != std::floor(exact)) {
         return "is " + NumberText(exact) + ", not a whole number";
     }
@@ -236,6 +250,34 @@ void ReadOptionalUrl(const char* key, std::string& value) {
     value = read;
 }
 
+// The optional language: "zh" or "en"; nil (or a refused value) leaves the
+// choice to the player's locale.
+void ReadOptionalLanguage(const char* key, std::string& value) {
+    const std::string fromLocale = ChooseLanguage("", LanguageOfEnvironment());
+    if (IsGlobalNil(key)) {
+        value = fromLocale;
+        return;
+    }
+    ScriptManager& scripts = ScriptManager::GetInstance();
+    lua_State* L = scripts.GetState();
+    if (!scripts.PushRawGlobal(key)) {
+        value = fromLocale;
+        return;
+    }
+    const int type = lua_type(L, -1);
+    const std::string shown = type == LUA_TNUMBER   ? NumberText(lua_tonumber(L, -1))
+                              : type == LUA_TSTRING ? std::string("\"") + lua_tostring(L, -1) + "\""
+                                                    : std::string(luaL_typename(L, -1));
+    lua_pop(L, 1);
+    const std::string read = type == LUA_TSTRING ? scripts.GetGlobal<std::string>(key) : "";
+    if (read == "zh" || read == "en") {
+        value = read;
+        return;
+    }
+    value = fromLocale;
+    Complain(key, "is " + shown + ", not \"zh\" or \"en\"", "of the locale, \"" + value + "\"");
+}
+
 void ReadOptionalInt(const char* key, int& value, int low, int high) {
     if (!IsGlobalNil(key)) {
         ReadInt(key, value, low, high);
@@ -299,6 +341,7 @@ int PublishBody(lua_State* L, void*) {
     lua_pushboolean(L, kFullscreen ? 1 : 0);
     lua_rawset(L, LUA_GLOBALSINDEX);
     SetGlobalString(L, "kDonateUrl", kDonateUrl);
+    SetGlobalString(L, "kLanguage", kLanguage);
     return 0;
 }
 
@@ -314,10 +357,34 @@ struct ScriptConfig {
 
 ScriptConfig gScriptConfig;
 
+// The keys a script may set with Game.SetConfig.
+const std::vector<std::string> kScriptSettableKeys = {"kPlayerSpeed", "kBulletSpeed",
+                                                      "kBaseBulletNumber"};
+
+// Why `name` cannot be set by a script, with the settable key it most likely
+// meant when it looks like a slip.
+std::string UnsettableKeyProblem(const std::string& name) {
+    std::string problem = "key \"" + name + "\" cannot be set";
+    const std::string nearest = util::NearestName(name, kScriptSettableKeys);
+    if (!nearest.empty()) {
+        problem += " (did you mean " + nearest + "?)";
+    }
+    return problem + "; the keys are kPlayerSpeed, kBulletSpeed and kBaseBulletNumber";
+}
+
 // Game.SetConfig's check: the keys a script may set during the game, with the
-// checks cfg.lua's values get.
-bool SetConfigFromScript(const char* key, double value, std::string& problem) {
+// checks cfg.lua's values get. A null `given` checks the key alone.
+bool SetConfigFromScript(const char* key, const double* given, std::string& problem) {
     const std::string name = key;
+    if (std::find(kScriptSettableKeys.begin(), kScriptSettableKeys.end(), name) ==
+        kScriptSettableKeys.end()) {
+        problem = UnsettableKeyProblem(name);
+        return false;
+    }
+    if (given == nullptr) {
+        return true;
+    }
+    const double value = *given;
     if (name == "kPlayerSpeed" || name == "kBulletSpeed") {
         problem = FloatProblem(value, -kHugeNumber, kHugeNumber, true);
         if (!problem.empty()) {
@@ -330,20 +397,14 @@ bool SetConfigFromScript(const char* key, double value, std::string& problem) {
             static_cast<float>(value);
         return true;
     }
-    if (name == "kBaseBulletNumber") {
-        const int read = util::RoundToInt(value);
-        problem = IntProblem(value, -kMaxBaseBulletNumber, kMaxBaseBulletNumber);
-        if (!problem.empty()) {
-            problem = name + " " + problem;
-            return false;
-        }
-        gScriptConfig.hasBaseBulletNumber = true;
-        gScriptConfig.baseBulletNumber = read;
-        return true;
+    problem = IntProblem(value, -kMaxBaseBulletNumber, kMaxBaseBulletNumber);
+    if (!problem.empty()) {
+        problem = name + " " + problem;
+        return false;
     }
-    problem = "key \"" + name +
-              "\" cannot be set; the keys are kPlayerSpeed, kBulletSpeed and kBaseBulletNumber";
-    return false;
+    gScriptConfig.hasBaseBulletNumber = true;
+    gScriptConfig.baseBulletNumber = util::RoundToInt(value);
+    return true;
 }
 
 // Writes the values in use back to the script globals, so the resource
@@ -407,6 +468,7 @@ bool kVerticalSync = kDefaultVerticalSync;
 int kFrameLimit = kDefaultFrameLimit;
 std::string kDonateUrl = kDefaultDonateUrl;
 bool kFullscreen = kDefaultFullscreen;
+std::string kLanguage = kDefaultLanguage;
 
 const char* const kLogFileName = "zarvok.log";
 
@@ -422,6 +484,7 @@ void ResetGameConfig() {
     kFrameLimit = kDefaultFrameLimit;
     kDonateUrl = kDefaultDonateUrl;
     kFullscreen = kDefaultFullscreen;
+    kLanguage = kDefaultLanguage;
     gScriptConfig = ScriptConfig();
 }
 
@@ -487,6 +550,7 @@ void ReadConfigKeys() {
     ReadOptionalInt("kFrameLimit", kFrameLimit, 0, kMaxFrameLimit);
     ReadOptionalBool("kFullscreen", kFullscreen);
     ReadOptionalUrl("kDonateUrl", kDonateUrl);
+    ReadOptionalLanguage("kLanguage", kLanguage);
 }
 
 }  // namespace

@@ -26,6 +26,11 @@ extern bool kFullscreen;
 // https:// address; "" hides the button.
 extern std::string kDonateUrl;
 
+// Optional key: the language of the shipped texts, "zh" or "en". Without it
+// the player's locale chooses (game/language.h); with no locale, "zh". After
+// the configuration scripts it holds the language in use.
+extern std::string kLanguage;
+
 // The log file, in the working directory.
 extern const char* const kLogFileName;
 
@@ -35,7 +40,7 @@ void ResetGameConfig();
 // Both loaders declare the game's screens (game/screen.h) before the script
 // runs, so it can attach interfaces to them.
 //
-// Runs kResDir + "scripts/cfg.lua" and reads the seven keys, then the four
+// Runs kResDir + "scripts/cfg.lua" and reads the seven keys, then the five
 // optional ones. A key that is missing, of the wrong type or out of range
 // keeps its default and is named on standard error; so do speeds that are not
 // positive and a bullet count that is not a whole number. An optional key is

@@ -1,6 +1,5 @@
 #include "game/fail_screen.h"
 
-#include "engine/game_api/game_control.h"
 #include "engine/resources/animation.h"
 #include "engine/resources/image_mgr.h"
 #include "game/config.h"
@@ -10,8 +9,6 @@
 
 namespace {
 
-constexpr unsigned int kResultSize = 19;
-constexpr unsigned int kNewBestSize = 15;
 // On the fail image, right of the heading over the results, so the longest
 // time survived never runs into it.
 const sf::Vector2f kNewBestOffset(92.0f, -33.0f);
@@ -26,12 +23,12 @@ FailScreen::FailScreen() {
     SetCenterRelative(image_, 0.5f, 0.5f);
     layout_ =
         LayOutFailScreen(image_.getGlobalBounds(), sf::Vector2f(kWidth, kHeight), kDonateSize);
-    deathTime_ = MakeHudText(kResultSize, layout_.results[0]);
-    maxBullets_ = MakeHudText(kResultSize, layout_.results[1]);
-    packetsCollected_ = MakeHudText(kResultSize, layout_.results[2]);
-    newBestText_ = MakeHudText(kNewBestSize, layout_.results[0] + kNewBestOffset);
+    deathTime_ = NumberText(GameWord::ResultTime, layout_.results[0]);
+    maxBullets_ = NumberText(GameWord::ResultBullets, layout_.results[1]);
+    packetsCollected_ = NumberText(GameWord::ResultPackets, layout_.results[2]);
+    newBestText_ = GameText(GameWord::NewBestTime);
+    newBestText_.setPosition(layout_.results[0] + kNewBestOffset);
     newBestText_.setFillColor(kGold);
-    newBestText_.setString("New best time!");
     SetUpDonateButton();
     donateShown_ = !kDonateUrl.empty();
 }
@@ -62,10 +59,10 @@ void FailScreen::DrawBehind(sf::RenderTarget& target) {
 
 void FailScreen::DrawOver(const Round& round, sf::RenderTarget& target) {
     target.draw(image_);
-    if (CountersShown()) {
-        DrawHudText(deathTime_, "%f", round.GetDeathTime(), target);
-        DrawHudText(maxBullets_, "%d", round.GetMaxBullets(), target);
-        DrawHudText(packetsCollected_, "%d", round.GetPacketsCollected(), target);
+    if (GameNumbersShown()) {
+        deathTime_.Draw("%f", round.GetDeathTime(), target);
+        maxBullets_.Draw("%d", round.GetMaxBullets(), target);
+        packetsCollected_.Draw("%d", round.GetPacketsCollected(), target);
         if (newBest_) {
             target.draw(newBestText_);
         }

@@ -9,6 +9,7 @@
 
 #include "engine/ui/ui_button.h"
 #include "game/fail_layout.h"
+#include "game/game_texts.h"
 #include "game/round.h"
 
 // The image "fail" is centred in the window; the results and the donate
@@ -16,8 +17,8 @@
 // clicked) are placed around it by LayOutFailScreen. The button lies under
 // the round's sprites, except in a window too small for it beside the image,
 // where it is drawn over the image. With kDonateUrl "" there is no button: it
-// neither draws nor answers the mouse. The results are left out while scripts
-// hide the game's counters (Game.ShowCounters).
+// neither draws nor answers the mouse. The results and "New best time!" are
+// left out while scripts hide the game's numbers (GameNumbersShown).
 class FailScreen {
 public:
     FailScreen();
@@ -48,9 +49,9 @@ private:
 
     sf::Sprite image_;
     FailLayout layout_;
-    sf::Text deathTime_;
-    sf::Text maxBullets_;
-    sf::Text packetsCollected_;
+    NumberText deathTime_;
+    NumberText maxBullets_;
+    NumberText packetsCollected_;
     sf::Text newBestText_;
     bool newBest_ = false;
     UIButton donateButton_;

@@ -1,41 +1,31 @@
-// The counters at the top of every screen, and the texts the screens draw
-// numbers in.
+// The counters at the top of every screen, and whether the game shows the
+// numbers it draws itself.
 #ifndef ZARVOK_GAME_HUD_H
 #define ZARVOK_GAME_HUD_H
 
-#include <cstdio>
-
 #include <SFML/Graphics/RenderTarget.hpp>
-#include <SFML/Graphics/Text.hpp>
 
+#include "game/game_texts.h"
 #include "game/round.h"
 
-// A white text in the built-in font at `size` pixels, at `position`.
-sf::Text MakeHudText(unsigned int size, sf::Vector2f position = sf::Vector2f(0.0f, 0.0f));
-
-// Prints `value` with the printf `format` into `text` and draws it. The text
-// keeps its string from frame to frame, and sf::Text lays out its glyphs again
-// only when the string changes: most numbers seldom do.
-template <typename T>
-void DrawHudText(sf::Text& text, const char* format, T value, sf::RenderTarget& target) {
-    char line[64];
-    std::snprintf(line, sizeof line, format, value);
-    text.setString(line);
-    target.draw(text);
-}
+// Whether the game draws its own numbers: the counters, the fail screen's
+// results and its "New best time!", the title screen's best time. Scripts
+// hide them all with Game.ShowCounters(false), to draw their own; every
+// screen asks this one function.
+bool GameNumbersShown();
 
 // The round's time, its bullets in flight and its packets waiting on the
 // field, at size 15 along the top of the window, on every screen, unless
-// scripts hide them (Game.ShowCounters).
+// scripts hide them. Their captions are game words (game/game_texts.h).
 class Hud {
 public:
     Hud();
     void Draw(const Round& round, sf::RenderTarget& target);
 
 private:
-    sf::Text time_;
-    sf::Text bullets_;
-    sf::Text packets_;
+    NumberText time_;
+    NumberText bullets_;
+    NumberText packets_;
 };
 
 #endif  // ZARVOK_GAME_HUD_H

@@ -15,6 +15,7 @@
 #include "engine/interpreter/script_mgr.h"
 #include "game/app.h"
 #include "game/config.h"
+#include "game/game_texts.h"
 #include "game/paths.h"
 #include "game/player_settings.h"
 #include "game/records.h"
@@ -91,6 +92,8 @@ void RunGame(const GamePaths& paths) {
     settings.RestoreSound();
     LoadGameResources();
     startup.NoteScriptRun("The resource script load_res.lua");
+    // The game's own words under their keys, where the scripts gave none.
+    AddGameTextDefaults();
 
     // The window mode the player last left wins over kFullscreen: the
     // window opens in it at once.
@@ -134,6 +137,9 @@ void RunGame(const GamePaths& paths) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A script's print reaches a pipe or the journal when it is made, not
+    // when the game exits: standard output is line-buffered wherever it goes.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     PathFacts facts = ReadPathFacts();
     // --res DIR stands alone: it names the resource folder to play.
     if (argc >= 2 && std::string(argv[1]) == "--res") {

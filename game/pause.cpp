@@ -7,12 +7,10 @@
 #include "engine/audio/music_player.h"
 #include "engine/input/input_mgr.h"
 #include "game/config.h"
-#include "game/hud.h"
+#include "game/game_texts.h"
 
 namespace {
 
-constexpr unsigned int kTitleSize = 32;
-constexpr unsigned int kHintSize = 15;
 const sf::Color kShade(0, 0, 0, 150);
 
 // Places `text` with its middle at x and its top at y, on whole pixels so
@@ -26,11 +24,9 @@ void CentreAt(sf::Text& text, float x, float y) {
 
 Pause::Pause()
     : shade_(sf::Vector2f(kWidth, kHeight)),
-      title_(MakeHudText(kTitleSize)),
-      hint_(MakeHudText(kHintSize)) {
+      title_(GameText(GameWord::Paused)),
+      hint_(GameText(GameWord::PausedHint)) {
     shade_.setFillColor(kShade);
-    title_.setString("Paused");
-    hint_.setString("Press P, SPACE or RETURN to go on - ESCAPE quits");
 }
 
 void Pause::LayOut() {

@@ -26,6 +26,9 @@ public:
     void Clear();
 
     bool IsPaused() const { return paused_; }
+    // "Paused" and how to go on, as drawn (game/game_texts.h).
+    const sf::Text& GetTitleText() const { return title_; }
+    const sf::Text& GetHintText() const { return hint_; }
 
     // Over everything of the play screen while paused: the picture dimmed,
     // "Paused" and how to go on. Draws nothing otherwise.

@@ -7,6 +7,7 @@
 
 #include "engine/interpreter/script_mgr.h"
 #include "engine/resources/default_font.h"
+#include "game/game_texts.h"
 
 namespace {
 
@@ -56,6 +57,35 @@ void FitWidth(sf::Text& text, const std::string& bytes, float width) {
     text.setString(Printable(bytes.substr(0, low) + "..."));
 }
 
+// Cuts the characters of `text` with "..." until it is at most `width` wide.
+void FitWidth(sf::Text& text, float width) {
+    const sf::String whole = text.getString();
+    if (text.getLocalBounds().width <= width) {
+        return;
+    }
+    std::size_t low = 0;
+    std::size_t high = whole.getSize();
+    while (low < high) {
+        const std::size_t middle = (low + high + 1) / 2;
+        text.setString(whole.substring(0, middle) + "...");
+        if (text.getLocalBounds().width <= width) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    text.setString(whole.substring(0, low) + "...");
+}
+
+// The notice's heading (the game word NoticeHeading) at its size scaled with
+// the window's height.
+sf::Text HeadingText(float scale) {
+    sf::Text text = GameText(GameWord::NoticeHeading);
+    text.setCharacterSize(std::max(
+        1u, static_cast<unsigned int>(static_cast<float>(text.getCharacterSize()) * scale + 0.5f)));
+    return text;
+}
+
 std::string ScriptHeadline(const std::string& script) {
     return script + " failed; the game runs without what it did not set up.";
 }
@@ -67,7 +97,7 @@ std::string ClosingLine(std::size_t shown, std::size_t total) {
     }
     return line + "Standard error has " +
            (total == 1 ? std::string("this message") : "all " + std::to_string(total)) +
-           "; this notice goes when a round starts.";
+           "; this notice goes at the first key or click.";
 }
 
 }  // namespace
@@ -90,8 +120,11 @@ StartupNotice::StartupNotice(const std::vector<std::string>& failedScripts,
         }
         rows.emplace_back(ScriptHeadline(script), kHeadlineColor);
     }
-    if (rows.empty()) {
-        rows.emplace_back("Zarvok started with problems:", kHeadlineColor);
+    // The general heading is a game word: its row stays empty here and takes
+    // the word's text below.
+    const bool wordHeading = rows.empty();
+    if (wordHeading) {
+        rows.emplace_back(std::string(), kHeadlineColor);
     }
     std::size_t shown = 0;
     while (shown < messages.size() && rows.size() + 1 < kMaxLines) {
@@ -105,8 +138,13 @@ StartupNotice::StartupNotice(const std::vector<std::string>& failedScripts,
     const float textWidth = width - 2.0f * kMargin * scale;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         sf::Text text(Printable(rows[i].first), GetDefaultFont(), size);
+        if (i == 0 && wordHeading) {
+            text = HeadingText(scale);
+            FitWidth(text, textWidth);
+        } else {
+            FitWidth(text, rows[i].first, textWidth);
+        }
         text.setFillColor(rows[i].second);
-        FitWidth(text, rows[i].first, textWidth);
         text.setPosition(kMargin * scale,
                          bandRect_.top + (kPadding + kLineStep * static_cast<float>(i)) * scale);
         lines_.push_back(text);

@@ -68,7 +68,9 @@ RoundFacts World::GetRoundFacts() const {
 }
 
 bool World::RequestStartRound() {
-    if (screen_ == Screen::Play) {
+    // One start a frame: a second request before the first is answered
+    // starts no second round, so it is refused.
+    if (screen_ == Screen::Play || startRequested_) {
         return false;
     }
     startRequested_ = true;
@@ -119,6 +121,7 @@ void World::ShowBestTime() {
 }
 
 void World::UpdateTitle(float dt) {
+    titleScreen_.DismissNoticeOnInput();
     round_.Wait(dt);
     if (StartKeyReleased() || TakeStartRequest()) {
         StartRound();
@@ -190,11 +193,13 @@ void World::Draw(sf::RenderTarget& target) {
     if (screen_ == Screen::Fail) {
         failScreen_.DrawOver(round_, target);
     }
+    // The start-up notice lies under the interfaces: nothing the game draws
+    // hides what a script attached.
+    if (screen_ == Screen::Title) {
+        titleScreen_.DrawNotice(target);
+    }
     ScreenRoots::GetInstance().Draw(ScreenName(screen_), target);
     if (screen_ == Screen::Play) {
         pause_.Draw(target);
-    }
-    if (screen_ == Screen::Title) {
-        titleScreen_.DrawNotice(target);
     }
 }

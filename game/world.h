@@ -55,6 +55,7 @@ public:
     void OnFocusLost();
     // True while a round in play is paused.
     bool IsPaused() const { return pause_.IsPaused(); }
+    const Pause& GetPause() const { return pause_; }
     const RecordBook& GetRecords() const { return records_; }
     const TitleScreen& GetTitleScreen() const { return titleScreen_; }
     const FailScreen& GetFailScreen() const { return failScreen_; }
@@ -68,7 +69,8 @@ public:
     const sf::Music& GetMusic() const;
     const UIButton& GetDonateButton() const { return failScreen_.GetDonateButton(); }
 
-    // Shows `notice` over the title screen until a round starts.
+    // Shows `notice` on the title screen, under its interface, until the
+    // first key or click.
     void SetStartupNotice(StartupNotice notice) { titleScreen_.SetNotice(std::move(notice)); }
     const StartupNotice& GetStartupNotice() const { return titleScreen_.GetNotice(); }
 

@@ -11,10 +11,26 @@ std::mt19937& Generator() {
     return generator;
 }
 
+std::uint32_t& LastSeed() {
+    static std::uint32_t seed = 5489u;
+    return seed;
+}
+
 }  // namespace
 
 void SeedRandom(std::uint32_t seed) {
+    LastSeed() = seed;
     Generator().seed(seed);
+}
+
+std::uint32_t ScriptSeed() {
+    // One round of SplitMix64's mixing: neighbouring seeds give unrelated
+    // script seeds.
+    std::uint64_t z = LastSeed() + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<std::uint32_t>(z >> 1) & 0x7FFFFFFFu;
 }
 
 void SeedRandomFromSystem() {

@@ -12,6 +12,11 @@ void SeedRandom(std::uint32_t seed);
 // Seeds the generator from the system's entropy source.
 void SeedRandomFromSystem();
 
+// A seed for the scripts' own generator (Lua's math.random), derived from the
+// seed the game's generator was given last without drawing from it, so the
+// game's own sequence stays what that seed makes it.
+std::uint32_t ScriptSeed();
+
 // A uniformly distributed float between `low` and `high` (either order).
 float Random(float low, float high);
 

@@ -41,8 +41,9 @@ RoundControl* InstalledRoundControl();
 
 // Checks `value` for the configuration key `key` and keeps it for the next
 // round that begins; false with `problem` telling why when the key is not one
-// a script may set or the value is refused.
-using ConfigSetter = bool (*)(const char* key, double value, std::string& problem);
+// a script may set or the value is refused. With a null `value` only the key
+// is checked and nothing is kept: true when a script may set it.
+using ConfigSetter = bool (*)(const char* key, const double* value, std::string& problem);
 void InstallConfigSetter(ConfigSetter setter);
 ConfigSetter InstalledConfigSetter();
 
@@ -61,8 +62,10 @@ using RecordsReader = RecordFacts (*)();
 void InstallRecordsReader(RecordsReader reader);
 RecordsReader InstalledRecordsReader();
 
-// Whether the game draws its own counters and result numbers
-// (Game.ShowCounters); shown unless a script hid them.
+// Whether the game draws the numbers it shows itself: its counters, results,
+// "New best time!" and the title's best time (Game.ShowCounters, which takes
+// only a boolean); shown unless a script hid them. The game asks it through
+// one function (GameNumbersShown, game/hud.h).
 void ShowCounters(bool shown);
 bool CountersShown();
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "util/lua_base.h"
 #include "util/report.h"
 
 // Arguments are checked, and the stack is built, with only plain data in the
@@ -16,11 +17,19 @@ void SetNumberField(lua_State* L, const char* key, double value) {
 }
 
 // Tells why the arguments of Game.SetConfig are refused; false when they are
-// a string key and a number (or a string that reads as one).
+// a key a script may set and a number (or a string that reads as one). The
+// key is looked at first: a key that cannot be set is told so whatever the
+// value.
 bool RefuseConfigArguments(lua_State* L) {
     if (lua_type(L, 1) != LUA_TSTRING) {
         util::ReportOnce(L, std::string("Game.SetConfig: argument 1 (key) must be a string, got ") +
                                 luaL_typename(L, 1));
+        return true;
+    }
+    std::string problem = "no configuration key can be set before the game is ready";
+    const ConfigSetter setter = InstalledConfigSetter();
+    if (setter == nullptr || !setter(lua_tostring(L, 1), nullptr, problem)) {
+        util::ReportOnce(L, "Game.SetConfig: " + problem + "; not set");
         return true;
     }
     if (lua_isnumber(L, 2) == 0) {
@@ -34,9 +43,10 @@ bool RefuseConfigArguments(lua_State* L) {
 // Hands the key and value to the game; false after telling why it refused.
 bool KeepConfig(lua_State* L) {
     const char* key = lua_tostring(L, 1);
+    const double value = lua_tonumber(L, 2);
     std::string problem = "no configuration key can be set before the game is ready";
     const ConfigSetter setter = InstalledConfigSetter();
-    if (setter != nullptr && setter(key, lua_tonumber(L, 2), problem)) {
+    if (setter != nullptr && setter(key, &value, problem)) {
         return true;
     }
     util::ReportOnce(L, "Game.SetConfig: " + problem + "; not set");
@@ -95,6 +105,9 @@ int GameGetRecords(lua_State* L) {
 }
 
 int GameShowCounters(lua_State* L) {
+    if (lua_type(L, 1) != LUA_TBOOLEAN) {
+        return util::ArgError(L, 1, "Game.ShowCounters", "flag", "a boolean");
+    }
     ShowCounters(lua_toboolean(L, 1) != 0);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "engine/script/script_callback.h"
 #include "engine/script/script_deadline.h"
 #include "engine/ui/screen_roots_lua.h"
+#include "engine/ui/ui_caption_lua.h"
 #include "engine/ui/ui_lua.h"
 #include "engine/ui/ui_table_lua.h"
 #include "util/assert.h"
@@ -24,6 +25,7 @@
 #include "util/lua_base.h"
 #include "util/lua_table.h"
 #include "util/number_cast.h"
+#include "util/random.h"
 #include "util/report.h"
 
 namespace {
@@ -109,6 +111,14 @@ void CloseScriptsBeforeSingletonsGo() {
 void OpenScriptSurface(lua_State* L) {
     luaL_openlibs(L);
     InstallScriptLoaders(L);
+    // Left alone, math.random gives the same numbers in every run: seed it
+    // from the game's generator, as a script's math.randomseed would (which
+    // still works afterwards).
+    lua_getfield(L, LUA_GLOBALSINDEX, "math");
+    lua_getfield(L, -1, "randomseed");
+    lua_pushnumber(L, static_cast<lua_Number>(util::ScriptSeed()));
+    lua_call(L, 1, 0);
+    lua_pop(L, 1);
 
     luaL_register(L, "CharsetManager", kCharsetManagerLib);
     luaL_register(L, "FontManager", kFontManagerLib);
@@ -128,6 +138,7 @@ void OpenScriptSurface(lua_State* L) {
     // changing widgets, and asking things of the game.
     luaL_register(L, "Screens", kScreensLib);
     luaL_register(L, "UI", kUILib);
+    luaL_register(L, "UI", kUICaptionLib);
     luaL_register(L, "Game", kGameLib);
     lua_settop(L, 0);
     RegisterScriptLife(L);

@@ -22,6 +22,8 @@ public:
     sf::Text& GetString(const std::string& key);
     // Whether a text is stored under `key`, without reporting anything.
     bool HasString(const std::string& key) const;
+    // How many texts are stored (they are never freed).
+    std::size_t Count() const { return strings_.size(); }
 
     // Reads a strings file: one "key text" entry per line, code page 936, each
     // added in the default font at size 30 and logged. Blank lines are skipped;

@@ -68,11 +68,14 @@ int AddString(lua_State* L) {
     request.text =
         util::CheckStringArg(L, 2, "StringManager.AddString", "text", &request.textLength);
     request.characterSize = static_cast<float>(FontManager::kDefaultCharacterSize);
-    if (paraNum >= 3) {
+    // A nil font name is the built-in font, and a nil size the default size,
+    // as when they are left out: AddString(key, text, nil, 14) is the
+    // built-in font at 14.
+    if (paraNum >= 3 && !lua_isnil(L, 3)) {
         request.font =
             util::CheckStringArg(L, 3, "StringManager.AddString", "font name", &request.fontLength);
     }
-    if (paraNum == 4) {
+    if (paraNum == 4 && !lua_isnil(L, 4)) {
         const lua_Number size = util::CheckNumberArg(L, 4, "StringManager.AddString", "size");
         request.characterSize = static_cast<float>(util::RoundToInt(size));
     }

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "engine/resources/animation.h"
+#include "engine/resources/font_mgr.h"
 #include "engine/resources/image_mgr.h"
 #include "engine/resources/string_mgr.h"
 #include "engine/script/script_callback.h"
 #include "engine/script/util_lua.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_caption.h"
 #include "engine/ui/ui_label.h"
 #include "engine/ui/ui_line.h"
 #include "engine/ui/ui_panel.h"
@@ -218,6 +220,32 @@ void ReadCloseButton(lua_State* L, UIButton* button) {
     ReadChildren(L, button, 1);
 }
 
+// "text", "font" and "size": a literal caption (engine/ui/ui_caption.h),
+// shown instead of a "stringKey" text. A font or size without a text changes
+// the look of the text the label shows.
+void ReadCaption(lua_State* L, UILabel* label) {
+    const bool hasText = util::HasField(L, "text");
+    const bool hasFont = util::HasField(L, "font");
+    const bool hasSize = util::HasField(L, "size");
+    CaptionLook look;
+    if (hasFont) {
+        look.font = &CaptionFont(util::GetStringField(L, "font"));
+    }
+    if (hasSize) {
+        look.size = UsableCharacterSize(util::GetNumberField(L, "size"), "the caption");
+    }
+    if (hasText && util::HasField(L, "stringKey")) {
+        util::ReportOnce(
+            "a Label shows its \"text\" or the text of its \"stringKey\", not "
+            "both; the \"text\" is shown");
+    }
+    if (hasText) {
+        SetCaption(*label, util::GetStringField(L, "text"), look);
+    } else if (hasFont || hasSize) {
+        SetCaptionLook(*label, look);
+    }
+}
+
 void ReadLabelExtras(lua_State* L, UIWidget* widget) {
     auto* label = static_cast<UILabel*>(widget);
     if (util::HasField(L, "hoveredStyle")) {
@@ -227,6 +255,7 @@ void ReadLabelExtras(lua_State* L, UIWidget* widget) {
     if (!key.empty()) {
         label->SetText(StringManager::GetInstance().GetString(key));
     }
+    ReadCaption(L, label);
     if (PushTableField(L, "color")) {
         sf::Color color = label->GetText().getFillColor();
         ReadColor(L, color);
@@ -235,7 +264,29 @@ void ReadLabelExtras(lua_State* L, UIWidget* widget) {
     }
 }
 
-void ReadWindowCloseButton(lua_State* L, UIWidget* widget) {
+// "color": the line's colour, black until given.
+void ReadLineExtras(lua_State* L, UIWidget* widget) {
+    auto* line = static_cast<UILine*>(widget);
+    if (PushTableField(L, "color")) {
+        sf::Color color = line->GetColor();
+        ReadColor(L, color);
+        line->SetColor(color);
+        lua_pop(L, 1);
+    }
+}
+
+// "fillColor": the rectangle a panel draws while it shows no look.
+void ReadPanelFill(lua_State* L, UIWidget* widget) {
+    if (PushTableField(L, "fillColor")) {
+        sf::Color color(0, 0, 0, 255);
+        ReadColor(L, color);
+        static_cast<UIPanel*>(widget)->SetFillColor(color);
+        lua_pop(L, 1);
+    }
+}
+
+void ReadWindowExtras(lua_State* L, UIWidget* widget) {
+    ReadPanelFill(L, widget);
     if (PushTableField(L, "closeBtn")) {
         ReadCloseButton(L, static_cast<UIWindow*>(widget)->GetCloseButton());
         lua_pop(L, 1);
@@ -287,7 +338,7 @@ std::vector<Kind> BuildKinds() {
          &kNoLooks,
          true,
          Children::NotAdopted,
-         {"hoveredStyle", "stringKey", "color"},
+         {"hoveredStyle", "stringKey", "text", "font", "size", "color"},
          ReadLabelExtras,
          true,
          {}},
@@ -298,8 +349,8 @@ std::vector<Kind> BuildKinds() {
          &kNoLooks,
          false,
          Children::NotAdopted,
-         {},
-         nullptr,
+         {"color"},
+         ReadLineExtras,
          false,
          {}},
         {"Panel",
@@ -309,8 +360,8 @@ std::vector<Kind> BuildKinds() {
          &kPanelLooks,
          false,
          Children::Adopted,
-         {},
-         nullptr,
+         {"fillColor"},
+         ReadPanelFill,
          true,
          {}},
         {"Progressbar",
@@ -342,8 +393,8 @@ std::vector<Kind> BuildKinds() {
          &kPanelLooks,
          false,
          Children::Adopted,
-         {"closeBtn"},
-         ReadWindowCloseButton,
+         {"fillColor", "closeBtn"},
+         ReadWindowExtras,
          true,
          {}},
     };

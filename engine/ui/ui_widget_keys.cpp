@@ -45,7 +45,11 @@ const KeyRule kKeyRules[] = {
     {"pressedSoundKey", KeyValue::String, "no press sound"},
     {"hoveredStyle", KeyValue::Number, "it reads as 0"},
     {"stringKey", KeyValue::String, "no text"},
+    {"text", KeyValue::String, "an empty text"},
+    {"font", KeyValue::String, "the built-in font"},
+    {"size", KeyValue::Number, "the default size"},
     {"color", KeyValue::Table, "ignored"},
+    {"fillColor", KeyValue::Table, "ignored"},
     {"closeBtn", KeyValue::Table, "ignored"},
     {"alpha", KeyValue::Number, "it reads as 0 (invisible)"},
     {"onClick", KeyValue::Any, ""},
@@ -195,8 +199,8 @@ void CheckWidgetKeys(lua_State* L, const char* what, const std::vector<std::stri
         if (reads && rule != nullptr) {
             if (!HoldsKind(L, value, rule->value)) {
                 TellWrongKind(L, *rule, value);
-            } else if (key == "color") {
-                CheckNumberEntries(L, value, "color", 4, {"r", "g", "b", "a"});
+            } else if (key == "color" || key == "fillColor") {
+                CheckNumberEntries(L, value, rule->key, 4, {"r", "g", "b", "a"});
             } else if (key == "tooltipTopleft") {
                 CheckNumberEntries(L, value, "tooltipTopleft", 2, {});
             }

@@ -48,12 +48,13 @@ SoundManager.RegisterSound("explosion", "explosion")
 SoundManager.RegisterSound("new_packet", "new_packet")
 SoundManager.RegisterSound("got_packet", "got_packet")
 
--- A character set: every character the display strings below use. A font holds glyphs
--- only for the characters of its set, so a new string may only use characters listed
--- here. fonts/wqy-microhei-subset.ttf holds just these characters too: to add some, add
--- the strings in scripts/make_assets and run it again. Order and repeats do not matter;
--- the set is echoed on standard output when it is added.
-CharsetManager.AddCharset("ui", [=[ /ACEMNPQRSTUZacefghiknoprstuvy一中乐了你关再出击包发回始子开弹感或持按据支收数格次玩的空被谢躲车退键集音！，]=])
+-- A character set: every printable ASCII character and every character the display
+-- strings below use, in both languages. A font holds glyphs only for the characters of
+-- its set, so a new string may only use characters listed here. fonts/wqy-microhei-subset.ttf
+-- holds just these characters too: to add some, add the strings in scripts/make_assets
+-- and run it again. Order and repeats do not matter; the set is echoed on standard output
+-- when it is added.
+CharsetManager.AddCharset("ui", [=[ !"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\]^_`abcdefghijklmnopqrstuvwxyz{|}~一中乐了你关再出击包发回始子开弹感或持按据支收数格次玩的空被谢躲车退键集音！，]=])
 
 -- Fonts: a file, a name, a character size and the character set to render. Declare the
 -- set before the font that uses it.
@@ -62,6 +63,7 @@ FontManager.LoadFont(dir .. "fonts/wqy-microhei-subset.ttf", "zh16", 16, "ui")
 
 -- Display strings: a key, the text, a font name and a character size. Interface scripts
 -- show them by key ("stringKey", "tooltipStringKey"). Load fonts before their strings.
+-- Both languages are loaded; the interface below shows those of the language in use.
 StringManager.AddString("title", "Zarvok", "zh24", 24)
 StringManager.AddString("title_zh", [=[躲开子弹，收集数据包！]=], "zh24", 24)
 StringManager.AddString("start_hint", "Press SPACE or RETURN to start", "zh16", 16)
@@ -71,6 +73,10 @@ StringManager.AddString("donate_tip", "Thank you for supporting Zarvok", "zh16",
 StringManager.AddString("donate_tip_zh", [=[感谢你支持 Zarvok 的开发]=], "zh16", 16)
 StringManager.AddString("music_tip", [=[Music on/off  音乐开关]=], "zh16", 16)
 StringManager.AddString("quit_tip", [=[Quit  退出]=], "zh16", 16)
+StringManager.AddString("title_en", "Dodge the bullets, collect the packets!", "zh24", 24)
+StringManager.AddString("fail_hint", "You were hit! Press SPACE to play again", "zh16", 16)
+StringManager.AddString("music_tip_en", "Music on/off", "zh16", 16)
+StringManager.AddString("quit_tip_en", "Quit", "zh16", 16)
 
 -- The interface on the title and fail screens, built from widget tables and attached with
 -- Screens.Attach; docs/scripting.md describes every function and key used here. Widgets
@@ -80,6 +86,14 @@ StringManager.AddString("quit_tip", [=[Quit  退出]=], "zh16", 16)
 -- panel with the results and the donate button below it.
 
 local W, H = kWidth or 760, kHeight or 520
+
+-- The language of the interface: kLanguage holds "zh" or "en", set in cfg.lua or the
+-- player's own configuration, or else chosen by the player's locale (see the README).
+local english = kLanguage == "en"
+local function inLanguage(chinese, englishKey)
+    if english then return englishKey end
+    return chinese
+end
 
 -- A label showing the display string `key`, centred across the window at `top`.
 local function centredLabel(key, top)
@@ -117,7 +131,7 @@ end
 
 local function musicButton(look)
     return Button{name = look, left = 16, top = H - 48, width = 32, height = 32,
-                  normalAnim = look, tooltipStringKey = "music_tip",
+                  normalAnim = look, tooltipStringKey = inLanguage("music_tip", "music_tip_en"),
                   useRelativeTooltipTopleft = true, tooltipTopleft = {40, 12},
                   onClick = switchMusic}
 end
@@ -191,21 +205,22 @@ end
 
 local function quitButton()
     return Button{name = "quit", left = W - 48, top = H - 48, width = 32, height = 32,
-                  normalAnim = "quit", tooltipStringKey = "quit_tip",
+                  normalAnim = "quit", tooltipStringKey = inLanguage("quit_tip", "quit_tip_en"),
                   useRelativeTooltipTopleft = true, tooltipTopleft = {-108, 12},
                   onClick = function() Game.Quit() end}
 end
 
--- Title screen: the game's name and its line in Chinese above the player, how to start in
--- Chinese under them, the music and quit buttons in the bottom corners beside the banner,
--- and the volume rows beside and above the music button.
+-- Title screen: the game's name and its line above the player, how to start under them,
+-- the music and quit buttons in the bottom corners beside the banner, and the volume rows
+-- beside and above the music button.
 Screens.Attach("title", Widget{name = "title_screen",
-    centredLabel("title", 52), centredLabel("title_zh", 90), centredLabel("start_hint_zh", 130),
+    centredLabel("title", 52), centredLabel(inLanguage("title_zh", "title_en"), 90),
+    centredLabel(inLanguage("start_hint_zh", "start_hint"), 130),
     musicButtons(), quitButton(), volumeControls()})
 
--- Fail screen: what happened and how to play again in Chinese, between the counters and
--- the fail panel, and the same two buttons in the corners.
+-- Fail screen: what happened and how to play again, between the counters and the fail
+-- panel, and the same two buttons in the corners.
 Screens.Attach("fail", Widget{name = "fail_screen",
-    centredLabel("fail_hint_zh", 58), musicButtons(), quitButton()})
+    centredLabel(inLanguage("fail_hint_zh", "fail_hint"), 58), musicButtons(), quitButton()})
 
 showVolumes()

@@ -16,6 +16,9 @@ export XDG_STATE_HOME="$WORK/state"
 export XDG_DATA_HOME="$WORK/data"
 # Nor is a player's own configuration read from the user's folders.
 export XDG_CONFIG_HOME="$WORK/config"
+# The game's language follows the locale: the one that chooses none, as the
+# suite runs it (tests/CMakeLists.txt), also when a script is run by hand.
+export LC_ALL=C.UTF-8
 
 e2e_cleanup() {
     if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then

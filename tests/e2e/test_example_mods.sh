@@ -4,7 +4,8 @@
 # rounds. scorekeeper: its title, counters and fail-screen results, and a best
 # time kept from one run to the next. difficulty: a click on a menu button
 # sets the difficulty and starts a round, on the title and the fail screen,
-# and the choice is kept for the next run.
+# and the choice is kept for the next run. From the second run on the game
+# shows its best time on the title screen: neither mod runs into it.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 PLAY="$WORK/play"
@@ -105,6 +106,17 @@ expect_own_text() {
     [ "$shipped" -lt $((least / 10)) ] || fail "$what: the shipped screen has $shipped such pixels"
 }
 
+# Pixels brighter than a tenth of white in the rectangle $2 x $3 + $4 + $5 of $1.
+lit_pixels() {
+    convert "$1" -crop "${2}x${3}+${4}+${5}" +repage -colorspace gray -threshold 10% \
+        -format "%[fx:round(mean*w*h)]" info:
+}
+
+# Where the game writes its best time on the title screen once a round is
+# recorded ("Best time: ... s", grey, centred at y 165 to 185), with a margin.
+BEST_BOX="240 30 260 160"
+GREY="rgb(170,170,170)"
+
 AMBER="rgb(255,196,64)"
 SKY="rgb(120,210,255)"
 REF="$ROOT/tests/data/screens"
@@ -149,6 +161,12 @@ echo "best-time line: $changed pixels changed from the first run"
 [ "$changed" -ge 100 ] || fail "the title's best-time line did not change after a round"
 unchanged=$(differing_pixels "$WORK/sk_title.png" "$WORK/sk_title2.png" 360 50 200 45)
 [ "$unchanged" -lt 50 ] || fail "the title heading changed between runs ($unchanged pixels)"
+# The mod hides the game's numbers, its best time included: nothing of the
+# game's grey line runs into the mod's own best time.
+read -r bw bh bx by <<<"$BEST_BOX"
+grey=$(colour_pixels "$WORK/sk_title2.png" "$GREY" "$bw" "$bh" "$bx" "$by")
+echo "second run: $grey pixels of the game's best-time grey under the mod's best time"
+[ "$grey" -lt 10 ] || fail "the game's best time shows over the mod's second run ($grey pixels)"
 quit_game
 expect_no_assertion
 
@@ -182,6 +200,15 @@ quit_game
 # The choice is kept for the next run.
 start_example difficulty "Zarvok Difficulty"
 wait_stdout "^difficulty: Easy chosen$"
+# The game now shows its best time, where the mod draws nothing: in the first
+# run that place was empty.
+shoot "$WORK/df_title2.png"
+read -r bw bh bx by <<<"$BEST_BOX"
+first=$(lit_pixels "$WORK/df_title.png" "$bw" "$bh" "$bx" "$by")
+grey=$(colour_pixels "$WORK/df_title2.png" "$GREY" "$bw" "$bh" "$bx" "$by")
+echo "best-time place: $first lit pixels in the first run, $grey grey ones in the second"
+[ "$first" -eq 0 ] || fail "the mod draws where the game shows its best time ($first pixels)"
+[ "$grey" -ge 30 ] || fail "no best time of the game in the second run ($grey grey pixels)"
 tap_key Return
 wait_state_log "begin playing" 1 20
 wait_stdout "^difficulty: round starts with bullet speed 11, first wave 0$"

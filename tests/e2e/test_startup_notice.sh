@@ -2,8 +2,8 @@
 # The start-up notice, end to end: a resource script with a misspelt function
 # name shows a dark band with the messages on the title screen (found in a
 # screenshot), standard error names the script line, the log keeps its lines,
-# and the band goes when a round starts. A clean start shows no band and
-# tells nothing.
+# and the band goes at the first click and stays away when a round starts. A
+# clean start shows no band and tells nothing.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # Window position on the screen, for reading the screenshot.
@@ -66,7 +66,21 @@ grep -qF "zarvok: script res_zarvok/scripts/load_res.lua failed: $where" "$WORK/
 grep -qxF "fail res_zarvok/scripts/load_res.lua" "$WORK/zarvok.log" ||
     fail "the log does not hold the failure line"
 
-# A round starts: the band is gone (no bullets fly in the first three seconds).
+# The notice says it goes at the first key or click; a click where the title
+# screen has nothing puts it away, and the game stays on the title screen.
+xdotool mousemove --window "$GAME_WIN" 700 250
+sleep 0.3
+xdotool click 1
+sleep 0.5
+screenshot "$WORK/dismissed.png"
+blue=$(band_margin_blue "$WORK/dismissed.png")
+awk -v b="$blue" 'BEGIN { exit !(b < 0.01) }' ||
+    fail "the notice is still shown after a click (margin blue $blue)"
+grep -qxF "begin playing" "$WORK/zarvok.log" && fail "the click started a round"
+banner=$(measure "$WORK/dismissed.png" "maxima.r" "560x84+100+400")
+awk -v b="$banner" 'BEGIN { exit !(b > 0.8) }' || fail "the title screen is gone after the click"
+
+# A round starts: no band (no bullets fly in the first three seconds).
 tap_key space
 wait_log "begin playing" 10
 sleep 0.3

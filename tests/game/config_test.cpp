@@ -1,5 +1,6 @@
 #include "game/config.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -20,10 +21,10 @@ protected:
     void SetUp() override {
         util::Logger::GetInstance().SetLogFile(dir_.File("config.log"));
         ResetGameConfig();
-        luaL_dostring(
-            ScriptManager::GetInstance().GetState(),
-            "kWidth, kHeight, kTitle, kResDir, kPlayerSpeed, kBulletSpeed, "
-            "kBaseBulletNumber, kVerticalSync, kFrameLimit, kFullscreen, kDonateUrl = nil");
+        luaL_dostring(ScriptManager::GetInstance().GetState(),
+                      "kWidth, kHeight, kTitle, kResDir, kPlayerSpeed, kBulletSpeed, "
+                      "kBaseBulletNumber, kVerticalSync, kFrameLimit, kFullscreen, kDonateUrl, "
+                      "kLanguage = nil");
     }
     void TearDown() override { ResetGameConfig(); }
 
@@ -482,6 +483,95 @@ TEST_F(UserConfigTest, NoPathNoScript) {
     Load(kShipped);
     EXPECT_FALSE(LoadUserConfig(""));
     EXPECT_EQ(kTitle, "Shipped");
+}
+
+}  // namespace
+
+namespace {
+
+// Sets (or with null unsets) an environment variable for a test's lifetime.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        old_ = had_ ? old : "";
+        Set(value);
+    }
+    ~EnvironmentValue() { Set(had_ ? old_.c_str() : nullptr); }
+    EnvironmentValue(const EnvironmentValue&) = delete;
+    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+
+private:
+    void Set(const char* value) {
+        if (value != nullptr) {
+            setenv(name_, value, 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+// A NaN in cfg.lua is told as "not a number", never as the C library's
+// "-nan".
+TEST_F(GameConfigTest, NotANumberIsToldInWords) {
+    const std::string err = Load(
+        "kWidth = 800; kHeight = 600; kTitle = 'T'; kResDir = 'x/'\n"
+        "kPlayerSpeed = 0/0; kBulletSpeed = -(0/0); kBaseBulletNumber = 0/0\n");
+    for (const char* key : {"kPlayerSpeed", "kBulletSpeed", "kBaseBulletNumber"}) {
+        EXPECT_NE(err.find(std::string("configuration key ") + key + " is not a number; using"),
+                  std::string::npos)
+            << key << " in: " << err;
+    }
+    EXPECT_EQ(err.find("nan"), std::string::npos) << err;
+    EXPECT_FLOAT_EQ(kPlayerSpeed, 180.0f);
+    EXPECT_EQ(kBaseBulletNumber, 0);
+}
+
+// kLanguage chooses the language; without it the locale does, and with no
+// locale the game keeps its first language, Chinese. A wrong value is named
+// and leaves the choice to the locale. Scripts read the language in use.
+TEST_F(GameConfigTest, LanguageFromTheKeyOrElseTheLocale) {
+    const struct {
+        const char* script;
+        const char* lcAll;  // null: unset
+        const char* lang;
+        const char* language;
+        const char* told;  // "" for nothing
+    } cases[] = {
+        {"", nullptr, nullptr, "zh", ""},
+        {"", "C", "en_GB.UTF-8", "zh", ""},
+        {"", nullptr, "en_GB.UTF-8", "en", ""},
+        {"", nullptr, "zh_CN.UTF-8", "zh", ""},
+        {"", "de_DE.UTF-8", "zh_CN.UTF-8", "en", ""},
+        {"kLanguage = 'en'", nullptr, nullptr, "en", ""},
+        {"kLanguage = 'zh'", nullptr, "fr_FR.UTF-8", "zh", ""},
+        {"kLanguage = 'fr'", nullptr, "en_US.UTF-8", "en",
+         "configuration key kLanguage is \"fr\", not \"zh\" or \"en\"; using the default of the "
+         "locale, \"en\""},
+        {"kLanguage = 3", nullptr, nullptr, "zh",
+         "configuration key kLanguage is 3, not \"zh\" or \"en\"; using the default of the locale, "
+         "\"zh\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.script) + " LC_ALL=" + (c.lcAll ? c.lcAll : "(unset)") +
+                     " LANG=" + (c.lang ? c.lang : "(unset)"));
+        SetUp();
+        const EnvironmentValue all("LC_ALL", c.lcAll);
+        const EnvironmentValue messages("LC_MESSAGES", nullptr);
+        const EnvironmentValue lang("LANG", c.lang);
+        const std::string err = Load(c.script);
+        EXPECT_EQ(kLanguage, c.language);
+        EXPECT_EQ(ScriptManager::GetInstance().GetGlobal<std::string>("kLanguage"), c.language);
+        if (c.told[0] == '\0') {
+            EXPECT_EQ(err.find("kLanguage"), std::string::npos) << err;
+        } else {
+            EXPECT_NE(err.find(c.told), std::string::npos) << err;
+        }
+    }
 }
 
 }  // namespace

@@ -77,27 +77,27 @@ TEST(StartupNotice, ShowsTheFirstFewMessagesAndPointsToStandardError) {
         {{},
          1,
          {"Zarvok started with problems:", "message 1",
-          "Standard error has this message; this notice goes when a round starts."}},
+          "Standard error has this message; this notice goes at the first key or click."}},
         {{},
          4,
          {"Zarvok started with problems:", "message 1", "message 2", "message 3", "message 4",
-          "Standard error has all 4; this notice goes when a round starts."}},
+          "Standard error has all 4; this notice goes at the first key or click."}},
         {{},
          9,
          {"Zarvok started with problems:", "message 1", "message 2", "message 3", "message 4",
-          "... and 5 more. Standard error has all 9; this notice goes when a round starts."}},
+          "... and 5 more. Standard error has all 9; this notice goes at the first key or click."}},
         {{"The resource script load_res.lua"},
          2,
          {"The resource script load_res.lua failed; the game runs without what it did not set up.",
           "message 1", "message 2",
-          "Standard error has all 2; this notice goes when a round starts."}},
+          "Standard error has all 2; this notice goes at the first key or click."}},
         {{"The configuration script cfg.lua", "The resource script load_res.lua"},
          7,
          {"The configuration script cfg.lua failed; the game runs without what it did not set "
           "up.",
           "The resource script load_res.lua failed; the game runs without what it did not set up.",
           "message 1", "message 2", "message 3",
-          "... and 4 more. Standard error has all 7; this notice goes when a round starts."}},
+          "... and 4 more. Standard error has all 7; this notice goes at the first key or click."}},
     };
     for (const auto& c : cases) {
         const StartupNotice notice(c.failed, Numbered("message", c.messages), 760, 520);
@@ -186,7 +186,7 @@ TEST(StartupMessages, TheReasonsOfFailedScriptsComeFirst) {
                          "script " + cfg + " failed: " + cfg + ":1: cfg broken",
                          "script " + res + " failed: " + res + ":2: res broken",
                          "notice order: earlier problem 1",
-                         "... and 5 more. Standard error has all 8; this notice goes when a round "
-                         "starts.",
+                         "... and 5 more. Standard error has all 8; this notice goes at the first "
+                         "key or click.",
                      }));
 }

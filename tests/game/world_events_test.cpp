@@ -208,6 +208,48 @@ TEST_F(WorldEventsTest, StartRoundFromAClickAndAnEventRefusedDuringPlay) {
                                                       "player died", "begin playing"}));
 }
 
+// Two calls of Game.StartRound before the frame answers them start one round:
+// the second, from the same handler, is refused.
+TEST_F(WorldEventsTest, ASecondStartRoundInOneFrameIsRefused) {
+    kBaseBulletNumber = kNoBullets;
+    World world;
+    ASSERT_EQ(RunLua(R"(
+        assert(Game.On('keyReleased', function(key)
+            if key == 'N' then first, second = Game.StartRound(), Game.StartRound() end
+        end)))"),
+              "");
+    Frame(world, 0.1f, Tap(sf::Keyboard::N));
+    EXPECT_TRUE(scripttest::Bool("first"));
+    EXPECT_FALSE(scripttest::Bool("second"));
+    EXPECT_EQ(world.GetScreen(), Screen::Play);
+    EXPECT_EQ(log_.Count("begin playing"), 1);
+}
+
+// Game.ShowCounters takes a boolean; anything else is a script error in the
+// form every wrong argument type has, and the counters stay as they were.
+TEST_F(WorldEventsTest, ShowCountersTakesOnlyBooleans) {
+    const struct {
+        const char* call;
+        const char* error;
+    } cases[] = {
+        {"Game.ShowCounters('yes')",
+         "Game.ShowCounters: argument 1 (flag) must be a boolean, got string"},
+        {"Game.ShowCounters(0)",
+         "Game.ShowCounters: argument 1 (flag) must be a boolean, got number"},
+        {"Game.ShowCounters()",
+         "Game.ShowCounters: argument 1 (flag) must be a boolean, got no value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        EXPECT_NE(RunLua(c.call).find(c.error), std::string::npos) << RunLua(c.call);
+        EXPECT_TRUE(CountersShown());
+    }
+    EXPECT_EQ(RunLua("Game.ShowCounters(false)"), "");
+    EXPECT_FALSE(CountersShown());
+    EXPECT_EQ(RunLua("Game.ShowCounters(true)"), "");
+    EXPECT_TRUE(CountersShown());
+}
+
 // Without a world (the start-up scripts) there is no round to start, and the
 // round state reads as a title screen before any round.
 TEST_F(WorldEventsTest, WithoutAWorldNoRoundStarts) {
@@ -328,6 +370,18 @@ TEST_F(WorldEventsTest, SetConfigChecksLikeTheConfigurationScript) {
          "and kBaseBulletNumber; not set"},
         {"Game.SetConfig('kPlayerSpeed', 'fast')", false,
          "Game.SetConfig: kPlayerSpeed must be a number, got string; not set"},
+        // The key is looked at before the value: a key that cannot be set is
+        // told so whatever its value.
+        {"Game.SetConfig('kTitle', 'x')", false,
+         "Game.SetConfig: key \"kTitle\" cannot be set; the keys are kPlayerSpeed, kBulletSpeed "
+         "and kBaseBulletNumber; not set"},
+        {"Game.SetConfig('kBulletSpeeed', 20)", false,
+         "Game.SetConfig: key \"kBulletSpeeed\" cannot be set (did you mean kBulletSpeed?); the "
+         "keys are kPlayerSpeed, kBulletSpeed and kBaseBulletNumber; not set"},
+        {"Game.SetConfig('kPlayerSpeed', 0/0)", false,
+         "Game.SetConfig: kPlayerSpeed is not a number; not set"},
+        {"Game.SetConfig('kBaseBulletNumber', -(0/0))", false,
+         "Game.SetConfig: kBaseBulletNumber is not a number; not set"},
         {"Game.SetConfig(3, 3)", false,
          "Game.SetConfig: argument 1 (key) must be a string, got number"},
     };

@@ -28,13 +28,21 @@ const std::string kReferenceDir = ZARVOK_TEST_DATA_DIR "/screens/";
 
 class DefaultScreensTest : public testing::Test {
 protected:
+    // Runs the shipped configuration and resource scripts once a process,
+    // in the language the process's locale chooses.
     static void SetUpTestSuite() {
+        static bool loaded = false;
+        if (loaded) {
+            return;
+        }
+        loaded = true;
         static TempDir logDir;
         util::Logger::GetInstance().SetLogFile(logDir.File("zarvok.log"));
         // As the game starts from the repository's root.
         std::filesystem::current_path(ZARVOK_SOURCE_DIR);
         ResetGameConfig();
         LoadGameConfig();
+        language_ = kLanguage;
         LoadGameResources();
     }
     void SetUp() override {
@@ -77,9 +85,17 @@ protected:
 
     sf::RenderTexture target_;
     game_test::LogCapture log_;
+    // The language the scripts were run in.
+    static std::string language_;
 };
 
+std::string DefaultScreensTest::language_;
+
 TEST_F(DefaultScreensTest, TitlePlayAndFailScreensLookAsTheyAlwaysHave) {
+    if (language_ != "zh") {
+        GTEST_SKIP() << "the locale chooses " << language_
+                     << "; these pictures are of the game with no language chosen";
+    }
     World world;
     HeldKeys keys;
     for (int i = 0; i < 3; ++i) {
@@ -109,6 +125,23 @@ TEST_F(DefaultScreensTest, TitlePlayAndFailScreensLookAsTheyAlwaysHave) {
         Frame(world, 0.05f);
     }
     ExpectScreen(world, "fail");
+}
+
+// The title screen with the shipped interface in English, as a player whose
+// locale is English sees it (the test screens.english_title runs this
+// program with LANG=en_GB.UTF-8; under another locale it is skipped).
+class EnglishScreensTest : public DefaultScreensTest {};
+
+TEST_F(EnglishScreensTest, TitleScreenInEnglish) {
+    if (language_ != "en") {
+        GTEST_SKIP() << "the locale chooses " << (language_.empty() ? "none" : language_)
+                     << "; run with LANG=en_GB.UTF-8 (the test screens.english_title does)";
+    }
+    World world;
+    for (int i = 0; i < 3; ++i) {
+        Frame(world, 0.05f);
+    }
+    ExpectScreen(world, "title_en");
 }
 
 }  // namespace

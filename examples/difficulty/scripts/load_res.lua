@@ -126,7 +126,8 @@ for i, level in ipairs(LEVELS) do
                                      left + buttonWidth / 2, 354, PALE)
 end
 local titleChosen = Label{name = "chosen", stringKey = "chosen_Normal", color = SKY}
-chosenLabels[#chosenLabels + 1] = {widget = titleChosen, x = W / 2, y = 160}
+-- Under the line, above where the game shows its best time (y 165 to 185).
+chosenLabels[#chosenLabels + 1] = {widget = titleChosen, x = W / 2, y = 134}
 title[#title + 1] = titleChosen
 title[#title + 1] = quitButton()
 Screens.Attach("title", Widget{name = "difficulty_title", unpack(title)})

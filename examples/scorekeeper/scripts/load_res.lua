@@ -35,25 +35,15 @@ SoundManager.RegisterSound("chime", "new_packet")
 
 FontManager.LoadFont(dir .. "fonts/dejavu-sans-bold-ascii.ttf", "bold", 18)
 
--- Texts. A display text is a resource: its key keeps the first text given.
--- A value that changes gets one key per value, made the first time it is
--- shown.
-local made = {}
-local function textKey(text, size)
-    local key = "sk" .. size .. ":" .. text
-    if not made[key] then
-        StringManager.AddString(key, text, "bold", size)
-        made[key] = true
-    end
-    return key
-end
-
+-- Texts are literal captions (Label{text = ...} and UI.SetCaption): a value
+-- that changes replaces the label's text, and the old text is freed, so no
+-- text key is made for it.
 local AMBER = {255, 196, 64, 255}
 local PALE = {220, 230, 245, 255}
 
 -- A label showing `text`; `align` "centre" keeps it centred on x.
 local function label(name, text, size, x, y, color, align)
-    local widget = Label{name = name, stringKey = textKey(text, size), color = color}
+    local widget = Label{name = name, text = text, font = "bold", size = size, color = color}
     local item = {widget = widget, size = size, x = x, y = y, align = align, text = text}
     local width = UI.GetSize(widget)
     UI.SetPosition(widget, align == "centre" and math.floor(x - width / 2) or x, y)
@@ -66,7 +56,7 @@ local function setText(item, text)
         return
     end
     item.text = text
-    UI.SetText(item.widget, textKey(text, item.size))
+    UI.SetCaption(item.widget, text)
     local width = UI.GetSize(item.widget)
     UI.SetPosition(item.widget, item.align == "centre" and math.floor(item.x - width / 2) or item.x,
                    item.y)
@@ -128,7 +118,7 @@ Game.On("roundStart", function()
 end)
 
 -- Once a frame: the counters follow the round. The time shows whole
--- seconds, so a round makes a new text once a second at most.
+-- seconds; a label's text changes only when what it shows does.
 Game.On("frame", function()
     local round = Game.GetRound()
     if round.screen == "play" then

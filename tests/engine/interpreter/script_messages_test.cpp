@@ -232,11 +232,17 @@ std::vector<Mistake> Mistakes(const TempDir& dir) {
              latin + ", '" + n + "', 900, 's" + n + "')",
          "FontManager.LoadFont: character size 900 for the font " + q + " is too large; using 500",
          {}},
+        // A nil font name is the built-in font, as when it is left out: no
+        // mistake at all, nothing told.
         {"font name given as nil",
-         head + "StringManager.AddString('" + n + "', 'x', nil)",
+         head + "StringManager.AddString('" + n + "', 'x', nil, 14)",
+         "",
+         {}},
+        {"font name given as a table",
+         head + "StringManager.AddString('" + n + "', 'x', {})",
          "",
          {},
-         ":3: StringManager.AddString: argument 3 (font name) must be a string, got nil"},
+         ":3: StringManager.AddString: argument 3 (font name) must be a string, got table"},
         {"negative character size for a text",
          "FontManager.LoadFont(" + latin + ", 'f" + n + "', 12)\nlocal y = 2\n" +
              "StringManager.AddString('" + n + "', 'x', 'f" + n + "', -3)",

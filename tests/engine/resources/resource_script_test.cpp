@@ -17,8 +17,9 @@ using restest::RunLua;
 
 struct Argument {
     const char* name;
-    const char* good;  // a valid value (Lua source)
-    bool number;       // a number argument, else a string
+    const char* good;          // a valid value (Lua source)
+    bool number;               // a number argument, else a string
+    bool nilIsAbsent = false;  // nil is taken as the argument left out
 };
 
 struct Function {
@@ -81,8 +82,8 @@ std::vector<Case> BadCalls() {
         {"StringManager.AddString",
          {{"key", "'k'", false},
           {"text", "'t'", false},
-          {"font name", "'f'", false},
-          {"size", "12", true}},
+          {"font name", "'f'", false, true},
+          {"size", "12", true, true}},
          2},
     };
     std::vector<Case> cases;
@@ -100,11 +101,13 @@ std::vector<Case> BadCalls() {
                 for (std::size_t j = 0; j < f.arguments.size(); ++j) {
                     args.push_back(j == i ? value : f.arguments[j].good);
                 }
+                const bool taken = value == "nil" && f.arguments[i].nilIsAbsent;
                 cases.push_back({std::string(f.call) + "(" + Join(args) + ")",
-                                 prefix + std::to_string(i + 1) + " (" + f.arguments[i].name +
-                                     ") must be a " +
-                                     (f.arguments[i].number ? "number" : "string") + ", got " +
-                                     TypeName(value)});
+                                 taken ? ""
+                                       : prefix + std::to_string(i + 1) + " (" +
+                                             f.arguments[i].name + ") must be a " +
+                                             (f.arguments[i].number ? "number" : "string") +
+                                             ", got " + TypeName(value)});
             }
         }
         // Required arguments left out.

@@ -66,6 +66,38 @@ TEST(StringManager, FontAndSizeArgumentsAreUsed) {
     EXPECT_EQ(Text(tie).getCharacterSize(), 18u);
 }
 
+// A nil font name is the built-in font and a nil size the default one, as
+// when they are left out, so the built-in font takes a size.
+TEST(StringManager, NilFontOrSizeIsTheDefault) {
+    const std::string font = Unique("text font");
+    FontManager::GetInstance().LoadFont(kLatinFont, font, 16, sf::String());
+    const struct {
+        const char* arguments;  // after key and text
+        bool builtIn;
+        unsigned int size;
+    } cases[] = {
+        {"nil, 14", true, 14u},
+        {"nil", true, 30u},
+        {"nil, nil", true, 30u},
+        {"'<font>', nil", false, 30u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string arguments = c.arguments;
+        const std::size_t at = arguments.find("<font>");
+        if (at != std::string::npos) {
+            arguments.replace(at, 6, font);
+        }
+        const std::string key = Unique("text");
+        ASSERT_TRUE(
+            RunLua("assert(StringManager.AddString('" + key + "', 'x', " + arguments + ") == true)")
+                .ok);
+        EXPECT_EQ(Text(key).getFont(),
+                  c.builtIn ? &GetDefaultFont() : &FontManager::GetInstance().GetFont(font));
+        EXPECT_EQ(Text(key).getCharacterSize(), c.size);
+    }
+}
+
 TEST(StringManager, TheFirstTextUnderAKeyStays) {
     const std::string key = Unique("text");
     ASSERT_TRUE(RunLua("assert(StringManager.AddString('" + key +

@@ -1,0 +1,93 @@
+// The words the game draws itself, each a display text (StringManager) under
+// a key of its own, so a resource script replaces or translates one with
+// StringManager.AddString(key, text [, font [, size]]) before the game
+// starts: the game then draws the script's characters in the script's font
+// and size, in its own colour and place. A key no script filled draws the
+// shipped text in the built-in font at the game's size, exactly as before.
+//
+// A text that shows a number holds "{}" where the number goes; without "{}"
+// the number follows the text.
+#ifndef ZARVOK_GAME_GAME_TEXTS_H
+#define ZARVOK_GAME_GAME_TEXTS_H
+
+#include <cstdio>
+#include <string>
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/System/String.hpp>
+
+enum class GameWord {
+    CounterTime,     // "Time : {}", along the top
+    CounterBullets,  // "Bullets : {}"
+    CounterPackets,  // "Packets : {}"
+    ResultTime,      // "{}", the fail screen's time survived
+    ResultBullets,   // "{}", its most bullets in flight
+    ResultPackets,   // "{}", its packets collected
+    NewBestTime,     // "New best time!" on the fail screen
+    BestTime,        // "Best time: {} s" on the title screen
+    Paused,          // "Paused" over a paused round
+    PausedHint,      // how to go on, under it
+    NoticeHeading,   // the start-up notice's heading
+};
+
+// Every word, for lists and tests.
+constexpr GameWord kGameWords[] = {
+    GameWord::CounterTime, GameWord::CounterBullets, GameWord::CounterPackets,
+    GameWord::ResultTime,  GameWord::ResultBullets,  GameWord::ResultPackets,
+    GameWord::NewBestTime, GameWord::BestTime,       GameWord::Paused,
+    GameWord::PausedHint,  GameWord::NoticeHeading,
+};
+
+// "zarvok.counterTime", ...: the display-text key of `word`.
+const char* GameTextKey(GameWord word);
+// The shipped text of `word` and the size the game draws it at.
+const char* GameTextDefault(GameWord word);
+unsigned int GameTextSize(GameWord word);
+
+// The text the game draws for `word`: the one a script added under its key
+// (characters, font, size, style), else the shipped one in the built-in font;
+// white, at the origin. Read when a screen is made.
+sf::Text GameText(GameWord word);
+
+// Adds the shipped text under each key no script filled, so scripts may show
+// the game's words by key too (the game calls it after the resource script).
+void AddGameTextDefaults();
+
+// `caption` with `number` where "{}" stands, or after it.
+sf::String WithNumber(const sf::String& caption, const std::string& number);
+
+// A word with a number in it, kept as the caption and the text drawn. The
+// text's characters change only when the number printed does, and the
+// graphics library lays out its glyphs again only then.
+class NumberText {
+public:
+    NumberText() = default;
+    NumberText(GameWord word, sf::Vector2f position);
+
+    // Prints `value` with the printf `format` where the caption takes it.
+    template <typename T>
+    void Set(const char* format, T value) {
+        char number[64];
+        std::snprintf(number, sizeof number, format, value);
+        Show(number);
+    }
+    template <typename T>
+    void Draw(const char* format, T value, sf::RenderTarget& target) {
+        Set(format, value);
+        target.draw(text_);
+    }
+
+    sf::Text& Text() { return text_; }
+    const sf::Text& Text() const { return text_; }
+
+private:
+    void Show(const char* number);
+
+    sf::String caption_;
+    std::string shown_;
+    bool set_ = false;
+    sf::Text text_;
+};
+
+#endif  // ZARVOK_GAME_GAME_TEXTS_H
