@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <SFML/Graphics/RenderTexture.hpp>
 
 #include "engine/game_api/game_control.h"
 #include "engine/game_api/game_events.h"
@@ -110,6 +111,45 @@ TEST_F(RoundScriptTest, SpawnBulletFliesIsCountedAndLeavesAtTheAreasEdge) {
         Frame(world, 0.1f);
     }
     EXPECT_EQ(round.BulletsInFlight(), 0);
+}
+
+// Bullets of other images share the one store and batch: drawn, they give
+// the pixels of drawing each sprite alone, also a large image whose middle
+// lies outside the window behind a small one first in the store.
+TEST_F(RoundScriptTest, BulletsOfOtherImagesDrawAsEachAlone) {
+    kBaseBulletNumber = kNoBullets;
+    World world;
+    StartQuietRound(world);
+    ASSERT_EQ(RunLua("assert(Game.SpawnBullet{x = 100, y = 100, vx = 0, vy = 0})\n"
+                     "assert(Game.SpawnBullet{x = -15, y = 200, vx = 0, vy = 0, image = 'fail'})\n"
+                     "assert(Game.SpawnPattern{kind = 'ring', x = 600, y = 400, count = 6, "
+                     "speed = 0, image = 'packet'} == 6)"),
+              "");
+    Frame(world, 0.01f);
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(760, 520));
+    target.clear(sf::Color::Black);
+    ShowCounters(false);  // the round alone
+    world.Draw(target);
+    ShowCounters(true);
+    target.display();
+    const sf::Image drawn = target.getTexture().copyToImage();
+    target.clear(sf::Color::Black);
+    for (const Bullet& bullet : world.GetRound().Bullets()) {
+        target.draw(bullet.GetSprite());
+    }
+    Player player = world.GetRound().GetPlayer();
+    player.Draw(target);
+    target.display();
+    const sf::Image expected = target.getTexture().copyToImage();
+    EXPECT_EQ(expected.getPixel(1, 200), game_test::ImageColor("fail"));
+    EXPECT_EQ(expected.getPixel(600, 400), game_test::ImageColor("packet"));
+    for (unsigned int y = 0; y < 520; ++y) {
+        for (unsigned int x = 0; x < 760; ++x) {
+            ASSERT_EQ(expected.getPixel(x, y), drawn.getPixel(x, y))
+                << "pixel (" << x << ", " << y << ")";
+        }
+    }
 }
 
 // Refusals come with the calling line and a false or nil result; only a
