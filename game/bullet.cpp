@@ -44,6 +44,16 @@ void Bullet::SetDirection(float x, float y) {
     direction_ = sf::Vector2f(x, y);
 }
 
+void Bullet::SetVelocity(float vx, float vy) {
+    // The bullet moves by direction x speed; speed is kBulletSpeed, which the
+    // configuration keeps positive.
+    direction_ = sf::Vector2f(vx / speed_, vy / speed_);
+}
+
+void Bullet::SetImage(const sf::Texture* image) {
+    texture_ = image != nullptr ? image : &ImageManager::GetInstance().GetImage("bullet");
+}
+
 sf::Sprite Bullet::GetSprite() const {
     sf::Sprite sprite;
     PoseSprite(sprite);

@@ -26,6 +26,10 @@ public:
     void SetPosition(sf::Vector2f p) override;
 
     void SetDirection(float x, float y);
+    // Sets the direction that moves the bullet (vx, vy) pixels a second.
+    void SetVelocity(float vx, float vy);
+    // Shows `image` instead of "bullet"; null brings "bullet" back.
+    void SetImage(const sf::Texture* image);
     sf::Vector2f GetDirection() const { return direction_; }
     float GetSpeed() const { return speed_; }
 

@@ -45,6 +45,12 @@ void AimBullet(Bullet& bullet, float targetX, float targetY) {
     bullet.SetDirection(dx * k, dy * k);
 }
 
+sf::Vector2f RandomStartPoint() {
+    const float r = BulletStartRadius();
+    const float a = util::Random(0.0f, 360.0f) * kPi / 180.0f;
+    return sf::Vector2f(std::sin(a) * r + kWidth * 0.5f, std::cos(a) * r + kHeight * 0.5f);
+}
+
 bool IsOutsideBulletArea(const Entity& entity) {
     return IsOutsideSquare(entity.GetPosition(), BulletAreaMin(), BulletAreaMax());
 }

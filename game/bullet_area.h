@@ -28,6 +28,9 @@ float BulletAreaMax();
 // axis, from (targetX, targetY).
 void AimBullet(Bullet& bullet, float targetX, float targetY);
 
+// A random point of the start circle, drawn as AimBullet draws a bullet's.
+sf::Vector2f RandomStartPoint();
+
 // True when the entity has left the square from BulletAreaMin() to
 // BulletAreaMax() on either axis; a position on the boundary is inside.
 bool IsOutsideBulletArea(const Entity& entity);

@@ -116,6 +116,13 @@ void Player::Draw(sf::RenderTarget& target) {
     }
 }
 
+void Player::PlaceAt(sf::Vector2f p) {
+    animation_.setPosition(p);
+    KeepInsideWindow();
+    position_ = animation_.getPosition();
+    explosion_.setPosition(position_);
+}
+
 void Player::Die() {
     life_ = Life::Exploding;
     SoundManager::GetInstance().Play("explosion", false, 1.0f, 100.0f, sf::Vector3f(0, 0, 0));

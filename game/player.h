@@ -27,6 +27,12 @@ public:
     void Draw(sf::RenderTarget& target) override;
 
     Life GetLife() const { return life_; }
+    // Where the figure stands (and its explosion), also before the first
+    // Update, which gives the logical position.
+    sf::Vector2f GetFigurePosition() const { return animation_.getPosition(); }
+    // Puts a living player at `p`, kept inside the window as the keys keep
+    // it. The step of the next Update starts from there.
+    void PlaceAt(sf::Vector2f p);
     // Starts the explosion: plays "explosion" and logs "player died", whatever
     // the player's life was.
     void Die();

@@ -3,12 +3,15 @@
 #ifndef ZARVOK_GAME_ROUND_H
 #define ZARVOK_GAME_ROUND_H
 
+#include <map>
 #include <set>
 #include <vector>
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 
+#include "engine/game_api/game_control.h"
+#include "engine/game_api/round_plan.h"
 #include "game/bullet.h"
 #include "game/packet.h"
 #include "game/player.h"
@@ -25,7 +28,16 @@
 // Bullets come in 35 waves, one every 3 s; wave w (from 0) holds
 // kBaseBulletNumber + 2 w bullets released evenly over its first 1.5 s. Nine
 // packets come about every 10 s, each up to 3 s early or late, at a random
-// place at least 10 pixels inside the window.
+// place at least 10 pixels inside the window. Scripts may replace both before
+// the round starts (UseWaves, UsePackets) and put bullets and packets in
+// while it runs; every bullet, whoever released it, lives in the one store
+// that is moved, hit-tested and drawn as one batch, and the round never holds
+// more than kMaxBullets of them (a release past that is dropped, told once).
+//
+// A hit is first offered to the handlers of the scripts' "playerHit" event
+// (engine/game_api/game_events): a hit one of them absorbs removes that bullet and the
+// round goes on; any other ends the round as always. Without a handler no
+// call is made.
 class Round {
 public:
     static constexpr int kWaves = 35;
@@ -39,6 +51,7 @@ public:
     // Volumes of the packet sounds, on the audio library's scale of 0 to 100.
     static constexpr float kNewPacketVolume = 50.0f;
     static constexpr float kGotPacketVolume = 100.0f;
+    static constexpr int kMaxBullets = RoundScripting::kMaxBullets;
 
     Round();
 
@@ -83,6 +96,28 @@ public:
     const std::multiset<float>& PacketSchedule() const { return packetSchedule_; }
     const Player& GetPlayer() const { return player_; }
 
+    // Replaces the bullet schedule with `waves`: waves released at their
+    // round times by the same rule as the game's own (a bullet due at the
+    // current round time waits for the next frame). Only before Start.
+    void UseWaves(const std::vector<WaveSpec>& waves);
+    // Replaces the packet schedule with `packets`; a placed packet outside
+    // the window appears at its nearest edge, told once. Only before Start.
+    void UsePackets(const std::vector<PacketSpec>& packets);
+    // Puts a bullet in flight now; false when kMaxBullets already fly.
+    bool AddBullet(const BulletSpec& bullet);
+    // Puts the pattern's bullets in flight now (PatternSpec says how they are
+    // laid out); how many, fewer than asked when kMaxBullets is reached.
+    int AddPattern(const PatternSpec& pattern);
+    // Removes every bullet in flight; how many there were.
+    int ClearBullets();
+    // A packet at `p` now, with the sound of a new packet.
+    void AddPacket(sf::Vector2f p);
+    // Puts a living player at `p` (Player::PlaceAt).
+    void PlacePlayer(sf::Vector2f p) { player_.PlaceAt(p); }
+    // Ends the round in play as a hit does (the explosion, the clock
+    // stopped); false when it is over already.
+    bool EndNow();
+
     // For tests only: puts a bullet into play at `position`, flying along
     // `direction` (scaled by the bullet's speed factor, as an aimed bullet).
     void AddBulletForTest(sf::Vector2f position, sf::Vector2f direction);
@@ -109,6 +144,15 @@ private:
     void MoveBullets(float dt);
     void RemoveBulletsOutsideArea();
     void ReleaseDueBullets();
+    // The scripts' waves that are due (UseWaves).
+    void ReleaseDueWaves();
+    // Room for one more bullet; tells once when there is none.
+    bool HasRoomForBullet();
+    static void TellBulletLimit();
+    // One bullet of a ring or fan: from `origin` along `degrees`.
+    void AddPatternBullet(const PatternSpec& pattern, sf::Vector2f origin, float degrees);
+    // How far the sprite of any bullet in flight reaches (SpriteReach).
+    float BulletReach() const;
     void MovePackets(float dt);
     void ReleaseDuePackets();
     void TestHits();
@@ -116,6 +160,8 @@ private:
     // The player took a packet, already out of the field: its sound, the
     // count and the log line.
     void CountCollectedPacket();
+    // A packet into the field at `p`, with its sound.
+    void ReleasePacketAt(sf::Vector2f p);
     // The round ends at the hit.
     void End();
 
@@ -125,6 +171,25 @@ private:
     std::vector<Packet> packets_;
     std::multiset<float> bulletSchedule_;
     std::multiset<float> packetSchedule_;
+    // The scripts' waves (UseWaves), by round time, each with the number of
+    // its bullets already released; those before nextWave_ are done.
+    struct ScheduledWave {
+        WaveSpec spec;
+        int released = 0;
+    };
+    std::vector<ScheduledWave> waves_;
+    std::size_t nextWave_ = 0;
+    // Placed packets of the scripts (UsePackets), by round time.
+    std::multimap<float, sf::Vector2f> placedPackets_;
+    // Images other than "bullet" that scripts gave bullets in this round.
+    std::vector<const sf::Texture*> scriptImages_;
+    // Counts ClearBullets calls: a hit handler may clear the bullets under
+    // the hit test.
+    unsigned int clears_ = 0;
+    // The hit test's bullets touching the player, and those absorbed, kept
+    // to reuse their memory.
+    std::vector<std::size_t> hits_;
+    std::vector<std::size_t> absorbed_;
     Player player_;
     float time_ = 0.0f;
     float deathTime_ = 0.0f;

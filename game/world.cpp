@@ -7,10 +7,12 @@
 #include "engine/audio/music_player.h"
 #include "engine/game_api/game_events.h"
 #include "engine/game_api/save_store.h"
+#include "engine/game_api/timers.h"
 #include "engine/input/input_mgr.h"
 #include "engine/ui/screen_roots.h"
 #include "game/config.h"
 #include "game/donate.h"
+#include "game/script_input.h"
 #include "util/logger.h"
 
 namespace {
@@ -77,6 +79,14 @@ bool World::RequestStartRound() {
     return true;
 }
 
+bool World::RequestTitle() {
+    if (screen_ != Screen::Fail) {
+        return false;
+    }
+    titleRequested_ = true;
+    return true;
+}
+
 bool World::TakeStartRequest() {
     const bool requested = startRequested_;
     startRequested_ = false;
@@ -87,6 +97,7 @@ void World::FireFrameEvents(float dt) {
     for (const InputManager::KeyEdge& edge : InputManager::GetInstance().FrameKeys()) {
         FireKey(edge.key, edge.pressed);
     }
+    FireMouseAndPadEvents();
     FireFrame(dt);
 }
 
@@ -95,6 +106,10 @@ void World::Update(float dt) {
     ScreenRoots::GetInstance().Update(ScreenName(screen_), dt);
     FireFrameEvents(dt);
     const float step = std::min(dt, kMaxRoundStep);
+    // Timers count the round's time, and stand still with a paused round.
+    if (!pause_.IsPaused()) {
+        AdvanceTimers(step);
+    }
     switch (screen_) {
         case Screen::Title:
             UpdateTitle(step);
@@ -162,18 +177,32 @@ void World::UpdateFail(float dt, float step) {
 
 void World::AnswerFailScreen(float dt) {
     failScreen_.Update(dt);
+    if (titleRequested_) {
+        ShowTitle();
+        return;
+    }
     if (StartKeyReleased() || TakeStartRequest()) {
         round_ = Round();
         StartRound();
     }
 }
 
+void World::ShowTitle() {
+    titleRequested_ = false;
+    round_ = Round();
+    screen_ = Screen::Title;
+    FireScreen(ScreenName(screen_));
+}
+
 void World::StartRound() {
     startRequested_ = false;
+    titleRequested_ = false;
     // Values scripts set with Game.SetConfig hold from this round on.
     if (ApplyScriptConfig()) {
         round_.ScheduleBulletsAnew();
     }
+    // So do the waves and packets they describe.
+    PlanRound(round_);
     screen_ = Screen::Play;
     pause_.Clear();
     round_.Start();

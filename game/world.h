@@ -14,6 +14,7 @@
 #include "game/pause.h"
 #include "game/record_book.h"
 #include "game/round.h"
+#include "game/round_script.h"
 #include "game/screen.h"
 #include "game/startup_notice.h"
 #include "game/title_screen.h"
@@ -26,7 +27,9 @@
 // first in every frame. Scripts hear of the frame, the keys, the rounds and
 // the screens through the game's events (engine/game_api/game_events), read the round
 // and ask for a start through the round control the world installs
-// (engine/game_api/game_control).
+// (engine/game_api/game_control); what they may do to the round goes through
+// the round script (game/round_script.h), and their timers run once a frame,
+// except while a round is paused (engine/game_api/timers.h).
 //
 // A round in play can be paused (game/pause.h): the round then stands still
 // until it is resumed. The records (game/record_book.h) are brought up to
@@ -85,6 +88,7 @@ private:
 
     RoundFacts GetRoundFacts() const override;
     bool RequestStartRound() override;
+    bool RequestTitle() override;
     // True once for a start scripts asked for (Game.StartRound).
     bool TakeStartRequest();
     // The frame's keys, then the frame itself, for scripts.
@@ -97,12 +101,16 @@ private:
     // The fail screen's part of a frame: its button, and the start key.
     void AnswerFailScreen(float dt);
     void StartRound();
+    // From the fail screen back to the title screen, with a new round
+    // waiting, as at the start.
+    void ShowTitle();
     // The round just ended: the records, and the fail screen's mark.
     void RecordRound();
     void ShowBestTime();
 
     Screen screen_ = Screen::Title;
     bool startRequested_ = false;
+    bool titleRequested_ = false;
     Round round_;
     Music music_;
     Hud hud_;
@@ -110,6 +118,7 @@ private:
     TitleScreen titleScreen_;
     Pause pause_;
     RecordBook records_;
+    RoundScript roundScript_{round_, screen_, pause_};
 };
 
 #endif  // ZARVOK_GAME_WORLD_H

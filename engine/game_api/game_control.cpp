@@ -3,6 +3,7 @@
 namespace {
 
 RoundControl* gRoundControl = nullptr;
+RoundScripting* gRoundScripting = nullptr;
 ConfigSetter gConfigSetter = nullptr;
 RecordsReader gRecordsReader = nullptr;
 bool gCountersShown = true;
@@ -15,6 +16,14 @@ void InstallRoundControl(RoundControl* control) {
 
 RoundControl* InstalledRoundControl() {
     return gRoundControl;
+}
+
+void InstallRoundScripting(RoundScripting* scripting) {
+    gRoundScripting = scripting;
+}
+
+RoundScripting* InstalledRoundScripting() {
+    return gRoundScripting;
 }
 
 void InstallConfigSetter(ConfigSetter setter) {

@@ -13,7 +13,8 @@
 namespace {
 
 const char* const kEventNames[kGameEventCount] = {
-    "frame", "keyPressed", "keyReleased", "screen", "roundStart", "roundEnd", "packetCollected",
+    "frame",           "keyPressed", "keyReleased",  "screen",        "roundStart", "roundEnd",
+    "packetCollected", "playerHit",  "mousePressed", "mouseReleased", "padPressed", "padReleased",
 };
 
 struct Handler {
@@ -42,12 +43,14 @@ void Sweep(std::vector<Handler>& list) {
                list.end());
 }
 
-void Fire(GameEvent event, const HandlerArg* args, int count) {
+// Calls every handler of `event`; true when one of them returned true.
+bool Fire(GameEvent event, const HandlerArg* args, int count) {
     Registry& registry = Events();
     std::vector<Handler>& list = registry.handlers[static_cast<int>(event)];
     if (list.empty()) {
-        return;
+        return false;
     }
+    bool yes = false;
     ++registry.firing;
     // Handlers added during the firing come after `end`; the list may grow
     // (and move) under a call, so each turn looks its handler up again.
@@ -55,7 +58,7 @@ void Fire(GameEvent event, const HandlerArg* args, int count) {
     for (std::size_t i = 0; i < end; ++i) {
         if (!list[i].removed) {
             ScriptCallback* callback = list[i].callback.get();
-            callback->CallWith(args, count);
+            yes = callback->CallWith(args, count) || yes;
         }
     }
     if (--registry.firing == 0) {
@@ -63,6 +66,14 @@ void Fire(GameEvent event, const HandlerArg* args, int count) {
             Sweep(each);
         }
     }
+    return yes;
+}
+
+const char* MouseButtonName(int button) {
+    static const char* const kNames[] = {"Left", "Right", "Middle", "XButton1", "XButton2"};
+    return button >= 0 && button < static_cast<int>(sizeof kNames / sizeof kNames[0])
+               ? kNames[button]
+               : nullptr;
 }
 
 // The event named by the string argument 1, or -1. Reads the stack without
@@ -205,6 +216,39 @@ void FireRoundEnd(double timeSurvived, int maxBullets, int packets) {
 void FirePacketCollected(int packets) {
     const HandlerArg arg = HandlerArg::Of(static_cast<double>(packets));
     Fire(GameEvent::PacketCollected, &arg, 1);
+}
+
+bool FirePlayerHit(float x, float y) {
+    const HandlerArg args[] = {
+        HandlerArg::Of(static_cast<double>(x)),
+        HandlerArg::Of(static_cast<double>(y)),
+    };
+    return Fire(GameEvent::PlayerHit, args, 2);
+}
+
+bool HasPlayerHitHandlers() {
+    return CountGameEventHandlers(GameEvent::PlayerHit) > 0;
+}
+
+void FireMouse(int button, bool pressed, int x, int y) {
+    const char* name = MouseButtonName(button);
+    if (name == nullptr) {
+        return;
+    }
+    const HandlerArg args[] = {
+        HandlerArg::Of(static_cast<double>(x)),
+        HandlerArg::Of(static_cast<double>(y)),
+        HandlerArg::Of(name),
+    };
+    Fire(pressed ? GameEvent::MousePressed : GameEvent::MouseReleased, args, 3);
+}
+
+void FirePad(unsigned int pad, unsigned int button, bool pressed) {
+    const HandlerArg args[] = {
+        HandlerArg::Of(static_cast<double>(button)),
+        HandlerArg::Of(static_cast<double>(pad)),
+    };
+    Fire(pressed ? GameEvent::PadPressed : GameEvent::PadReleased, args, 2);
 }
 
 int CountGameEventHandlers(GameEvent event) {

@@ -20,9 +20,14 @@ enum class GameEvent {
     RoundStart,       // ()
     RoundEnd,         // (time survived, most bullets in flight, packets collected)
     PacketCollected,  // (packets collected so far in the round)
+    PlayerHit,        // (the bullet's x, y) before the hit ends the round
+    MousePressed,     // (x, y, button name) in the picture's coordinates
+    MouseReleased,    // (x, y, button name)
+    PadPressed,       // (button number, pad number)
+    PadReleased,      // (button number, pad number)
 };
 
-constexpr int kGameEventCount = 7;
+constexpr int kGameEventCount = 12;
 
 // "frame", "keyPressed", ...: the event's name for Game.On.
 const char* GameEventName(GameEvent event);
@@ -43,6 +48,18 @@ void FireScreen(const char* screen);
 void FireRoundStart();
 void FireRoundEnd(double timeSurvived, int maxBullets, int packets);
 void FirePacketCollected(int packets);
+// A bullet at (x, y) hits the player: true when a handler returned true (the
+// hit is absorbed). Every handler hears it, whatever the others answered.
+bool FirePlayerHit(float x, float y);
+// Whether "playerHit" has a handler: without one, a hit ends the round
+// without a call.
+bool HasPlayerHitHandlers();
+// A mouse button (an sf::Mouse::Button value; "Left", "Right", "Middle",
+// "XButton1", "XButton2") went down or up at (x, y) of the picture. The
+// caller leaves out presses outside the picture.
+void FireMouse(int button, bool pressed, int x, int y);
+// A gamepad's button went down or up.
+void FirePad(unsigned int pad, unsigned int button, bool pressed);
 
 // The number of handlers of `event` still to be called at its next firing.
 int CountGameEventHandlers(GameEvent event);

@@ -21,6 +21,7 @@ PadSource& SystemPads() {
 InputManager::InputManager() {
     mouseEdges_.reserve(kMaxMouseEdges);
     frameKeys_.reserve(kMaxKeyEdges);
+    padEdges_.reserve(kMaxPadEdges);
     ResetAll();
 }
 
@@ -77,7 +78,11 @@ void InputManager::OnEvent(const sf::Event& event) {
         case sf::Event::JoystickButtonPressed: {
             const sf::Event::JoystickButtonEvent& pad = event.joystickButton;
             if (focused_ && ValidPadButton(pad.joystickId, pad.button)) {
-                padDown_[pad.joystickId][pad.button] = true;
+                bool& down = padDown_[pad.joystickId][pad.button];
+                if (!down && padEdges_.size() < kMaxPadEdges) {
+                    padEdges_.push_back({pad.joystickId, pad.button, true});
+                }
+                down = true;
             }
             break;
         }
@@ -87,6 +92,9 @@ void InputManager::OnEvent(const sf::Event& event) {
                 bool& down = padDown_[pad.joystickId][pad.button];
                 if (down && IsPadStartButton(pad.button)) {
                     padStartReleased_ = true;
+                }
+                if (down && padEdges_.size() < kMaxPadEdges) {
+                    padEdges_.push_back({pad.joystickId, pad.button, false});
                 }
                 down = false;
             }
@@ -111,6 +119,7 @@ void InputManager::ResetFrame() {
     std::fill(std::begin(keyReleased_), std::end(keyReleased_), false);
     std::fill(std::begin(buttonReleased_), std::end(buttonReleased_), false);
     mouseEdges_.clear();
+    padEdges_.clear();
     padStartReleased_ = false;
 }
 

@@ -31,6 +31,13 @@ public:
         int y;
     };
 
+    // A gamepad's button going down or up.
+    struct PadEdge {
+        unsigned int pad;
+        unsigned int button;
+        bool down;
+    };
+
     // Updates the state from one window event.
     virtual void OnEvent(const sf::Event& event);
 
@@ -68,6 +75,13 @@ public:
     const std::vector<MouseEdge>& GetMouseEdges() const { return mouseEdges_; }
     static constexpr std::size_t kMaxMouseEdges = 64;
 
+    // Every press and release of a pad's button in this frame, in the order
+    // the events came: presses only while the window has the focus, and a
+    // release only of a button seen pressed. At most kMaxPadEdges a frame
+    // are kept.
+    const std::vector<PadEdge>& GetPadEdges() const { return padEdges_; }
+    static constexpr std::size_t kMaxPadEdges = 64;
+
     // Space or Return went up this frame, or a pad's first or start button
     // (IsPadStartButton) did, pressed and released while the window had the
     // focus: what starts a round.
@@ -101,6 +115,7 @@ private:
     std::vector<MouseEdge> mouseEdges_;
     bool padDown_[sf::Joystick::Count][sf::Joystick::ButtonCount];
     bool padStartReleased_ = false;
+    std::vector<PadEdge> padEdges_;
     // Lost with the window's focus, back when it returns: pads are read from
     // the whole system, so this keeps them from steering a game in the
     // background, as keys cannot.

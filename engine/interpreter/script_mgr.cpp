@@ -7,6 +7,9 @@
 
 #include "engine/audio/sound_mgr_lua.h"
 #include "engine/game_api/game_lua.h"
+#include "engine/game_api/input_lua.h"
+#include "engine/game_api/round_script_lua.h"
+#include "engine/game_api/timers_lua.h"
 #include "engine/interpreter/script_loaders.h"
 #include "engine/interpreter/script_mgr_lua.h"
 #include "engine/resources/charset_mgr_lua.h"
@@ -140,6 +143,9 @@ void OpenScriptSurface(lua_State* L) {
     luaL_register(L, "UI", kUILib);
     luaL_register(L, "UI", kUICaptionLib);
     luaL_register(L, "Game", kGameLib);
+    luaL_register(L, "Game", kRoundScriptLib);
+    luaL_register(L, "Game", kTimersLib);
+    luaL_register(L, "Game", kInputLib);
     lua_settop(L, 0);
     RegisterScriptLife(L);
 }

@@ -100,6 +100,11 @@ bool ImageManager::LoadImage(const std::string& path, const std::string& name) {
     return true;
 }
 
+const sf::Texture* ImageManager::FindImage(const std::string& name) const {
+    const auto found = images_.find(name);
+    return found != images_.end() ? &found->second : nullptr;
+}
+
 sf::Texture& ImageManager::GetImage(const std::string& name) {
     if (util::HasKey(images_, name)) {
         return images_.find(name)->second;

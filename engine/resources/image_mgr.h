@@ -26,6 +26,10 @@ public:
     // name) and yields the one shared 10 x 10 black missing image.
     sf::Texture& GetImage(const std::string& name);
 
+    // The image stored under `name`, or null when there is none; nothing is
+    // reported (for callers that refuse an unknown name themselves).
+    const sf::Texture* FindImage(const std::string& name) const;
+
 private:
     friend class util::IGetInstance<ImageManager>;
     ImageManager();

@@ -102,6 +102,7 @@ struct HandlerCall {
     const HandlerArg* args;
     int count;
     int status;  // of the handler's own call
+    bool yes;    // the handler returned true
 };
 
 void PushArg(lua_State* L, const HandlerArg& arg) {
@@ -128,8 +129,12 @@ int HandlerBody(lua_State* L, void* data) {
     for (int i = 0; i < call->count; ++i) {
         PushArg(L, call->args[i]);
     }
-    call->status = lua_pcall(L, call->count, 0, 1);
-    return call->status == 0 ? 0 : 1;
+    call->status = lua_pcall(L, call->count, 1, 1);
+    if (call->status == 0) {
+        call->yes = lua_type(L, -1) == LUA_TBOOLEAN && lua_toboolean(L, -1) != 0;
+        return 0;
+    }
+    return 1;
 }
 
 }  // namespace
@@ -186,16 +191,16 @@ void ScriptCallback::Call(UIWidget* widget) {
     CallWith(&arg, 1);
 }
 
-void ScriptCallback::CallWith(const HandlerArg* args, int count) {
+bool ScriptCallback::CallWith(const HandlerArg* args, int count) {
     if (!life_->open) {
-        return;
+        return false;
     }
     lua_State* L = life_->main;
     const int top = lua_gettop(L);
     if (!lua_checkstack(L, 4 + count)) {
-        return;
+        return false;
     }
-    HandlerCall call{ref_, args, count, 0};
+    HandlerCall call{ref_, args, count, 0, false};
     int status = 0;
     {
         const ScriptDeadline deadline(L, kHandlerSeconds);
@@ -203,7 +208,7 @@ void ScriptCallback::CallWith(const HandlerArg* args, int count) {
     }
     if (status == 0 && call.status == 0) {
         lua_settop(L, top);
-        return;
+        return call.yes;
     }
     // The handler's error, or one raised around it (a script finaliser run
     // by an allocation on the way).
@@ -211,6 +216,7 @@ void ScriptCallback::CallWith(const HandlerArg* args, int count) {
     lua_settop(L, top);
     const auto [where, rest] = SplitPosition(message);
     util::ReportOnce((where.empty() ? "" : where + " ") + what_ + " handler failed: " + rest);
+    return false;
 }
 
 bool ScriptCallback::MatchesType(const std::type_info& type) const {

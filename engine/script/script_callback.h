@@ -66,9 +66,11 @@ public:
     // was raised; the game carries on.
     void Call(UIWidget* widget) override;
     // Calls the function with `count` arguments, as Call does: every handler
-    // the game calls goes through here. Does nothing once the interpreter is
-    // closed.
-    void CallWith(const HandlerArg* args, int count);
+    // the game calls goes through here. True when the function returned the
+    // boolean true (a handler's answer, as "playerHit" asks for one); false
+    // for any other result, an error, or once the interpreter is closed,
+    // when nothing is called.
+    bool CallWith(const HandlerArg* args, int count);
     // True while the interpreter the function lives in is open.
     bool IsLive() const { return life_->open; }
     // Pushes the function onto the stack of `L` (its interpreter's thread).
