@@ -6,6 +6,7 @@
 
 #include "engine/audio/music_player.h"
 #include "engine/game_api/game_events.h"
+#include "engine/game_api/options_request.h"
 #include "engine/game_api/save_store.h"
 #include "engine/input/input_mgr.h"
 #include "engine/ui/screen_roots.h"
@@ -17,6 +18,13 @@ namespace {
 
 bool StartKeyReleased() {
     return InputManager::GetInstance().IsStartReleased();
+}
+
+// O, a pad's select button, or a script's Game.OpenOptions (a button).
+bool OptionsAsked() {
+    const InputManager& input = InputManager::GetInstance();
+    const bool requested = TakeOptionsRequest();
+    return input.IsKeyReleased(sf::Keyboard::O) || input.IsPadMenuReleased() || requested;
 }
 
 }  // namespace
@@ -103,7 +111,12 @@ void World::Update(float dt) {
         case Screen::Fail:
             UpdateFail(dt, step);
             break;
+        case Screen::Options:
+            UpdateOptions();
+            break;
     }
+    // A request made elsewhere than on the title screen is dropped.
+    TakeOptionsRequest();
 }
 
 void World::OnFocusLost() {
@@ -122,7 +135,22 @@ void World::UpdateTitle(float dt) {
     round_.Wait(dt);
     if (StartKeyReleased() || TakeStartRequest()) {
         StartRound();
+    } else if (OptionsAsked()) {
+        optionsScreen_.Open();
+        ShowScreen(Screen::Options);
     }
+}
+
+void World::UpdateOptions() {
+    // A start asked for by a script waits for the title screen.
+    if (!optionsScreen_.Update()) {
+        ShowScreen(Screen::Title);
+    }
+}
+
+void World::ShowScreen(Screen screen) {
+    screen_ = screen;
+    FireScreen(ScreenName(screen_));
 }
 
 void World::UpdatePlay(float dt) {
@@ -179,6 +207,11 @@ void World::StartRound() {
 }
 
 void World::Draw(sf::RenderTarget& target) {
+    if (screen_ == Screen::Options) {
+        optionsScreen_.Draw(target);
+        ScreenRoots::GetInstance().Draw(ScreenName(screen_), target);
+        return;
+    }
     if (screen_ == Screen::Title) {
         titleScreen_.DrawBehind(target);
     }

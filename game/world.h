@@ -11,6 +11,7 @@
 #include "engine/ui/ui_button.h"
 #include "game/fail_screen.h"
 #include "game/hud.h"
+#include "game/options_screen.h"
 #include "game/pause.h"
 #include "game/record_book.h"
 #include "game/round.h"
@@ -58,6 +59,7 @@ public:
     const RecordBook& GetRecords() const { return records_; }
     const TitleScreen& GetTitleScreen() const { return titleScreen_; }
     const FailScreen& GetFailScreen() const { return failScreen_; }
+    const OptionsScreen& GetOptionsScreen() const { return optionsScreen_; }
 
     Screen GetScreen() const { return screen_; }
     const Round& GetRound() const { return round_; }
@@ -89,6 +91,9 @@ private:
     void FireFrameEvents(float dt);
 
     void UpdateTitle(float dt);
+    // The Options screen, until the player leaves it for the title screen.
+    void UpdateOptions();
+    void ShowScreen(Screen screen);
     void UpdatePlay(float dt);
     // `dt` is the frame's time, `step` the round's (kMaxRoundStep at most).
     void UpdateFail(float dt, float step);
@@ -106,6 +111,7 @@ private:
     Hud hud_;
     FailScreen failScreen_;
     TitleScreen titleScreen_;
+    OptionsScreen optionsScreen_;
     Pause pause_;
     RecordBook records_;
 };

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/input/gamepad.h"
+#include "engine/input/key_bindings.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ void InputManager::OnEvent(const sf::Event& event) {
             const int b = event.mouseButton.button;
             if (ValidButton(b)) {
                 if (!buttonDown_[b] && mouseEdges_.size() < kMaxMouseEdges) {
-                    mouseEdges_.push_back({b, true, event.mouseButton.x, event.mouseButton.y});
+                    mouseEdges_.push_back(
+                        {b, true, event.mouseButton.x, event.mouseButton.y, nextEdgeSerial_++});
                 }
                 buttonPressed_[b] = !buttonDown_[b];
                 buttonDown_[b] = true;
@@ -63,7 +65,8 @@ void InputManager::OnEvent(const sf::Event& event) {
             const int b = event.mouseButton.button;
             if (ValidButton(b)) {
                 if (buttonDown_[b] && mouseEdges_.size() < kMaxMouseEdges) {
-                    mouseEdges_.push_back({b, false, event.mouseButton.x, event.mouseButton.y});
+                    mouseEdges_.push_back(
+                        {b, false, event.mouseButton.x, event.mouseButton.y, nextEdgeSerial_++});
                 }
                 buttonReleased_[b] = buttonDown_[b];
                 buttonDown_[b] = false;
@@ -87,6 +90,12 @@ void InputManager::OnEvent(const sf::Event& event) {
                 bool& down = padDown_[pad.joystickId][pad.button];
                 if (down && IsPadStartButton(pad.button)) {
                     padStartReleased_ = true;
+                }
+                if (down && IsPadPauseButton(pad.button)) {
+                    padPauseReleased_ = true;
+                }
+                if (down && IsPadMenuButton(pad.button)) {
+                    padMenuReleased_ = true;
                 }
                 down = false;
             }
@@ -112,6 +121,8 @@ void InputManager::ResetFrame() {
     std::fill(std::begin(buttonReleased_), std::end(buttonReleased_), false);
     mouseEdges_.clear();
     padStartReleased_ = false;
+    padPauseReleased_ = false;
+    padMenuReleased_ = false;
 }
 
 void InputManager::ResetAll() {
@@ -144,8 +155,16 @@ bool InputManager::IsMouseButtonReleased(int button) const {
 }
 
 bool InputManager::IsStartReleased() const {
-    return IsKeyReleased(sf::Keyboard::Space) || IsKeyReleased(sf::Keyboard::Enter) ||
-           padStartReleased_;
+    return IsActionReleased(Action::Start) || padStartReleased_;
+}
+
+bool InputManager::IsActionReleased(Action action) const {
+    for (const int key : KeysOf(action)) {
+        if (IsKeyReleased(key)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 sf::Vector2f InputManager::GetPadDirection() const {

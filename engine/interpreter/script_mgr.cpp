@@ -5,8 +5,10 @@
 #include <new>
 #include <string>
 
+#include "engine/audio/mute_lua.h"
 #include "engine/audio/sound_mgr_lua.h"
 #include "engine/game_api/game_lua.h"
+#include "engine/game_api/options_request.h"
 #include "engine/interpreter/script_loaders.h"
 #include "engine/interpreter/script_mgr_lua.h"
 #include "engine/resources/charset_mgr_lua.h"
@@ -129,6 +131,8 @@ void OpenScriptSurface(lua_State* L) {
     luaL_register(L, "Screens", kScreensLib);
     luaL_register(L, "UI", kUILib);
     luaL_register(L, "Game", kGameLib);
+    luaL_register(L, "Game", kMuteLib);
+    luaL_register(L, "Game", kOptionsRequestLib);
     lua_settop(L, 0);
     RegisterScriptLife(L);
 }

@@ -167,6 +167,11 @@ private:
     bool hovered_ = false;
     bool pressed_ = false;
     bool visible_ = true;
+    // Mouse edges with a lower serial came while the widget was hidden: they
+    // are not its own (engine/input InputManager::MouseEdge::serial). So a
+    // button shown by a click on another one in the same frame (the two looks
+    // of one switch) does not take that click as well.
+    unsigned long long shownAtEdge_ = 0;
     float alpha_ = 255.0f;
     std::string pressedSoundKey_;
     std::string textUserData_;

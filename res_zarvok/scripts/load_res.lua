@@ -39,6 +39,7 @@ ImageManager.LoadImage(dir .. "images/volume_up.png", "volume_up")
 ImageManager.LoadImage(dir .. "images/volume_on.png", "volume_on")
 ImageManager.LoadImage(dir .. "images/volume_off.png", "volume_off")
 ImageManager.LoadImage(dir .. "images/effects.png", "effects")
+ImageManager.LoadImage(dir .. "images/muted.png", "muted")
 
 -- Sound buffers, then the sound names the game plays, each bound to a buffer.
 SoundbufManager.LoadSoundbuf(dir .. "sounds/explosion.wav", "explosion")
@@ -92,6 +93,7 @@ end
 -- The music button: two buttons in one place, one shown while the music plays and one
 -- while it is off; a click on either switches the music and which of them shows. Every
 -- screen has its own pair, and all of them follow the music.
+-- Its tooltip stands above the sound effects' row, clear of both volume rows.
 local musicPairs = {}
 local lastVolume = Game.GetMusicVolume()
 -- Shows the music button and the volume rows as the volumes are now (defined below).
@@ -118,29 +120,58 @@ end
 local function musicButton(look)
     return Button{name = look, left = 16, top = H - 48, width = 32, height = 32,
                   normalAnim = look, tooltipStringKey = "music_tip",
-                  useRelativeTooltipTopleft = true, tooltipTopleft = {40, 12},
+                  useRelativeTooltipTopleft = true, tooltipTopleft = {0, -78},
                   onClick = switchMusic}
 end
+
+-- While all sound is muted (the M key, the Options screen), a red stroke crosses out the
+-- music button and the volume rows; it follows the mute every frame, so a mute kept from
+-- the last run shows from the start. Children are drawn in the order of their names: the
+-- signs' names ("..._x_muted") put them over the buttons they cross out.
+local mutedSigns = {}
+local function mutedSign(name, left, top, width, height)
+    local sign = Panel{name = name, left = left, top = top, width = width, height = height,
+                       normalAnim = "muted"}
+    mutedSigns[#mutedSigns + 1] = sign
+    return sign
+end
+
+local signsShowMuted
+local function showMuted()
+    local muted = Game.IsMuted()
+    if muted == signsShowMuted then return end
+    signsShowMuted = muted
+    for _, sign in ipairs(mutedSigns) do
+        if muted then UI.Show(sign) else UI.Hide(sign) end
+    end
+end
+Game.On("frame", showMuted)
 
 local function musicButtons()
     local pair = {on = musicButton("music_on"), off = musicButton("music_off")}
     musicPairs[#musicPairs + 1] = pair
-    return Widget{name = "music", pair.on, pair.off}
+    return Widget{name = "music", pair.on, pair.off, mutedSign("music_x_muted", 16, H - 48, 32, 32)}
 end
 
 -- Volume rows on the title screen, one for the music beside its button and one for the
 -- sound effects above it: a minus key, five steps that show the volume (a click on a step
--- sets the volume to it, a fifth of 100 each) and a plus key, each key a tenth of 100. The
--- game keeps these choices and the music's on or off between runs; it keeps the music's
+-- sets the volume to it, a fifth of 100 each) and a plus key; the keys move the volume to
+-- the step below or above the one lit, so every click shows. The Options screen sets the
+-- volumes in tenths. The game keeps these choices and the music's on or off between runs; it keeps the music's
 -- last volume while the music is off under "zarvok.musicLevel", which scripts may read.
-local kVolumeSteps, kVolumeKey = 5, 10
+local kVolumeSteps = 5
 local volumeRows = {}
 local keptLevel = Game.Load("zarvok.musicLevel")
 if type(keptLevel) == "number" and keptLevel > 0 then lastVolume = keptLevel end
 
+-- The step lit for `volume`: the nearest, a half rounding up.
+local function stepOf(volume)
+    return math.floor(volume * kVolumeSteps / 100 + 0.5)
+end
+
 showVolumes = function()
     for _, row in ipairs(volumeRows) do
-        local lit = math.floor(row.get() * kVolumeSteps / 100 + 0.5)
+        local lit = stepOf(row.get())
         for i, step in ipairs(row.steps) do
             if i <= lit then UI.Show(step.on); UI.Hide(step.off)
             else UI.Hide(step.on); UI.Show(step.off) end
@@ -163,9 +194,12 @@ local function volumeRow(name, left, top, get, set)
     local function key(look, change, x)
         return Button{name = name .. "_" .. look, left = x, top = top, width = 16, height = 16,
                       normalAnim = look,
-                      onClick = function() set(get() + change); showVolumes() end}
+                      onClick = function()
+                          local step = math.max(0, math.min(kVolumeSteps, stepOf(get()) + change))
+                          set(step * 100 / kVolumeSteps); showVolumes()
+                      end}
     end
-    local children = {name = name, key("volume_down", -kVolumeKey, left)}
+    local children = {name = name, key("volume_down", -1, left)}
     for i = 1, kVolumeSteps do
         local function pick() set(i * 100 / kVolumeSteps); showVolumes() end
         local function step(look)
@@ -176,7 +210,8 @@ local function volumeRow(name, left, top, get, set)
         children[#children + 1] = row.steps[i].on
         children[#children + 1] = row.steps[i].off
     end
-    children[#children + 1] = key("volume_up", kVolumeKey, left + 22 + 8 * kVolumeSteps)
+    children[#children + 1] = key("volume_up", 1, left + 22 + 8 * kVolumeSteps)
+    children[#children + 1] = mutedSign(name .. "_x_muted", left, top, 38 + 8 * kVolumeSteps, 16)
     volumeRows[#volumeRows + 1] = row
     return Widget(children)
 end
@@ -209,3 +244,4 @@ Screens.Attach("fail", Widget{name = "fail_screen",
     centredLabel("fail_hint_zh", 58), musicButtons(), quitButton()})
 
 showVolumes()
+showMuted()
