@@ -30,8 +30,8 @@ struct OptionsTexts {
     const char* noCap = "off";
     const char* perSecond = " a second";
     const char* tenths = " / 10";
-    const char* pressKey = "press a key (Backspace keeps these)";
-    const char* defaults = "keys, display and frame cap as configured";
+    const char* pressKey = "press a key; Backspace keeps these";
+    const char* defaults = "keys, display and frame cap";
     const char* hint =
         "Up and Down choose, Left and Right change, Return switches or changes a key; "
         "Backspace or O goes back";
@@ -46,7 +46,7 @@ constexpr float kFirstRow = 72.0f;
 constexpr float kRowStep = 24.0f;
 // The controls stand a little apart from the sound and display rows.
 constexpr float kControlsGap = 10.0f;
-constexpr float kRowWidth = 520.0f;
+constexpr float kRowWidth = 560.0f;
 constexpr float kValueColumn = 240.0f;  // from the row's left edge
 const sf::Color kBackground(10, 14, 28);
 const sf::Color kFocusColour(60, 80, 170);
@@ -198,6 +198,8 @@ void OptionsScreen::Open() {
     leaving_ = false;
     pressedRow_ = -1;
     padBefore_ = sf::Vector2i(0, 0);
+    const InputManager& input = InputManager::GetInstance();
+    pointerBefore_ = sf::Vector2i(input.GetMouseX(), input.GetMouseY());
 }
 
 void OptionsScreen::Move(int step) {
@@ -277,7 +279,8 @@ void OptionsScreen::TakeKey() {
         if (edge.key != sf::Keyboard::Backspace) {
             BindKeys(ActionOf(focus_), {edge.key});
         }
-        boundKey_ = edge.key;
+        // Its release, when it came in this frame too, is over with.
+        boundKey_ = InputManager::GetInstance().IsKeyReleased(edge.key) ? -1 : edge.key;
         awaitingKey_ = false;
         return;
     }
@@ -326,9 +329,13 @@ void OptionsScreen::AnswerMouse() {
             Activate();
         }
     }
-    if (under >= 0 && !awaitingKey_ && input.GetMouseEdges().empty()) {
+    // The pointer moved onto a row: the focus follows it. A pointer at rest
+    // leaves the focus to the keys.
+    const sf::Vector2i place(input.GetMouseX(), input.GetMouseY());
+    if (place != pointerBefore_ && under >= 0 && !awaitingKey_) {
         focus_ = under;
     }
+    pointerBefore_ = place;
 }
 
 void OptionsScreen::AnswerPad() {

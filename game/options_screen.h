@@ -97,6 +97,8 @@ private:
     bool leaving_ = false;
     // The pad's direction in the last frame, for its edges.
     sf::Vector2i padBefore_;
+    // Where the pointer was in the last frame.
+    sf::Vector2i pointerBefore_;
     // The row the left button went down on, or -1.
     int pressedRow_ = -1;
     bool laidOut_ = false;
