@@ -54,7 +54,7 @@ SoundManager.RegisterSound("got_packet", "got_packet")
 -- here. fonts/wqy-microhei-subset.ttf holds just these characters too: to add some, add
 -- the strings in scripts/make_assets and run it again. Order and repeats do not matter;
 -- the set is echoed on standard output when it is added.
-CharsetManager.AddCharset("ui", [=[ /ACEMNPQRSTUZacefghiknoprstuvy一中乐了你关再出击包发回始子开弹感或持按据支收数格次玩的空被谢躲车退键集音！，]=])
+CharsetManager.AddCharset("ui", [=[ ()/ACEMNOPQRSTUZacefghiknoprstuvy一中乐了你关再出击包发回始子开弹感或持按据支收数格次玩的空被谢躲车退选键集音项！，]=])
 
 -- Fonts: a file, a name, a character size and the character set to render. Declare the
 -- set before the font that uses it.
@@ -72,6 +72,7 @@ StringManager.AddString("donate_tip", "Thank you for supporting Zarvok", "zh16",
 StringManager.AddString("donate_tip_zh", [=[感谢你支持 Zarvok 的开发]=], "zh16", 16)
 StringManager.AddString("music_tip", [=[Music on/off  音乐开关]=], "zh16", 16)
 StringManager.AddString("quit_tip", [=[Quit  退出]=], "zh16", 16)
+StringManager.AddString("options_tip", [=[Options (O)  选项]=], "zh16", 16)
 
 -- The interface on the title and fail screens, built from widget tables and attached with
 -- Screens.Attach; docs/scripting.md describes every function and key used here. Widgets
@@ -216,11 +217,15 @@ local function volumeRow(name, left, top, get, set)
     return Widget(children)
 end
 
+-- The sound effects' sign also opens the Options screen (as O does), where the volumes are
+-- set in tenths with the rest of the player's choices.
 local function volumeControls()
     return Widget{name = "volumes",
         volumeRow("music_volume", 56, H - 40, Game.GetMusicVolume, setMusicVolume),
         Button{name = "effects", left = 24, top = H - 88, width = 16, height = 16,
-               normalAnim = "effects"},
+               normalAnim = "effects", tooltipStringKey = "options_tip",
+               useRelativeTooltipTopleft = true, tooltipTopleft = {-8, -40},
+               onClick = function() Game.OpenOptions() end},
         volumeRow("effects_volume", 56, H - 88, Game.GetSoundVolume, setSoundVolume)}
 end
 
