@@ -10,10 +10,10 @@ unsigned int PacedFrameLimit(unsigned int configured, bool idle) {
     return kIdleFrameRate;
 }
 
-unsigned int PaceFrames(sf::Window& window, bool paused) {
-    const bool idle = paused || !InputManager::GetInstance().HasFocus();
+unsigned int PaceFrames(sf::Window& window, bool idle) {
+    const bool slow = idle || !InputManager::GetInstance().HasFocus();
     const unsigned int limit =
-        PacedFrameLimit(static_cast<unsigned int>(kFrameLimit < 0 ? 0 : kFrameLimit), idle);
+        PacedFrameLimit(static_cast<unsigned int>(kFrameLimit < 0 ? 0 : kFrameLimit), slow);
     window.setFramerateLimit(limit);
     return limit;
 }

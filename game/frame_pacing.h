@@ -5,9 +5,9 @@
 
 #include <SFML/Window/Window.hpp>
 
-// Frames a second while idle: a paused round, or a window without the
-// keyboard focus. Enough for the pause overlay and for a prompt answer to
-// the key that resumes.
+// Frames a second while idle: a paused round, a screen where nothing the
+// player does moves, or a window without the keyboard focus. Enough for the
+// overlays and for a prompt answer to the keys.
 constexpr unsigned int kIdleFrameRate = 20;
 
 // The limit for a cap of `configured` frames a second (0 for none): the cap
@@ -16,10 +16,10 @@ constexpr unsigned int kIdleFrameRate = 20;
 unsigned int PacedFrameLimit(unsigned int configured, bool idle);
 
 // Once a frame: paces `window` at PacedFrameLimit(kFrameLimit, ...), idle
-// while `paused` or while the window lacks the keyboard focus (as the input
-// manager heard from the window's events). Setting the limit costs nothing
-// and a window made anew (F11) gets it again in its next frame. Returns the
-// limit set.
-unsigned int PaceFrames(sf::Window& window, bool paused);
+// while `idle` (World::IsIdle) or while the window lacks the keyboard focus
+// (as the input manager heard from the window's events). Setting the limit
+// costs nothing and a window made anew (F11) gets it again in its next frame.
+// Returns the limit set.
+unsigned int PaceFrames(sf::Window& window, bool idle);
 
 #endif  // ZARVOK_GAME_FRAME_PACING_H

@@ -157,9 +157,10 @@ void RunGame(const GamePaths& paths) {
             const float frameTime = frameClock.restart().asSeconds();
             world.Update(frameTime);
             settings.Update(app.IsFullScreen());
-            // A paused round and a window in the background are drawn at
+            // A paused round, a fail screen after the explosion, the
+            // Options screen and a window in the background are drawn at
             // the idle rate.
-            PaceFrames(app, world.IsPaused());
+            PaceFrames(app, world.IsIdle());
             InputManager::GetInstance().ResetFrame();
             // A script's Game.Quit() ends the game after this frame.
             if (IsQuitRequested()) {

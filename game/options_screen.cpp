@@ -424,7 +424,16 @@ void OptionsScreen::Draw(sf::RenderTarget& target) {
     if (!laidOut_) {
         LayOut();
     }
-    target.draw(background_);
+    // The whole picture in one colour. Clearing costs far less than drawing a
+    // rectangle over it, but clears the letterbox's bars too: only when the
+    // picture fills the target.
+    const sf::IntRect port = target.getViewport(target.getView());
+    if (port.left == 0 && port.top == 0 && port.width == static_cast<int>(target.getSize().x) &&
+        port.height == static_cast<int>(target.getSize().y)) {
+        target.clear(kBackground);
+    } else {
+        target.draw(background_);
+    }
     target.draw(title_);
     const sf::FloatRect focused = RowRect(focus_);
     focusBar_.setPosition(focused.left, focused.top);

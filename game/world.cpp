@@ -119,6 +119,19 @@ void World::Update(float dt) {
     TakeOptionsRequest();
 }
 
+bool World::IsIdle() const {
+    switch (screen_) {
+        case Screen::Play:
+            return pause_.IsPaused();
+        case Screen::Fail:
+            return round_.GetPlayer().GetLife() == Player::Life::Gone;
+        case Screen::Options:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void World::OnFocusLost() {
     if (screen_ == Screen::Play) {
         pause_.Hold();

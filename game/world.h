@@ -56,6 +56,11 @@ public:
     void OnFocusLost();
     // True while a round in play is paused.
     bool IsPaused() const { return pause_.IsPaused(); }
+    // True while the picture needs no full frame rate (game/frame_pacing.h):
+    // a paused round, the fail screen once the explosion is over (the
+    // round runs on behind the panel, and nothing the player does moves),
+    // and the Options screen.
+    bool IsIdle() const;
     const RecordBook& GetRecords() const { return records_; }
     const TitleScreen& GetTitleScreen() const { return titleScreen_; }
     const FailScreen& GetFailScreen() const { return failScreen_; }
