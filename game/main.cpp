@@ -48,6 +48,9 @@ std::string Usage(const GamePaths& paths) {
            "  O (release)                on the title screen: the Options screen, for the\n"
            "                             volumes, mute, window, frame cap and keys\n"
            "                             (the keys above are the defaults)\n"
+           "  Tab, Shift+Tab             on the title and fail screens: choose a button\n"
+           "                             (the arrows too on the fail screen); Return\n"
+           "                             or Space clicks it\n"
            "  F11 (release)              switch between the window and full screen\n"
            "  Escape (release)           quit\n"
            "Resource folder: " +

@@ -146,6 +146,9 @@ void World::ShowBestTime() {
 
 void World::UpdateTitle(float dt) {
     round_.Wait(dt);
+    if (screenFocus_.Update(screen_)) {
+        return;
+    }
     if (StartKeyReleased() || TakeStartRequest()) {
         StartRound();
     } else if (OptionsAsked()) {
@@ -162,6 +165,7 @@ void World::UpdateOptions() {
 }
 
 void World::ShowScreen(Screen screen) {
+    screenFocus_.Hide();
     screen_ = screen;
     FireScreen(ScreenName(screen_));
 }
@@ -200,6 +204,9 @@ void World::UpdateFail(float dt, float step) {
 
 void World::AnswerFailScreen(float dt) {
     failScreen_.Update(dt);
+    if (screenFocus_.Update(screen_)) {
+        return;
+    }
     if (StartKeyReleased() || TakeStartRequest()) {
         round_ = Round();
         StartRound();
@@ -208,6 +215,7 @@ void World::AnswerFailScreen(float dt) {
 
 void World::StartRound() {
     startRequested_ = false;
+    screenFocus_.Hide();
     // Values scripts set with Game.SetConfig hold from this round on.
     if (ApplyScriptConfig()) {
         round_.ScheduleBulletsAnew();
@@ -237,6 +245,7 @@ void World::Draw(sf::RenderTarget& target) {
         failScreen_.DrawOver(round_, target);
     }
     ScreenRoots::GetInstance().Draw(ScreenName(screen_), target);
+    screenFocus_.Draw(screen_, target);
     if (screen_ == Screen::Play) {
         pause_.Draw(target);
     }

@@ -16,6 +16,7 @@
 #include "game/record_book.h"
 #include "game/round.h"
 #include "game/screen.h"
+#include "game/screen_focus.h"
 #include "game/startup_notice.h"
 #include "game/title_screen.h"
 
@@ -65,6 +66,7 @@ public:
     const TitleScreen& GetTitleScreen() const { return titleScreen_; }
     const FailScreen& GetFailScreen() const { return failScreen_; }
     const OptionsScreen& GetOptionsScreen() const { return optionsScreen_; }
+    const ScreenFocus& GetScreenFocus() const { return screenFocus_; }
 
     Screen GetScreen() const { return screen_; }
     const Round& GetRound() const { return round_; }
@@ -117,6 +119,7 @@ private:
     FailScreen failScreen_;
     TitleScreen titleScreen_;
     OptionsScreen optionsScreen_;
+    ScreenFocus screenFocus_;
     Pause pause_;
     RecordBook records_;
 };

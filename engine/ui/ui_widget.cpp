@@ -331,6 +331,14 @@ void UIWidget::OnMousePressed() {
     Fire(pressDelegates_, this);
 }
 
+bool UIWidget::AnswersClicks() const {
+    return clickDelegates_ != nullptr && clickDelegates_->Size() > 0;
+}
+
+void UIWidget::Click() {
+    Fire(clickDelegates_, this);
+}
+
 void UIWidget::OnMouseReleased() {
     Fire(clickDelegates_, this);
     pressed_ = false;

@@ -120,6 +120,11 @@ public:
     void SetLeaveDelegates(WidgetDelegateList* list);
     void SetPressDelegates(WidgetDelegateList* list);
     void SetClickDelegates(WidgetDelegateList* list);
+    // True when a click does something here: the widget has click handlers.
+    bool AnswersClicks() const;
+    // Fires the click handlers as a click of the mouse would (a key or a pad
+    // button on the focused widget, engine/ui/keyboard_focus.h).
+    void Click();
 
     // Called with every widget as its destructor starts; the script builder
     // uses it to forget widgets it handed out. Returns the previous hook.
