@@ -48,6 +48,21 @@ constexpr float kRowStep = 24.0f;
 constexpr float kControlsGap = 10.0f;
 constexpr float kRowWidth = 560.0f;
 constexpr float kValueColumn = 240.0f;  // from the row's left edge
+constexpr float kLabelInset = 12.0f;
+constexpr float kTextDrop = 2.0f;
+constexpr float kHintAboveBottom = 30.0f;
+
+// The layout is made for 760 x 520; a smaller picture shrinks all of it
+// alike, a larger one keeps it at that size, centred across.
+float Scale() {
+    return std::min({1.0f, kWidth / 760.0f, kHeight / 520.0f});
+}
+float Scaled(float length) {
+    return length * Scale();
+}
+unsigned int ScaledSize(unsigned int size) {
+    return std::max(1u, static_cast<unsigned int>(std::lround(static_cast<float>(size) * Scale())));
+}
 const sf::Color kBackground(10, 14, 28);
 const sf::Color kFocusColour(60, 80, 170);
 const sf::Color kLabelColour(220, 220, 230);
@@ -135,20 +150,20 @@ const std::vector<int>& OptionsScreen::FrameCaps() {
 }
 
 OptionsScreen::OptionsScreen()
-    : title_(MakeHudText(kTitleSize)),
-      hint_(MakeHudText(kHintSize)),
+    : title_(MakeHudText(ScaledSize(kTitleSize))),
+      hint_(MakeHudText(ScaledSize(kHintSize))),
       background_(sf::Vector2f(kWidth, kHeight)) {
     background_.setFillColor(kBackground);
     focusBar_.setFillColor(kFocusColour);
-    focusBar_.setSize(sf::Vector2f(kRowWidth, kRowStep));
+    focusBar_.setSize(sf::Vector2f(Scaled(kRowWidth), Scaled(kRowStep)));
     title_.setString(kTexts.title);
     hint_.setString(kTexts.hint);
     hint_.setFillColor(kHintColour);
     for (int row = 0; row < kRowCount; ++row) {
-        labels_[row] = MakeHudText(kRowSize);
+        labels_[row] = MakeHudText(ScaledSize(kRowSize));
         labels_[row].setString(kTexts.rows[row]);
         labels_[row].setFillColor(kLabelColour);
-        values_[row] = MakeHudText(kRowSize);
+        values_[row] = MakeHudText(ScaledSize(kRowSize));
         values_[row].setFillColor(kValueColour);
     }
 }
@@ -187,8 +202,9 @@ std::string OptionsScreen::Value(Row row) const {
 
 sf::FloatRect OptionsScreen::RowRect(int row) const {
     const float gap = row >= static_cast<int>(Row::KeyUp) ? kControlsGap : 0.0f;
-    return sf::FloatRect((kWidth - kRowWidth) / 2, kFirstRow + gap + kRowStep * row, kRowWidth,
-                         kRowStep);
+    return sf::FloatRect((kWidth - Scaled(kRowWidth)) / 2,
+                         Scaled(kFirstRow + gap + kRowStep * static_cast<float>(row)),
+                         Scaled(kRowWidth), Scaled(kRowStep));
 }
 
 void OptionsScreen::Open() {
@@ -323,8 +339,9 @@ void OptionsScreen::AnswerMouse() {
         const bool number =
             kind == Row::MusicVolume || kind == Row::EffectsVolume || kind == Row::FrameCap;
         const sf::FloatRect rect = RowRect(row);
-        if (number && at.x >= rect.left + kValueColumn) {
-            Change(at.x < rect.left + kValueColumn + (rect.width - kValueColumn) / 2 ? -1 : 1);
+        const float column = Scaled(kValueColumn);
+        if (number && at.x >= rect.left + column) {
+            Change(at.x < rect.left + column + (rect.width - column) / 2 ? -1 : 1);
         } else {
             Activate();
         }
@@ -415,8 +432,8 @@ bool OptionsScreen::Update() {
 void OptionsScreen::LayOut() {
     // Measuring a text renders its glyphs: done at the first draw, where the
     // target's graphics context is active.
-    Centre(title_, kTitleTop);
-    Centre(hint_, kHeight - 30.0f);
+    Centre(title_, Scaled(kTitleTop));
+    Centre(hint_, kHeight - Scaled(kHintAboveBottom));
     laidOut_ = true;
 }
 
@@ -440,10 +457,10 @@ void OptionsScreen::Draw(sf::RenderTarget& target) {
     target.draw(focusBar_);
     for (int row = 0; row < kRowCount; ++row) {
         const sf::FloatRect rect = RowRect(row);
-        labels_[row].setPosition(rect.left + 12.0f, rect.top + 2.0f);
+        labels_[row].setPosition(rect.left + Scaled(kLabelInset), rect.top + Scaled(kTextDrop));
         target.draw(labels_[row]);
         values_[row].setString(Value(static_cast<Row>(row)));
-        values_[row].setPosition(rect.left + kValueColumn, rect.top + 2.0f);
+        values_[row].setPosition(rect.left + Scaled(kValueColumn), rect.top + Scaled(kTextDrop));
         target.draw(values_[row]);
     }
     target.draw(hint_);

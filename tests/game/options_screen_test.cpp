@@ -234,18 +234,30 @@ TEST_F(OptionsScreenTest, AClickOnARowChoosesAndChangesIt) {
     EXPECT_FALSE(click({back.left + 20, back.top + 5}));
 }
 
-// Every row fits the 760 x 520 picture, one under the other, and the screen
-// draws its rows and its focus.
+// Every row fits the picture, one under the other, at 760 x 520 and at other
+// sizes, and the screen draws its rows and its focus.
 TEST_F(OptionsScreenTest, RowsFitThePictureAndAreDrawn) {
-    for (int row = 0; row < OptionsScreen::kRowCount; ++row) {
-        const sf::FloatRect rect = options_.RowRect(row);
-        EXPECT_GE(rect.left, 0.0f);
-        EXPECT_LE(rect.left + rect.width, kWidth);
-        EXPECT_LE(rect.top + rect.height, kHeight - 40.0f) << row;
-        if (row > 0) {
-            EXPECT_GE(rect.top, options_.RowRect(row - 1).top + rect.height);
+    const float savedWidth = kWidth;
+    const float savedHeight = kHeight;
+    for (const sf::Vector2f size : {sf::Vector2f(760, 520), sf::Vector2f(400, 300),
+                                    sf::Vector2f(1140, 780), sf::Vector2f(760, 260)}) {
+        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+        kWidth = size.x;
+        kHeight = size.y;
+        const OptionsScreen options;
+        for (int row = 0; row < OptionsScreen::kRowCount; ++row) {
+            const sf::FloatRect rect = options.RowRect(row);
+            EXPECT_GE(rect.left, 0.0f);
+            EXPECT_LE(rect.left + rect.width, kWidth);
+            // Above the hint along the bottom.
+            EXPECT_LE(rect.top + rect.height, kHeight * (480.0f / 520.0f)) << row;
+            if (row > 0) {
+                EXPECT_GE(rect.top, options.RowRect(row - 1).top + rect.height);
+            }
         }
     }
+    kWidth = savedWidth;
+    kHeight = savedHeight;
     sf::RenderTexture target;
     ASSERT_TRUE(target.create(static_cast<unsigned>(kWidth), static_cast<unsigned>(kHeight)));
     options_.Draw(target);
