@@ -1,5 +1,8 @@
 #include "game/fail_screen.h"
 
+#include <cmath>
+
+#include "engine/game_api/game_control.h"
 #include "engine/resources/animation.h"
 #include "engine/resources/image_mgr.h"
 #include "game/config.h"
@@ -18,9 +21,11 @@ const sf::Vector2f kDonateSize(58.0f, 23.0f);
 }  // namespace
 
 FailScreen::FailScreen() {
-    image_.setTexture(ImageManager::GetInstance().GetImage("fail"), true);
+    imageTexture_ = ImageManager::GetInstance().GetImage("fail");
+    image_.setTexture(imageTexture_, true);
     image_.setPosition(kWidth * 0.5f, kHeight * 0.5f);
     SetCenterRelative(image_, 0.5f, 0.5f);
+    smoothImage_ = imageTexture_.isSmooth();
     layout_ =
         LayOutFailScreen(image_.getGlobalBounds(), sf::Vector2f(kWidth, kHeight), kDonateSize);
     deathTime_ = NumberText(GameWord::ResultTime, layout_.results[0]);
@@ -58,6 +63,16 @@ void FailScreen::DrawBehind(sf::RenderTarget& target) {
 }
 
 void FailScreen::DrawOver(const Round& round, sf::RenderTarget& target) {
+    // Pixel for pixel: the panel's corner on a whole pixel of a target whose
+    // view is not scaled (the default window; a window resized or full
+    // screen scales it).
+    const sf::View& view = target.getView();
+    const sf::IntRect port = target.getViewport(view);
+    const sf::Vector2f corner = image_.getTransform().transformPoint(0.0f, 0.0f);
+    const bool pixelForPixel = static_cast<float>(port.width) == view.getSize().x &&
+                               static_cast<float>(port.height) == view.getSize().y &&
+                               corner.x == std::floor(corner.x) && corner.y == std::floor(corner.y);
+    imageTexture_.setSmooth(smoothImage_ && !pixelForPixel);
     target.draw(image_);
     if (GameNumbersShown()) {
         deathTime_.Draw("%f", round.GetDeathTime(), target);

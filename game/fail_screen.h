@@ -6,6 +6,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
+#include <SFML/Graphics/Texture.hpp>
 
 #include "engine/ui/ui_button.h"
 #include "game/fail_layout.h"
@@ -47,6 +48,13 @@ public:
 private:
     void SetUpDonateButton();
 
+    // The fail image, a semi-transparent panel over the round running on.
+    // Drawn from a copy of the image "fail" that is filtered only when the
+    // panel does not stand on whole pixels: filtering a picture drawn pixel
+    // for pixel changes none of its pixels, yet in a software renderer it
+    // costs about a third of the panel's share of the frame.
+    sf::Texture imageTexture_;
+    bool smoothImage_ = true;
     sf::Sprite image_;
     FailLayout layout_;
     NumberText deathTime_;

@@ -38,16 +38,22 @@ const Entry& EntryOf(GameWord word) {
 }
 
 sf::Text ShippedText(const Entry& entry) {
-    sf::Text text;
-    text.setFont(GetDefaultFont());
+    sf::Text text = MakeHudText(entry.size);
     text.setString(entry.text);
-    text.setCharacterSize(entry.size);
-    text.setFillColor(sf::Color::White);
-    text.setStyle(sf::Text::Regular);
     return text;
 }
 
 }  // namespace
+
+sf::Text MakeHudText(unsigned int size, sf::Vector2f position) {
+    sf::Text text;
+    text.setFont(GetDefaultFont());
+    text.setFillColor(sf::Color::White);
+    text.setStyle(sf::Text::Regular);
+    text.setCharacterSize(size);
+    text.setPosition(position);
+    return text;
+}
 
 const char* GameTextKey(GameWord word) {
     return EntryOf(word).key;

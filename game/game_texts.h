@@ -45,6 +45,10 @@ const char* GameTextKey(GameWord word);
 const char* GameTextDefault(GameWord word);
 unsigned int GameTextSize(GameWord word);
 
+// A white text in the built-in font at `size` pixels, at `position`: how the
+// game's own words are drawn unless a resource script gives them a font.
+sf::Text MakeHudText(unsigned int size, sf::Vector2f position = sf::Vector2f(0.0f, 0.0f));
+
 // The text the game draws for `word`: the one a script added under its key
 // (characters, font, size, style), else the shipped one in the built-in font;
 // white, at the origin. Read when a screen is made.

@@ -15,7 +15,9 @@
 #include "engine/interpreter/script_mgr.h"
 #include "game/app.h"
 #include "game/config.h"
+#include "game/frame_pacing.h"
 #include "game/game_texts.h"
+#include "game/options_screen.h"
 #include "game/paths.h"
 #include "game/player_settings.h"
 #include "game/records.h"
@@ -40,9 +42,16 @@ std::string Usage(const GamePaths& paths) {
            "  W A S D or the arrow keys  move\n"
            "  Space or Return (release)  start a round, and again on the fail screen\n"
            "  gamepad                    left stick or directional pad: move;\n"
-           "                             first or start button: start a round\n"
+           "                             first or start button: start a round;\n"
+           "                             start button: pause; select button: Options\n"
            "  P (release)                pause and resume a round\n"
            "  M (release)                mute and unmute all sound\n"
+           "  O (release)                on the title screen: the Options screen, for the\n"
+           "                             volumes, mute, window, frame cap and keys\n"
+           "                             (the keys above are the defaults)\n"
+           "  Tab, Shift+Tab             on the title and fail screens: choose a button\n"
+           "                             (the arrows too on the fail screen); Return\n"
+           "                             or Space clicks it\n"
            "  F11 (release)              switch between the window and full screen\n"
            "  Escape (release)           quit\n"
            "Resource folder: " +
@@ -51,6 +60,9 @@ std::string Usage(const GamePaths& paths) {
            "Log file: " +
            paths.logFile +
            "\n"
+           "Messages: " +
+           MessageFileFor(paths) +
+           " (every message of the last run)\n"
            "Saved data: " +
            (paths.dataFolder.empty() ? std::string("none (no home folder)")
                                      : paths.dataFolder + "saves/") +
@@ -60,6 +72,29 @@ std::string Usage(const GamePaths& paths) {
            " (read after the resource folder's cfg.lua, when it exists)\n";
 }
 
+// What the Options screen changes of the window and the kept choices.
+class GameOptionsHost : public OptionsHost {
+public:
+    GameOptionsHost(App& app, PlayerSettings& settings) : app_(app), settings_(settings) {
+        InstallOptionsHost(this);
+    }
+    ~GameOptionsHost() override { InstallOptionsHost(nullptr); }
+    GameOptionsHost(const GameOptionsHost&) = delete;
+    GameOptionsHost& operator=(const GameOptionsHost&) = delete;
+
+    bool IsFullScreen() const override { return app_.IsFullScreen(); }
+    void SetFullScreen(bool fullScreen) override {
+        if (fullScreen != app_.IsFullScreen()) {
+            app_.ToggleFullScreen();
+        }
+    }
+    bool ForgetChoices() override { return settings_.ForgetChoices(); }
+
+private:
+    App& app_;
+    PlayerSettings& settings_;
+};
+
 void RunGame(const GamePaths& paths) {
     std::printf("resource folder: %s\nlog file: %s\n", paths.resourceFolder.c_str(),
                 paths.logFile.c_str());
@@ -67,6 +102,12 @@ void RunGame(const GamePaths& paths) {
     // Start-up problems, for the notice on the title screen.
     StartupMessages startup;
     MakeLogFolder(paths);
+    // Every message of the run, for a player who never sees standard error.
+    std::string problem;
+    if (!util::SetMessageFile(MessageFileFor(paths), problem)) {
+        util::ReportOnce("the messages of this run cannot be kept in " + MessageFileFor(paths) +
+                         " (" + problem + "); standard error has them");
+    }
     util::Logger& logger = util::Logger::GetInstance();
     logger.SetLogFile(paths.logFile);
     logger.SetLogMode(util::Logger::LM_ALL);
@@ -81,6 +122,9 @@ void RunGame(const GamePaths& paths) {
     kResDir = paths.resourceFolder;
     LoadGameConfig(paths.resourceBase, paths.resourceGiven ? paths.resourceFolder : "");
     startup.NoteScriptRun("The configuration script cfg.lua");
+    // What the player's own script changes, a kept choice may override.
+    const bool shippedFullScreen = kFullscreen;
+    const int shippedFrameLimit = kFrameLimit;
     if (LoadUserConfig(paths.userConfig, paths.resourceBase)) {
         startup.NoteScriptRun("Your configuration script " + paths.userConfig);
     }
@@ -90,22 +134,22 @@ void RunGame(const GamePaths& paths) {
     // resource script builds the interface that shows them.
     PlayerSettings settings(GameSaveStore());
     settings.RestoreSound();
+    // The window mode and frame cap the player last chose win over the
+    // configuration's: the window opens in them at once.
+    settings.RestoreDisplay(paths.userConfig, kFullscreen != shippedFullScreen,
+                            kFrameLimit != shippedFrameLimit);
     LoadGameResources();
     startup.NoteScriptRun("The resource script load_res.lua");
     // The game's own words under their keys, where the scripts gave none.
     AddGameTextDefaults();
 
-    // The window mode the player last left wins over kFullscreen: the
-    // window opens in it at once.
-    if (const std::optional<bool> kept = settings.KeptFullScreen()) {
-        kFullscreen = *kept;
-    }
     App& app = App::GetInstance();
     app.Open();
     settings.StartedFullScreen(app.IsFullScreen());
+    GameOptionsHost optionsHost(app, settings);
     {
         World world;
-        world.SetStartupNotice(startup.Finish(kWidth, kHeight));
+        world.SetStartupNotice(startup.Finish(kWidth, kHeight, util::MessageFile()));
         logger.Log("begin game loop", 1);
         sf::Clock frameClock;
         while (app.isOpen()) {
@@ -119,6 +163,10 @@ void RunGame(const GamePaths& paths) {
             const float frameTime = frameClock.restart().asSeconds();
             world.Update(frameTime);
             settings.Update(app.IsFullScreen());
+            // A paused round, a fail screen after the explosion, the
+            // Options screen and a window in the background are drawn at
+            // the idle rate.
+            PaceFrames(app, world.IsIdle());
             InputManager::GetInstance().ResetFrame();
             // A script's Game.Quit() ends the game after this frame.
             if (IsQuitRequested()) {

@@ -129,6 +129,10 @@ bool MakeLogFolder(const GamePaths& paths) {
     return true;
 }
 
+std::string MessageFileFor(const GamePaths& paths) {
+    return (fs::path(paths.logFile).parent_path() / "messages.txt").string();
+}
+
 std::string SaveFileFor(const std::string& dataFolder, const std::string& resourceFolder) {
     if (dataFolder.empty()) {
         return "";

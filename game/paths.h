@@ -65,6 +65,9 @@ GamePaths ChooseGamePaths(const PathFacts& facts);
 // then reports the file itself.
 bool MakeLogFolder(const GamePaths& paths);
 
+// The file every message of a run is also written to (util::SetMessageFile):
+// messages.txt beside the log file.
+std::string MessageFileFor(const GamePaths& paths);
 // The file holding the saved data of the resource folder `resourceFolder`,
 // inside `dataFolder` (as GamePaths gives it): "saves/<name>-<hash>.save",
 // where the hash is taken of the folder's absolute path with symbolic links

@@ -45,10 +45,13 @@ Pause::~Pause() {
 
 void Pause::Update() {
     const InputManager& input = InputManager::GetInstance();
-    if (input.IsKeyReleased(sf::Keyboard::P)) {
+    if (input.IsActionReleased(Action::Pause)) {
         Set(!paused_);
     } else if (paused_ && input.IsStartReleased()) {
         Set(false);
+    } else if (!paused_ && input.IsPadPauseReleased()) {
+        // The pad's start button pauses too; released again, it resumes.
+        Set(true);
     }
 }
 

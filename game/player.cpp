@@ -7,6 +7,7 @@
 
 #include "engine/audio/sound_mgr.h"
 #include "engine/input/input_mgr.h"
+#include "engine/input/key_bindings.h"
 #include "engine/resources/image_mgr.h"
 #include "game/config.h"
 #include "util/logger.h"
@@ -28,6 +29,16 @@ Player::KeySource& CurrentKeySource() {
 
 bool Held(sf::Keyboard::Key key) {
     return CurrentKeySource()(key);
+}
+
+// Any key bound to `action` (engine/input/key_bindings.h) is held.
+bool Held(Action action) {
+    for (const int key : KeysOf(action)) {
+        if (Held(static_cast<sf::Keyboard::Key>(key))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -79,18 +90,19 @@ void Player::Update(float dt) {
 void Player::Move(float dt) {
     const float step = kPlayerSpeed * dt;
     sf::Vector2f direction(0.0f, 0.0f);
-    // Either key of a pair moves once; opposite keys cancel; a diagonal
-    // applies both components in full.
-    if (Held(sf::Keyboard::W) || Held(sf::Keyboard::Up)) {
+    // Any key of an action moves once; opposite actions cancel; a diagonal
+    // applies both components in full. The keys are the player's
+    // (W A S D and the arrows by default).
+    if (Held(Action::Up)) {
         direction.y -= 1.0f;
     }
-    if (Held(sf::Keyboard::S) || Held(sf::Keyboard::Down)) {
+    if (Held(Action::Down)) {
         direction.y += 1.0f;
     }
-    if (Held(sf::Keyboard::A) || Held(sf::Keyboard::Left)) {
+    if (Held(Action::Left)) {
         direction.x -= 1.0f;
     }
-    if (Held(sf::Keyboard::D) || Held(sf::Keyboard::Right)) {
+    if (Held(Action::Right)) {
         direction.x += 1.0f;
     }
     // A gamepad adds its direction; each component stays within a key's.

@@ -5,13 +5,19 @@
 //   "zarvok.musicLevel"   the last music volume above 0, for switching it on
 //   "zarvok.soundVolume"  the sound effects' volume
 //   "zarvok.muted"        whether M muted all sound
-//   "zarvok.fullScreen"   whether the game was in full screen (F11)
+//   "zarvok.fullScreen"   whether the game was in full screen (F11, Options)
+//   "zarvok.frameLimit"   the frame cap chosen on the Options screen
+//   "zarvok.keys.<action>" the keys bound to an action ("up", "start", ...;
+//                         engine/input/key_bindings.h), as key names
+//                         ("W Up"), when the player changed them
 #ifndef ZARVOK_GAME_PLAYER_SETTINGS_H
 #define ZARVOK_GAME_PLAYER_SETTINGS_H
 
 #include <optional>
+#include <string>
 
 #include "engine/game_api/save_store.h"
+#include "engine/input/key_bindings.h"
 
 class PlayerSettings {
 public:
@@ -30,10 +36,27 @@ public:
     // writing it: only a switch the player makes is kept.
     void StartedFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
 
-    // One frame, before the frame's keys are cleared: a released M mutes or
-    // unmutes all sound; then every choice that changed is written (nothing
-    // without a saved-data file).
+    // Applies the kept frame cap and keys and settles the window mode
+    // (kFullscreen, kFrameLimit) before the window opens. A kept choice wins
+    // over the configuration; when the player's own configuration script
+    // (`playerConfig`) set the value it overrides, the message names it (for
+    // the start-up notice). `fullScreenByPlayer` and `frameLimitByPlayer`
+    // say whether that script changed the value. The configuration's values
+    // are remembered for ForgetChoices.
+    void RestoreDisplay(const std::string& playerConfig, bool fullScreenByPlayer,
+                        bool frameLimitByPlayer);
+
+    // One frame, before the frame's keys are cleared: a released mute key (M
+    // by default) mutes or unmutes all sound; then every choice that changed
+    // (by a key, the Options screen or a script) is written (nothing without
+    // a saved-data file).
     void Update(bool fullScreen);
+
+    // The Options screen's way back: the keys return to their defaults, the
+    // frame cap to the configuration's, and the kept window mode, frame cap
+    // and keys are forgotten. Returns the configuration's window mode, which
+    // the caller switches the window to.
+    bool ForgetChoices();
 
     // All sound, music and effects, silenced or back; the volumes stay.
     void SetMuted(bool muted);
@@ -47,6 +70,10 @@ private:
     bool muted_ = false;
     bool fullScreen_ = false;
     std::optional<bool> keptFullScreen_;
+    bool configuredFullScreen_ = false;
+    int configuredFrameLimit_ = 0;
+    int frameLimit_ = 0;
+    std::string keys_[kActionCount];
     // What the store holds now, to write only what changed.
     float musicVolume_;
     float musicLevel_;

@@ -90,20 +90,65 @@ std::string ScriptHeadline(const std::string& script) {
     return script + " failed; the game runs without what it did not set up.";
 }
 
-std::string ClosingLine(std::size_t shown, std::size_t total) {
+// The longest prefix of `bytes` from `from` that fits `width`, ending at a
+// space when one lets it (the space is dropped); at least one byte.
+std::size_t LineEnd(sf::Text& text, const std::string& bytes, std::size_t from, float width) {
+    std::size_t low = from + 1;
+    std::size_t high = bytes.size();
+    while (low < high) {
+        const std::size_t middle = (low + high + 1) / 2;
+        text.setString(Printable(bytes.substr(from, middle - from)));
+        if (text.getLocalBounds().width <= width) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    if (low < bytes.size()) {
+        const std::size_t space = bytes.rfind(' ', low);
+        if (space != std::string::npos && space > from) {
+            return space;
+        }
+    }
+    return low;
+}
+
+// `bytes` broken into lines at most `width` wide, at spaces where it can.
+std::vector<std::string> Wrap(const std::string& bytes, float width, unsigned int size) {
+    sf::Text text(sf::String(), GetDefaultFont(), size);
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from < bytes.size()) {
+        const std::size_t end = LineEnd(text, bytes, from, width);
+        lines.push_back(bytes.substr(from, end - from));
+        from = end;
+        while (from < bytes.size() && bytes[from] == ' ') {
+            ++from;
+        }
+    }
+    return lines;
+}
+
+std::string ClosingLine(std::size_t shown, std::size_t total, const std::string& messagesFile) {
     std::string line;
     if (shown < total) {
         line = "... and " + std::to_string(total - shown) + " more. ";
     }
-    return line + "Standard error has " +
-           (total == 1 ? std::string("this message") : "all " + std::to_string(total)) +
-           "; this notice goes at the first key or click.";
+    if (messagesFile.empty()) {
+        return line + "Standard error has " +
+               (total == 1 ? std::string("this message") : "all " + std::to_string(total)) +
+               "; this notice goes at the first key or click.";
+    }
+    return line + "This notice goes at the first key or click; " +
+           (total == 1 ? std::string("the message is") : "all " + std::to_string(total) + " are") +
+           " in " + messagesFile;
 }
 
 }  // namespace
 
 StartupNotice::StartupNotice(const std::vector<std::string>& failedScripts,
-                             const std::vector<std::string>& messages, float width, float height) {
+                             const std::vector<std::string>& messages, float width, float height,
+                             const std::string& messagesFile, std::size_t wholeMessages) {
     if (failedScripts.empty() && messages.empty()) {
         return;
     }
@@ -112,7 +157,11 @@ StartupNotice::StartupNotice(const std::vector<std::string>& failedScripts,
     band_.setPosition(bandRect_.left, bandRect_.top);
     band_.setSize(sf::Vector2f(bandRect_.width, bandRect_.height));
     band_.setFillColor(kBandColor);
+    const unsigned int size =
+        std::max(1u, static_cast<unsigned int>(static_cast<float>(kTextSize) * scale + 0.5f));
+    const float textWidth = width - 2.0f * kMargin * scale;
 
+    // Rows are drawn one a line; a row wider than the text is cut when drawn.
     std::vector<std::pair<std::string, sf::Color>> rows;
     for (const std::string& script : failedScripts) {
         if (rows.size() + 2 > kMaxLines) {
@@ -126,17 +175,35 @@ StartupNotice::StartupNotice(const std::vector<std::string>& failedScripts,
     if (wordHeading) {
         rows.emplace_back(std::string(), kHeadlineColor);
     }
+    // The closing line's room, taken at its longest (every message left out).
+    const std::size_t closingRoom =
+        messagesFile.empty()
+            ? 1
+            : Wrap(ClosingLine(0, messages.size(), messagesFile), textWidth, size).size();
     std::size_t shown = 0;
-    while (shown < messages.size() && rows.size() + 1 < kMaxLines) {
-        rows.emplace_back(messages[shown], kMessageColor);
+    while (shown < messages.size() && rows.size() + closingRoom < kMaxLines) {
+        if (shown < wholeMessages) {
+            const std::vector<std::string> lines = Wrap(messages[shown], textWidth, size);
+            // A reason too long for the band shows as much as fits.
+            const std::size_t room = kMaxLines - closingRoom - rows.size();
+            for (std::size_t i = 0; i < lines.size() && i < room; ++i) {
+                rows.emplace_back(lines[i], kMessageColor);
+            }
+        } else {
+            rows.emplace_back(messages[shown], kMessageColor);
+        }
         ++shown;
     }
-    rows.emplace_back(ClosingLine(shown, messages.size()), kClosingColor);
+    const std::string closing = ClosingLine(shown, messages.size(), messagesFile);
+    if (messagesFile.empty()) {
+        rows.emplace_back(closing, kClosingColor);
+    } else {
+        for (const std::string& line : Wrap(closing, textWidth, size)) {
+            rows.emplace_back(line, kClosingColor);
+        }
+    }
 
-    const unsigned int size =
-        std::max(1u, static_cast<unsigned int>(static_cast<float>(kTextSize) * scale + 0.5f));
-    const float textWidth = width - 2.0f * kMargin * scale;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t i = 0; i < rows.size() && i < kMaxLines; ++i) {
         sf::Text text(Printable(rows[i].first), GetDefaultFont(), size);
         if (i == 0 && wordHeading) {
             text = HeadingText(scale);
@@ -220,7 +287,8 @@ std::vector<std::string> StartupMessages::ReasonsFirst() const {
     return ordered;
 }
 
-StartupNotice StartupMessages::Finish(float width, float height) {
+StartupNotice StartupMessages::Finish(float width, float height, const std::string& messagesFile) {
     Stop();
-    return StartupNotice(failedScripts_, ReasonsFirst(), width, height);
+    return StartupNotice(failedScripts_, ReasonsFirst(), width, height, messagesFile,
+                         reasons_.size());
 }

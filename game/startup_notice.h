@@ -7,7 +7,8 @@
 // y 290-395 of a 760 x 520 window (scaled from the height at other sizes, so
 // it covers none of the counters, the player at the centre or the title
 // sprite below), in the built-in font, with a headline, the first few
-// messages and a line saying that standard error has them all. A clean start
+// messages and a line saying where they all are (the run's messages.txt, or
+// standard error). A clean start
 // makes an empty notice, which draws nothing.
 #ifndef ZARVOK_GAME_STARTUP_NOTICE_H
 #define ZARVOK_GAME_STARTUP_NOTICE_H
@@ -32,10 +33,15 @@ public:
 
     // A notice for a `width` x `height` window: one headline for each script
     // in `failedScripts` (or a general one), then as many of `messages`, in
-    // order, as fit, each cut to the window's width, then the closing line.
-    // Empty when both lists are.
+    // order, as fit, then the closing line. The first `wholeMessages` of them
+    // (why a script failed) are wrapped onto as many lines as they need; the
+    // others are cut to the window's width. The closing line names
+    // `messagesFile` (util::SetMessageFile) as the place that has every
+    // message, or standard error without one, and wraps too. Empty when both
+    // lists are.
     StartupNotice(const std::vector<std::string>& failedScripts,
-                  const std::vector<std::string>& messages, float width, float height);
+                  const std::vector<std::string>& messages, float width, float height,
+                  const std::string& messagesFile = "", std::size_t wholeMessages = 0);
 
     bool IsEmpty() const { return lines_.empty(); }
     // The lines as drawn, for tests.
@@ -67,7 +73,8 @@ public:
     // a `width` x `height` window: the failed scripts' headlines, then the
     // messages that told why they failed, then the others in the order told,
     // so the reason is never among the ones left out.
-    StartupNotice Finish(float width, float height);
+    // The messages of the run are also in `messagesFile` ("" for none).
+    StartupNotice Finish(float width, float height, const std::string& messagesFile = "");
 
     const std::vector<std::string>& Messages() const { return messages_; }
     const std::vector<std::string>& FailedScripts() const { return failedScripts_; }

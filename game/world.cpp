@@ -6,6 +6,7 @@
 
 #include "engine/audio/music_player.h"
 #include "engine/game_api/game_events.h"
+#include "engine/game_api/options_request.h"
 #include "engine/game_api/save_store.h"
 #include "engine/game_api/timers.h"
 #include "engine/input/input_mgr.h"
@@ -19,6 +20,13 @@ namespace {
 
 bool StartKeyReleased() {
     return InputManager::GetInstance().IsStartReleased();
+}
+
+// O, a pad's select button, or a script's Game.OpenOptions (a button).
+bool OptionsAsked() {
+    const InputManager& input = InputManager::GetInstance();
+    const bool requested = TakeOptionsRequest();
+    return input.IsKeyReleased(sf::Keyboard::O) || input.IsPadMenuReleased() || requested;
 }
 
 }  // namespace
@@ -120,6 +128,24 @@ void World::Update(float dt) {
         case Screen::Fail:
             UpdateFail(dt, step);
             break;
+        case Screen::Options:
+            UpdateOptions();
+            break;
+    }
+    // A request made elsewhere than on the title screen is dropped.
+    TakeOptionsRequest();
+}
+
+bool World::IsIdle() const {
+    switch (screen_) {
+        case Screen::Play:
+            return pause_.IsPaused();
+        case Screen::Fail:
+            return round_.GetPlayer().GetLife() == Player::Life::Gone;
+        case Screen::Options:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -138,9 +164,28 @@ void World::ShowBestTime() {
 void World::UpdateTitle(float dt) {
     titleScreen_.DismissNoticeOnInput();
     round_.Wait(dt);
+    if (screenFocus_.Update(screen_)) {
+        return;
+    }
     if (StartKeyReleased() || TakeStartRequest()) {
         StartRound();
+    } else if (OptionsAsked()) {
+        optionsScreen_.Open();
+        ShowScreen(Screen::Options);
     }
+}
+
+void World::UpdateOptions() {
+    // A start asked for by a script waits for the title screen.
+    if (!optionsScreen_.Update()) {
+        ShowScreen(Screen::Title);
+    }
+}
+
+void World::ShowScreen(Screen screen) {
+    screenFocus_.Hide();
+    screen_ = screen;
+    FireScreen(ScreenName(screen_));
 }
 
 void World::UpdatePlay(float dt) {
@@ -181,6 +226,9 @@ void World::AnswerFailScreen(float dt) {
         ShowTitle();
         return;
     }
+    if (screenFocus_.Update(screen_)) {
+        return;
+    }
     if (StartKeyReleased() || TakeStartRequest()) {
         round_ = Round();
         StartRound();
@@ -189,6 +237,7 @@ void World::AnswerFailScreen(float dt) {
 
 void World::ShowTitle() {
     titleRequested_ = false;
+    screenFocus_.Hide();
     round_ = Round();
     screen_ = Screen::Title;
     FireScreen(ScreenName(screen_));
@@ -197,6 +246,7 @@ void World::ShowTitle() {
 void World::StartRound() {
     startRequested_ = false;
     titleRequested_ = false;
+    screenFocus_.Hide();
     // Values scripts set with Game.SetConfig hold from this round on.
     if (ApplyScriptConfig()) {
         round_.ScheduleBulletsAnew();
@@ -211,6 +261,11 @@ void World::StartRound() {
 }
 
 void World::Draw(sf::RenderTarget& target) {
+    if (screen_ == Screen::Options) {
+        optionsScreen_.Draw(target);
+        ScreenRoots::GetInstance().Draw(ScreenName(screen_), target);
+        return;
+    }
     if (screen_ == Screen::Title) {
         titleScreen_.DrawBehind(target);
     }
@@ -228,6 +283,7 @@ void World::Draw(sf::RenderTarget& target) {
         titleScreen_.DrawNotice(target);
     }
     ScreenRoots::GetInstance().Draw(ScreenName(screen_), target);
+    screenFocus_.Draw(screen_, target);
     if (screen_ == Screen::Play) {
         pause_.Draw(target);
     }

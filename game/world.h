@@ -11,11 +11,13 @@
 #include "engine/ui/ui_button.h"
 #include "game/fail_screen.h"
 #include "game/hud.h"
+#include "game/options_screen.h"
 #include "game/pause.h"
 #include "game/record_book.h"
 #include "game/round.h"
 #include "game/round_script.h"
 #include "game/screen.h"
+#include "game/screen_focus.h"
 #include "game/startup_notice.h"
 #include "game/title_screen.h"
 
@@ -59,9 +61,16 @@ public:
     // True while a round in play is paused.
     bool IsPaused() const { return pause_.IsPaused(); }
     const Pause& GetPause() const { return pause_; }
+    // True while the picture needs no full frame rate (game/frame_pacing.h):
+    // a paused round, the fail screen once the explosion is over (the
+    // round runs on behind the panel, and nothing the player does moves),
+    // and the Options screen.
+    bool IsIdle() const;
     const RecordBook& GetRecords() const { return records_; }
     const TitleScreen& GetTitleScreen() const { return titleScreen_; }
     const FailScreen& GetFailScreen() const { return failScreen_; }
+    const OptionsScreen& GetOptionsScreen() const { return optionsScreen_; }
+    const ScreenFocus& GetScreenFocus() const { return screenFocus_; }
 
     Screen GetScreen() const { return screen_; }
     const Round& GetRound() const { return round_; }
@@ -95,6 +104,9 @@ private:
     void FireFrameEvents(float dt);
 
     void UpdateTitle(float dt);
+    // The Options screen, until the player leaves it for the title screen.
+    void UpdateOptions();
+    void ShowScreen(Screen screen);
     void UpdatePlay(float dt);
     // `dt` is the frame's time, `step` the round's (kMaxRoundStep at most).
     void UpdateFail(float dt, float step);
@@ -116,6 +128,8 @@ private:
     Hud hud_;
     FailScreen failScreen_;
     TitleScreen titleScreen_;
+    OptionsScreen optionsScreen_;
+    ScreenFocus screenFocus_;
     Pause pause_;
     RecordBook records_;
     RoundScript roundScript_{round_, screen_, pause_};

@@ -11,6 +11,12 @@ ZARVOK_PACKAGES=(
     libclang-rt-14-dev
 )
 
+# What scripts/package and its end-to-end test (tests/e2e/test_package.sh)
+# need beyond the above: dpkg-shlibdeps (dpkg-dev) works out the package's
+# library dependencies, help2man writes the manual page from --help, lintian
+# and desktop-file-validate check the package, man reads the page.
+ZARVOK_PACKAGING_TOOLS=(dpkg-dev help2man lintian desktop-file-utils man-db)
+
 zarvok_missing_packages() {
     local missing=() pkg
     for pkg in "$@"; do

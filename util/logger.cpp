@@ -17,7 +17,6 @@ Logger::Logger() : logFileName_(kDefaultFileName) {}
 
 void Logger::OpenFile() {
     outstream_.clear();
-    refusedLink_ = false;
     // A symbolic link at the log's path is never followed: truncating its
     // target (any file the player may write) would lose that file. The file
     // is opened without following links, then the stream opens that same
@@ -25,7 +24,6 @@ void Logger::OpenFile() {
     const int fd =
         open(logFileName_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0 && errno == ELOOP) {
-        refusedLink_ = true;
         ReportOnce("the log file " + logFileName_ +
                    " is a symbolic link; it is not followed, its target stays untouched and "
                    "the game goes on without a log file");
@@ -67,11 +65,10 @@ void Logger::SetLogFile(const std::string& path) {
     if (outstream_.is_open()) {
         outstream_.close();
     }
+    // A file that cannot be opened (a read-only folder, a link refused on
+    // purpose) is told in one plain message by OpenFile: a player's folder,
+    // not a broken precondition of the program.
     OpenFile();
-    // A link refused on purpose is told already; it is no fault.
-    if (!refusedLink_) {
-        ZV_ASSERT(outstream_.is_open());
-    }
     Log("set logfile: " + path, 1);
 }
 

@@ -37,7 +37,6 @@ private:
     std::string logFileName_;
     std::ofstream outstream_;
     // The last open found a symbolic link at the path and left it alone.
-    bool refusedLink_ = false;
     std::stringstream textStream_;
 };
 

@@ -1,8 +1,14 @@
 #include "util/report.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include <lua.hpp>
 
@@ -24,6 +30,26 @@ ReportSink& Sink() {
     return sink.Get();
 }
 
+// Every message told in this run, in order, for a message file set later.
+std::vector<std::string>& History() {
+    static NeverDestroyed<std::vector<std::string>> history;
+    return history.Get();
+}
+
+struct MessageFileState {
+    std::FILE* file = nullptr;
+    std::string path;
+};
+
+MessageFileState& Messages() {
+    static NeverDestroyed<MessageFileState> state;
+    return state.Get();
+}
+
+void WriteMessage(std::FILE* file, const std::string& message) {
+    std::fprintf(file, "zarvok: %s\n", message.c_str());
+}
+
 // The innermost ScriptCall in force, or null.
 ScriptCall* gCurrentCall = nullptr;
 
@@ -33,6 +59,11 @@ void Tell(const std::string& message) {
     }
     std::fprintf(stderr, "zarvok: %s\n", message.c_str());
     std::fflush(stderr);
+    History().push_back(message);
+    if (std::FILE* file = Messages().file) {
+        WriteMessage(file, message);
+        std::fflush(file);
+    }
     if (Sink()) {
         Sink()(message);
     }
@@ -89,6 +120,42 @@ ScriptCall* ScriptCall::Current() {
 
 void ScriptCall::Restore(ScriptCall* scope) {
     gCurrentCall = scope;
+}
+
+bool SetMessageFile(const std::string& path, std::string& problem) {
+    MessageFileState& state = Messages();
+    if (state.file != nullptr) {
+        std::fclose(state.file);
+        state.file = nullptr;
+    }
+    state.path.clear();
+    if (path.empty()) {
+        return true;
+    }
+    // Never through a symbolic link: emptying its target could lose any file
+    // the player may write.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        problem =
+            errno == ELOOP ? "it is a symbolic link, which is not followed" : std::strerror(errno);
+        return false;
+    }
+    state.file = fdopen(fd, "w");
+    if (state.file == nullptr) {
+        problem = std::strerror(errno);
+        close(fd);
+        return false;
+    }
+    state.path = path;
+    for (const std::string& message : History()) {
+        WriteMessage(state.file, message);
+    }
+    std::fflush(state.file);
+    return true;
+}
+
+const std::string& MessageFile() {
+    return Messages().path;
 }
 
 ReportSink SetReportSink(ReportSink sink) {

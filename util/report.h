@@ -67,6 +67,15 @@ private:
     ScriptCall* outer_;
 };
 
+// From now on every message is also written, as standard error has it, to
+// the file at `path`, which is made anew (emptied) and first gets every
+// message told before in this run, in order. A symbolic link at `path` is not
+// followed. On failure no file is kept, `problem` says why and false is
+// returned; an empty `path` stops writing to the file.
+bool SetMessageFile(const std::string& path, std::string& problem);
+// The file set with SetMessageFile, or "" when none is written.
+const std::string& MessageFile();
+
 // Replaces the sink and returns the previous one; an empty sink removes it.
 // Standard error is written whatever the sink.
 ReportSink SetReportSink(ReportSink sink);

@@ -63,5 +63,13 @@ sf::Vector2f PadDirection(const PadSource& source) {
 }
 
 bool IsPadStartButton(unsigned int button) {
-    return button == 0 || button == 7 || button == 9;
+    return button == 0 || IsPadPauseButton(button);
+}
+
+bool IsPadPauseButton(unsigned int button) {
+    return button == 7 || button == 9;
+}
+
+bool IsPadMenuButton(unsigned int button) {
+    return button == 6 || button == 8;
 }

@@ -40,5 +40,10 @@ sf::Vector2f PadDirection(const PadSource& source);
 // The first button and the start button of the two common layouts (7 on
 // the Xbox kind, 9 on the PlayStation kind) start a round.
 bool IsPadStartButton(unsigned int button);
+// The start button alone (7 or 9), which also pauses a round.
+bool IsPadPauseButton(unsigned int button);
+// The select button of the two layouts (6 on the Xbox kind, "view" or
+// "back"; 8 on the PlayStation kind, "share"), which opens the Options screen.
+bool IsPadMenuButton(unsigned int button);
 
 #endif  // ZARVOK_ENGINE_INPUT_GAMEPAD_H

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/input/gamepad.h"
+#include "engine/input/key_bindings.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ void InputManager::OnEvent(const sf::Event& event) {
             const int b = event.mouseButton.button;
             if (ValidButton(b)) {
                 if (!buttonDown_[b] && mouseEdges_.size() < kMaxMouseEdges) {
-                    mouseEdges_.push_back({b, true, event.mouseButton.x, event.mouseButton.y});
+                    mouseEdges_.push_back(
+                        {b, true, event.mouseButton.x, event.mouseButton.y, nextEdgeSerial_++});
                 }
                 buttonPressed_[b] = !buttonDown_[b];
                 buttonDown_[b] = true;
@@ -64,7 +66,8 @@ void InputManager::OnEvent(const sf::Event& event) {
             const int b = event.mouseButton.button;
             if (ValidButton(b)) {
                 if (buttonDown_[b] && mouseEdges_.size() < kMaxMouseEdges) {
-                    mouseEdges_.push_back({b, false, event.mouseButton.x, event.mouseButton.y});
+                    mouseEdges_.push_back(
+                        {b, false, event.mouseButton.x, event.mouseButton.y, nextEdgeSerial_++});
                 }
                 buttonReleased_[b] = buttonDown_[b];
                 buttonDown_[b] = false;
@@ -96,6 +99,12 @@ void InputManager::OnEvent(const sf::Event& event) {
                 if (down && padEdges_.size() < kMaxPadEdges) {
                     padEdges_.push_back({pad.joystickId, pad.button, false});
                 }
+                if (down && IsPadPauseButton(pad.button)) {
+                    padPauseReleased_ = true;
+                }
+                if (down && IsPadMenuButton(pad.button)) {
+                    padMenuReleased_ = true;
+                }
                 down = false;
             }
             break;
@@ -121,6 +130,8 @@ void InputManager::ResetFrame() {
     mouseEdges_.clear();
     padEdges_.clear();
     padStartReleased_ = false;
+    padPauseReleased_ = false;
+    padMenuReleased_ = false;
 }
 
 void InputManager::ResetAll() {
@@ -153,8 +164,16 @@ bool InputManager::IsMouseButtonReleased(int button) const {
 }
 
 bool InputManager::IsStartReleased() const {
-    return IsKeyReleased(sf::Keyboard::Space) || IsKeyReleased(sf::Keyboard::Enter) ||
-           padStartReleased_;
+    return IsActionReleased(Action::Start) || padStartReleased_;
+}
+
+bool InputManager::IsActionReleased(Action action) const {
+    for (const int key : KeysOf(action)) {
+        if (IsKeyReleased(key)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 sf::Vector2f InputManager::GetPadDirection() const {

@@ -11,6 +11,7 @@
 #include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/Mouse.hpp>
 
+#include "engine/input/key_bindings.h"
 #include "util/singleton.h"
 
 class PadSource;
@@ -29,6 +30,10 @@ public:
         bool down;
         int x;
         int y;
+        // Counts every edge since the start, across frames: an edge with a
+        // lower serial came earlier. Widgets use it to answer only the edges
+        // that came while they were shown.
+        unsigned long long serial = 0;
     };
 
     // A gamepad's button going down or up.
@@ -74,6 +79,8 @@ public:
     // most kMaxMouseEdges a frame are kept; later ones are dropped.
     const std::vector<MouseEdge>& GetMouseEdges() const { return mouseEdges_; }
     static constexpr std::size_t kMaxMouseEdges = 64;
+    // The serial the next mouse edge will carry.
+    unsigned long long NextMouseEdgeSerial() const { return nextEdgeSerial_; }
 
     // Every press and release of a pad's button in this frame, in the order
     // the events came: presses only while the window has the focus, and a
@@ -82,10 +89,26 @@ public:
     const std::vector<PadEdge>& GetPadEdges() const { return padEdges_; }
     static constexpr std::size_t kMaxPadEdges = 64;
 
-    // Space or Return went up this frame, or a pad's first or start button
-    // (IsPadStartButton) did, pressed and released while the window had the
-    // focus: what starts a round.
+    // A key bound to the start action (Space or Return by default,
+    // engine/input/key_bindings.h) went up this frame, or a pad's first or
+    // start button (IsPadStartButton) did, pressed and released while the
+    // window had the focus: what starts a round.
     bool IsStartReleased() const;
+    // A key bound to `action` went up this frame.
+    bool IsActionReleased(Action action) const;
+    // A pad's start button (IsPadPauseButton) went up this frame: it pauses
+    // a round as well as starting one.
+    bool IsPadPauseReleased() const { return padPauseReleased_; }
+    // A pad's first or start button went up this frame (IsPadStartButton),
+    // whatever the keys did.
+    bool IsPadStartReleased() const { return padStartReleased_; }
+    // A pad's select (back, view, share) button (IsPadMenuButton) went up
+    // this frame: it opens the Options screen from the title screen.
+    bool IsPadMenuReleased() const { return padMenuReleased_; }
+
+    // False from a lost keyboard focus until it comes back (window events);
+    // true before any such event.
+    bool HasFocus() const { return focused_; }
 
     // Where the connected pads point (PadDirection), while the window has the
     // focus; (0, 0) otherwise.
@@ -113,9 +136,12 @@ private:
     int mouseX_ = 0;
     int mouseY_ = 0;
     std::vector<MouseEdge> mouseEdges_;
+    unsigned long long nextEdgeSerial_ = 1;
     bool padDown_[sf::Joystick::Count][sf::Joystick::ButtonCount];
     bool padStartReleased_ = false;
     std::vector<PadEdge> padEdges_;
+    bool padPauseReleased_ = false;
+    bool padMenuReleased_ = false;
     // Lost with the window's focus, back when it returns: pads are read from
     // the whole system, so this keeps them from steering a game in the
     // background, as keys cannot.

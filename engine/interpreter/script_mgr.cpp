@@ -5,9 +5,11 @@
 #include <new>
 #include <string>
 
+#include "engine/audio/mute_lua.h"
 #include "engine/audio/sound_mgr_lua.h"
 #include "engine/game_api/game_lua.h"
 #include "engine/game_api/input_lua.h"
+#include "engine/game_api/options_request.h"
 #include "engine/game_api/round_script_lua.h"
 #include "engine/game_api/timers_lua.h"
 #include "engine/interpreter/script_loaders.h"
@@ -146,6 +148,8 @@ void OpenScriptSurface(lua_State* L) {
     luaL_register(L, "Game", kRoundScriptLib);
     luaL_register(L, "Game", kTimersLib);
     luaL_register(L, "Game", kInputLib);
+    luaL_register(L, "Game", kMuteLib);
+    luaL_register(L, "Game", kOptionsRequestLib);
     lua_settop(L, 0);
     RegisterScriptLife(L);
 }

@@ -13,6 +13,8 @@ constexpr long long kFadeMs = 150;   // then 0.15 s of fade-in
 const sf::Color kBackgroundColor(97, 104, 255, 240);
 constexpr float kInsetX = 10.0f;
 constexpr float kInsetY = 8.0f;
+// Between a moved box and the widget it describes.
+constexpr float kOwnerGap = 4.0f;
 
 long long SteadyMilliseconds() {
     using namespace std::chrono;
@@ -24,6 +26,9 @@ struct TooltipState {
     sf::RectangleShape background;
     bool hidden = true;
     long long shownAt = 0;
+    // Where the box was asked for, and the widget it must not cover.
+    sf::Vector2f wanted;
+    sf::FloatRect owner;
     TooltipClock clock = &SteadyMilliseconds;
 };
 
@@ -39,7 +44,13 @@ bool IsEmptyText(const sf::Text& text) {
 }
 
 void ShowTooltip(const sf::Text& text, float x, float y) {
+    ShowTooltip(text, x, y, sf::FloatRect());
+}
+
+void ShowTooltip(const sf::Text& text, float x, float y, const sf::FloatRect& owner) {
     TooltipState& state = State();
+    state.wanted = sf::Vector2f(x, y);
+    state.owner = owner;
     state.text = text;
     state.hidden = IsEmptyText(text);
     state.text.setPosition(x + kInsetX, y + kInsetY);
@@ -64,11 +75,40 @@ void DrawTooltip(sf::RenderTarget& target) {
     if (elapsed <= kDelayMs) {
         return;
     }
+    const sf::View& view = target.getView();
+    const sf::FloatRect area(view.getCenter() - view.getSize() / 2.0f, view.getSize());
+    const sf::Vector2f at =
+        PlaceTooltip(state.wanted, state.background.getSize(), area, state.owner);
+    state.background.setPosition(at);
+    state.text.setPosition(at.x + kInsetX, at.y + kInsetY);
     const long long alpha = std::min<long long>((elapsed - kDelayMs) * 255 / kFadeMs, 255);
     SetDrawableAlpha(state.background, static_cast<float>(alpha));
     SetDrawableAlpha(state.text, static_cast<float>(alpha));
     target.draw(state.background);
     target.draw(state.text);
+}
+
+sf::Vector2f PlaceTooltip(sf::Vector2f wanted, sf::Vector2f size, const sf::FloatRect& area,
+                          const sf::FloatRect& owner) {
+    const auto inside = [&](sf::Vector2f at) {
+        at.x = std::max(area.left, std::min(at.x, area.left + area.width - size.x));
+        at.y = std::max(area.top, std::min(at.y, area.top + area.height - size.y));
+        return at;
+    };
+    const sf::Vector2f candidates[] = {
+        wanted,
+        {owner.left + owner.width + kOwnerGap, wanted.y},
+        {owner.left - kOwnerGap - size.x, wanted.y},
+        {wanted.x, owner.top - kOwnerGap - size.y},
+        {wanted.x, owner.top + owner.height + kOwnerGap},
+    };
+    for (const sf::Vector2f& candidate : candidates) {
+        const sf::Vector2f at = inside(candidate);
+        if (!sf::FloatRect(at, size).intersects(owner)) {
+            return at;
+        }
+    }
+    return inside(wanted);
 }
 
 const sf::Text& GetTooltipText() {

@@ -3,6 +3,7 @@
 #ifndef ZARVOK_ENGINE_UI_UI_TOOLTIP_H
 #define ZARVOK_ENGINE_UI_UI_TOOLTIP_H
 
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -11,12 +12,25 @@
 // Replaces the shared text with a copy of `text`, places its box at (x, y)
 // and restarts the delay. An empty text hides the tooltip.
 void ShowTooltip(const sf::Text& text, float x, float y);
+// The same for the tooltip of a widget that covers `owner`: where drawn, the
+// box is moved off the owner when (x, y) would put it over it.
+void ShowTooltip(const sf::Text& text, float x, float y, const sf::FloatRect& owner);
 
 // ShowTooltip with an empty text at (0, 0).
 void HideTooltip();
 
-// Draws the tooltip once its delay has passed, with the fade-in alpha.
+// Draws the tooltip once its delay has passed, with the fade-in alpha,
+// wholly inside the target's view (PlaceTooltip).
 void DrawTooltip(sf::RenderTarget& target);
+
+// Where a tooltip box of `size` wanted at `wanted` goes: the first of these
+// places that, moved inside `area` (the visible part of the picture), does
+// not overlap `owner` (the widget it describes): where it was wanted, right
+// of the owner, left of it, above it, below it. When none is free it is the
+// wanted place moved inside `area`. A box larger than `area` keeps its
+// top-left corner at the area's.
+sf::Vector2f PlaceTooltip(sf::Vector2f wanted, sf::Vector2f size, const sf::FloatRect& area,
+                          const sf::FloatRect& owner);
 
 // True when the text's bounding rectangle has zero width (no font, no
 // characters, or only characters without ink).

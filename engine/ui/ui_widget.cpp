@@ -91,7 +91,7 @@ void UIWidget::Update(float elapsedTime) {
             if (!(enabled_ && visible_)) {
                 return;
             }
-            if (edge.button != sf::Mouse::Left) {
+            if (edge.button != sf::Mouse::Left || edge.serial < shownAtEdge_) {
                 continue;
             }
             if (edge.down) {
@@ -207,6 +207,9 @@ void UIWidget::SetHeight(float h) {
 }
 
 void UIWidget::SetVisible(bool visible) {
+    if (visible && !visible_) {
+        shownAtEdge_ = InputManager::GetInstance().NextMouseEdgeSerial();
+    }
     visible_ = visible;
     for (auto& child : children_) {
         child.second->SetVisible(visible);
@@ -305,7 +308,7 @@ void UIWidget::OnMouseEnter() {
         if (useRelativeTooltipTopleft_) {
             at += position_;
         }
-        ShowTooltip(tooltip_, at.x, at.y);
+        ShowTooltip(tooltip_, at.x, at.y, sf::FloatRect(position_, size_));
     }
     Fire(enterDelegates_, this);
 }
@@ -326,6 +329,14 @@ void UIWidget::OnMousePressed() {
                                          sf::Vector3f(0.0f, 0.0f, 0.0f));
     }
     Fire(pressDelegates_, this);
+}
+
+bool UIWidget::AnswersClicks() const {
+    return clickDelegates_ != nullptr && clickDelegates_->Size() > 0;
+}
+
+void UIWidget::Click() {
+    Fire(clickDelegates_, this);
 }
 
 void UIWidget::OnMouseReleased() {

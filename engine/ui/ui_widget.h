@@ -120,6 +120,11 @@ public:
     void SetLeaveDelegates(WidgetDelegateList* list);
     void SetPressDelegates(WidgetDelegateList* list);
     void SetClickDelegates(WidgetDelegateList* list);
+    // True when a click does something here: the widget has click handlers.
+    bool AnswersClicks() const;
+    // Fires the click handlers as a click of the mouse would (a key or a pad
+    // button on the focused widget, engine/ui/keyboard_focus.h).
+    void Click();
 
     // Called with every widget as its destructor starts; the script builder
     // uses it to forget widgets it handed out. Returns the previous hook.
@@ -167,6 +172,11 @@ private:
     bool hovered_ = false;
     bool pressed_ = false;
     bool visible_ = true;
+    // Mouse edges with a lower serial came while the widget was hidden: they
+    // are not its own (engine/input InputManager::MouseEdge::serial). So a
+    // button shown by a click on another one in the same frame (the two looks
+    // of one switch) does not take that click as well.
+    unsigned long long shownAtEdge_ = 0;
     float alpha_ = 255.0f;
     std::string pressedSoundKey_;
     std::string textUserData_;

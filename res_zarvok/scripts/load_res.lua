@@ -39,6 +39,7 @@ ImageManager.LoadImage(dir .. "images/volume_up.png", "volume_up")
 ImageManager.LoadImage(dir .. "images/volume_on.png", "volume_on")
 ImageManager.LoadImage(dir .. "images/volume_off.png", "volume_off")
 ImageManager.LoadImage(dir .. "images/effects.png", "effects")
+ImageManager.LoadImage(dir .. "images/muted.png", "muted")
 
 -- Sound buffers, then the sound names the game plays, each bound to a buffer.
 SoundbufManager.LoadSoundbuf(dir .. "sounds/explosion.wav", "explosion")
@@ -54,7 +55,7 @@ SoundManager.RegisterSound("got_packet", "got_packet")
 -- holds just these characters too: to add some, add the strings in scripts/make_assets
 -- and run it again. Order and repeats do not matter; the set is echoed on standard output
 -- when it is added.
-CharsetManager.AddCharset("ui", [=[ !"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\]^_`abcdefghijklmnopqrstuvwxyz{|}~一中乐了你关再出击包发回始子开弹感或持按据支收数格次玩的空被谢躲车退键集音！，]=])
+CharsetManager.AddCharset("ui", [=[ !"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\]^_`abcdefghijklmnopqrstuvwxyz{|}~一中乐了你关再出击包发回始子开弹感或持按据支收数格次玩的空被谢躲车退选键集音项！，]=])
 
 -- Fonts: a file, a name, a character size and the character set to render. Declare the
 -- set before the font that uses it.
@@ -77,6 +78,7 @@ StringManager.AddString("title_en", "Dodge the bullets, collect the packets!", "
 StringManager.AddString("fail_hint", "You were hit! Press SPACE to play again", "zh16", 16)
 StringManager.AddString("music_tip_en", "Music on/off", "zh16", 16)
 StringManager.AddString("quit_tip_en", "Quit", "zh16", 16)
+StringManager.AddString("options_tip", [=[Options (O)  选项]=], "zh16", 16)
 
 -- The interface on the title and fail screens, built from widget tables and attached with
 -- Screens.Attach; docs/scripting.md describes every function and key used here. Widgets
@@ -106,6 +108,7 @@ end
 -- The music button: two buttons in one place, one shown while the music plays and one
 -- while it is off; a click on either switches the music and which of them shows. Every
 -- screen has its own pair, and all of them follow the music.
+-- Its tooltip stands above the sound effects' row, clear of both volume rows.
 local musicPairs = {}
 local lastVolume = Game.GetMusicVolume()
 -- Shows the music button and the volume rows as the volumes are now (defined below).
@@ -132,29 +135,58 @@ end
 local function musicButton(look)
     return Button{name = look, left = 16, top = H - 48, width = 32, height = 32,
                   normalAnim = look, tooltipStringKey = inLanguage("music_tip", "music_tip_en"),
-                  useRelativeTooltipTopleft = true, tooltipTopleft = {40, 12},
+                  useRelativeTooltipTopleft = true, tooltipTopleft = {0, -78},
                   onClick = switchMusic}
 end
+
+-- While all sound is muted (the M key, the Options screen), a red stroke crosses out the
+-- music button and the volume rows; it follows the mute every frame, so a mute kept from
+-- the last run shows from the start. Children are drawn in the order of their names: the
+-- signs' names ("..._x_muted") put them over the buttons they cross out.
+local mutedSigns = {}
+local function mutedSign(name, left, top, width, height)
+    local sign = Panel{name = name, left = left, top = top, width = width, height = height,
+                       normalAnim = "muted"}
+    mutedSigns[#mutedSigns + 1] = sign
+    return sign
+end
+
+local signsShowMuted
+local function showMuted()
+    local muted = Game.IsMuted()
+    if muted == signsShowMuted then return end
+    signsShowMuted = muted
+    for _, sign in ipairs(mutedSigns) do
+        if muted then UI.Show(sign) else UI.Hide(sign) end
+    end
+end
+Game.On("frame", showMuted)
 
 local function musicButtons()
     local pair = {on = musicButton("music_on"), off = musicButton("music_off")}
     musicPairs[#musicPairs + 1] = pair
-    return Widget{name = "music", pair.on, pair.off}
+    return Widget{name = "music", pair.on, pair.off, mutedSign("music_x_muted", 16, H - 48, 32, 32)}
 end
 
 -- Volume rows on the title screen, one for the music beside its button and one for the
 -- sound effects above it: a minus key, five steps that show the volume (a click on a step
--- sets the volume to it, a fifth of 100 each) and a plus key, each key a tenth of 100. The
--- game keeps these choices and the music's on or off between runs; it keeps the music's
+-- sets the volume to it, a fifth of 100 each) and a plus key; the keys move the volume to
+-- the step below or above the one lit, so every click shows. The Options screen sets the
+-- volumes in tenths. The game keeps these choices and the music's on or off between runs; it keeps the music's
 -- last volume while the music is off under "zarvok.musicLevel", which scripts may read.
-local kVolumeSteps, kVolumeKey = 5, 10
+local kVolumeSteps = 5
 local volumeRows = {}
 local keptLevel = Game.Load("zarvok.musicLevel")
 if type(keptLevel) == "number" and keptLevel > 0 then lastVolume = keptLevel end
 
+-- The step lit for `volume`: the nearest, a half rounding up.
+local function stepOf(volume)
+    return math.floor(volume * kVolumeSteps / 100 + 0.5)
+end
+
 showVolumes = function()
     for _, row in ipairs(volumeRows) do
-        local lit = math.floor(row.get() * kVolumeSteps / 100 + 0.5)
+        local lit = stepOf(row.get())
         for i, step in ipairs(row.steps) do
             if i <= lit then UI.Show(step.on); UI.Hide(step.off)
             else UI.Hide(step.on); UI.Show(step.off) end
@@ -177,9 +209,12 @@ local function volumeRow(name, left, top, get, set)
     local function key(look, change, x)
         return Button{name = name .. "_" .. look, left = x, top = top, width = 16, height = 16,
                       normalAnim = look,
-                      onClick = function() set(get() + change); showVolumes() end}
+                      onClick = function()
+                          local step = math.max(0, math.min(kVolumeSteps, stepOf(get()) + change))
+                          set(step * 100 / kVolumeSteps); showVolumes()
+                      end}
     end
-    local children = {name = name, key("volume_down", -kVolumeKey, left)}
+    local children = {name = name, key("volume_down", -1, left)}
     for i = 1, kVolumeSteps do
         local function pick() set(i * 100 / kVolumeSteps); showVolumes() end
         local function step(look)
@@ -190,16 +225,21 @@ local function volumeRow(name, left, top, get, set)
         children[#children + 1] = row.steps[i].on
         children[#children + 1] = row.steps[i].off
     end
-    children[#children + 1] = key("volume_up", kVolumeKey, left + 22 + 8 * kVolumeSteps)
+    children[#children + 1] = key("volume_up", 1, left + 22 + 8 * kVolumeSteps)
+    children[#children + 1] = mutedSign(name .. "_x_muted", left, top, 38 + 8 * kVolumeSteps, 16)
     volumeRows[#volumeRows + 1] = row
     return Widget(children)
 end
 
+-- The sound effects' sign also opens the Options screen (as O does), where the volumes are
+-- set in tenths with the rest of the player's choices.
 local function volumeControls()
     return Widget{name = "volumes",
         volumeRow("music_volume", 56, H - 40, Game.GetMusicVolume, setMusicVolume),
         Button{name = "effects", left = 24, top = H - 88, width = 16, height = 16,
-               normalAnim = "effects"},
+               normalAnim = "effects", tooltipStringKey = "options_tip",
+               useRelativeTooltipTopleft = true, tooltipTopleft = {-8, -40},
+               onClick = function() Game.OpenOptions() end},
         volumeRow("effects_volume", 56, H - 88, Game.GetSoundVolume, setSoundVolume)}
 end
 
@@ -224,3 +264,4 @@ Screens.Attach("fail", Widget{name = "fail_screen",
     centredLabel(inLanguage("fail_hint_zh", "fail_hint"), 58), musicButtons(), quitButton()})
 
 showVolumes()
+showMuted()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # cmake --install into a staging folder (DESTDIR), then the installed game
 # started from an empty folder: it finds its installed resources, shows its
-# own title screen, logs to the user's state folder and writes nothing into
-# the working or the home folder. Also the command-line options.
+# own title screen, logs to the user's state folder (with the run's
+# messages.txt beside the log) and writes nothing else into the working or
+# the home folder. Also the command-line options.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 BUILD="$(dirname "$GAME")"
@@ -13,7 +14,8 @@ INSTALLED="$STAGE/usr/bin/zarvok"
 DATA="$STAGE/usr/share/zarvok/res_zarvok/"
 for file in bin/zarvok share/zarvok/res_zarvok/scripts/cfg.lua \
     share/zarvok/res_zarvok/scripts/load_res.lua share/zarvok/res_zarvok/images/start.png \
-    share/zarvok/res_zarvok/musics/bg.ogg share/applications/zarvok.desktop; do
+    share/zarvok/res_zarvok/musics/bg.ogg share/applications/zarvok.desktop \
+    share/doc/zarvok/copyright share/doc/zarvok/changelog.gz; do
     [ -f "$STAGE/usr/$file" ] || fail "the install lacks usr/$file"
 done
 for size in 16 32 48 64 128 256; do
@@ -109,8 +111,11 @@ wait_exit 20
 grep -qxF "end game" "$STATE_LOG" || fail "the log does not end the game"
 [ -z "$(ls -A "$EMPTY")" ] || fail "the game wrote into its working folder: $(ls -A "$EMPTY")"
 [ "$(cd "$HOME_DIR" && find . -mindepth 1 | sort | tr '\n' ' ')" = \
-    "./.local ./.local/state ./.local/state/zarvok ./.local/state/zarvok/zarvok.log " ] ||
-    fail "the home folder holds more than the log: $(cd "$HOME_DIR" && find . -mindepth 1)"
+    "./.local ./.local/state ./.local/state/zarvok ./.local/state/zarvok/messages.txt ./.local/state/zarvok/zarvok.log " ] ||
+    fail "the home folder holds more than the log and the messages: $(cd "$HOME_DIR" && find . -mindepth 1)"
+# A clean start tells nothing: the run's messages file is empty.
+[ ! -s "$HOME_DIR/.local/state/zarvok/messages.txt" ] ||
+    fail "the installed game told: $(cat "$HOME_DIR/.local/state/zarvok/messages.txt")"
 if grep -qE "missing|Failed to (load|open)" "$WORK/stderr.txt"; then
     fail "the installed game missed a resource: $(head -n 3 "$WORK/stderr.txt")"
 fi

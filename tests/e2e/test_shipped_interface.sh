@@ -52,15 +52,21 @@ awk -v b="$(brightest "$WORK/name.png")" 'BEGIN { exit !(b > 0.8) }' ||
     fail "the game's name is not shown"
 
 # The music button in the bottom-left corner (32 x 32 at (16, kHeight - 48)):
-# its tooltip appears beside it after the delay, below the title banner.
+# its tooltip appears after the delay above the sound effects' row (top at
+# kHeight - 126), leaving the button and both volume rows in sight.
 MUSIC_BUTTON="40x40+12+468"
 shot_region "$WORK/music_on.png" "$MUSIC_BUTTON"
 xdotool mousemove --window "$GAME_WIN" 32 488
 sleep 1.3
-shot_region "$WORK/tooltip.png" "180x36+56+484"
+shot_region "$WORK/tooltip.png" "120x24+20+398"
 tip=$(convert "$WORK/tooltip.png" -format "%[fx:round(255*mean.b)] %[fx:round(255*mean.r)]" info:)
 read -r blue red <<<"$tip"
-[ "$blue" -gt 150 ] && [ "$red" -lt 150 ] || fail "no tooltip beside the music button (mean blue $blue, red $red)"
+[ "$blue" -gt 150 ] && [ "$red" -lt 150 ] || fail "no tooltip above the music button (mean blue $blue, red $red)"
+for row in "80x16+56+432" "80x16+56+480"; do
+    shot_region "$WORK/row.png" "$row"
+    read -r blue red <<<"$(convert "$WORK/row.png" -format "%[fx:round(255*mean.b)] %[fx:round(255*mean.r)]" info:)"
+    [ "$blue" -lt 150 ] || fail "the music tooltip covers the volume row at $row (mean blue $blue)"
+done
 
 click_at 32 488
 xdotool mousemove --window "$GAME_WIN" 380 100

@@ -22,18 +22,20 @@ grep -qx "volumes 50 100" "$WORK/stdout.txt" || fail "default volumes: $(cat "$W
 tap_key m
 sleep 0.3
 [ "$(saved zarvok.muted)" = "true" ] || fail "M did not keep the mute"
-# The music row's minus key twice, the effects row's once.
+# The music row's minus key twice, the effects row's once: each moves to the
+# step below the one lit (music 50 lights three of five steps: 40, then 20;
+# effects 100: 80).
 click_window 64 488
 click_window 64 488
 click_window 64 440
 sleep 0.3
-[ "$(saved zarvok.musicVolume)" = "30" ] || fail "music volume kept: '$(saved zarvok.musicVolume)'"
-[ "$(saved zarvok.soundVolume)" = "90" ] || fail "effects volume kept: '$(saved zarvok.soundVolume)'"
+[ "$(saved zarvok.musicVolume)" = "20" ] || fail "music volume kept: '$(saved zarvok.musicVolume)'"
+[ "$(saved zarvok.soundVolume)" = "80" ] || fail "effects volume kept: '$(saved zarvok.soundVolume)'"
 # The music switched off with its button keeps its level for switching on.
 click_window 32 488
 sleep 0.3
 [ "$(saved zarvok.musicVolume)" = "0" ] || fail "music switched off not kept"
-[ "$(saved zarvok.musicLevel)" = "30" ] || fail "music level not kept"
+[ "$(saved zarvok.musicLevel)" = "20" ] || fail "music level not kept"
 tap_key F11
 sleep 1
 [ "$(saved zarvok.fullScreen)" = "true" ] || fail "full screen not kept"
@@ -41,7 +43,7 @@ quit_game
 
 rm -f "$WORK/zarvok.log"
 start_game
-grep -qx "volumes 0 90" "$WORK/stdout.txt" || fail "volumes not restored: $(cat "$WORK/stdout.txt")"
+grep -qx "volumes 0 80" "$WORK/stdout.txt" || fail "volumes not restored: $(cat "$WORK/stdout.txt")"
 window_geometry
 screen=$(xdpyinfo | awk '/dimensions:/ { print $2 }')
 [ "${WIN_W}x${WIN_H}" = "$screen" ] || fail "not back in full screen: ${WIN_W}x${WIN_H} on $screen"

@@ -199,4 +199,46 @@ TEST_F(PauseTest, LongFrameCountsAsTheLongestRoundStep) {
     EXPECT_EQ(world.GetScreen(), Screen::Fail);
 }
 
+// A pad's start button pauses a round and resumes it; its first button (A,
+// the cross) only resumes, as it only starts a round elsewhere.
+TEST_F(PauseTest, APadsStartButtonPausesAndResumes) {
+    World world;
+    Start(world);
+    const auto button = [](sf::Event::EventType type, unsigned int number) {
+        sf::Event event{};
+        event.type = type;
+        event.joystickButton.joystickId = 0;
+        event.joystickButton.button = number;
+        return event;
+    };
+    const auto tapButton = [&](unsigned int number) {
+        return std::vector<sf::Event>{button(sf::Event::JoystickButtonPressed, number),
+                                      button(sf::Event::JoystickButtonReleased, number)};
+    };
+    Frame(world, 0.01f, tapButton(0));
+    EXPECT_FALSE(world.IsPaused());
+    for (const unsigned int start : {7u, 9u}) {
+        SCOPED_TRACE(start);
+        Frame(world, 0.01f, tapButton(start));
+        EXPECT_TRUE(world.IsPaused());
+        Frame(world, 0.01f, tapButton(start));
+        EXPECT_FALSE(world.IsPaused());
+    }
+    Frame(world, 0.01f, tapButton(7));
+    Frame(world, 0.01f, tapButton(0));
+    EXPECT_FALSE(world.IsPaused());
+}
+
+// The pause key is the player's: a rebound one pauses, P then does not.
+TEST_F(PauseTest, TheReboundPauseKeyPauses) {
+    World world;
+    Start(world);
+    ASSERT_TRUE(BindKeys(Action::Pause, {sf::Keyboard::K}));
+    Frame(world, 0.01f, Tap(sf::Keyboard::P));
+    EXPECT_FALSE(world.IsPaused());
+    Frame(world, 0.01f, Tap(sf::Keyboard::K));
+    EXPECT_TRUE(world.IsPaused());
+    ResetKeyBindings();
+}
+
 }  // namespace

@@ -6,9 +6,11 @@
 #include <SFML/Audio/Listener.hpp>
 
 #include "engine/audio/music_player.h"
+#include "engine/audio/mute.h"
 #include "engine/audio/sound_mgr.h"
 #include "engine/input/input_mgr.h"
 #include "engine/script_widget_test_support.h"
+#include "game/config.h"
 #include "game_test_env.h"
 #include "support/temp_dir.h"
 
@@ -23,6 +25,8 @@ protected:
         MusicPlayer::GetInstance().SetVolume(MusicPlayer::kDefaultVolume);
         SoundManager::GetInstance().SetEffectsVolume(SoundManager::kMaxVolume);
         sf::Listener::setGlobalVolume(100.0f);
+        SetAllMuted(false);
+        ResetKeyBindings();
         InputManager::GetInstance().ResetAll();
     }
 
@@ -115,6 +119,106 @@ TEST_F(PlayerSettingsTest, WithoutAFileMuteStillWorks) {
     Frame(settings, false, game_test::Tap(sf::Keyboard::M));
     EXPECT_FALSE(settings.IsMuted());
     EXPECT_EQ(store.Size(), 0u);
+}
+
+// The keys and the frame cap the player chose come back in the next run;
+// a value the player's own configuration set and a kept choice overrides is
+// named; forgetting the choices goes back to the configuration's.
+TEST_F(PlayerSettingsTest, KeysAndFrameCapAreKeptAndForgotten) {
+    const std::string file = dir_.File("choices.save");
+    const int savedLimit = kFrameLimit;
+    const bool savedFullScreen = kFullscreen;
+    {
+        SaveStore store;
+        ASSERT_TRUE(store.Open(file));
+        kFrameLimit = 60;
+        PlayerSettings settings(store);
+        settings.RestoreSound();
+        settings.RestoreDisplay("my/cfg.lua", false, false);
+        settings.StartedFullScreen(false);
+        ASSERT_TRUE(BindKeys(Action::Pause, {sf::Keyboard::K}));
+        kFrameLimit = 144;
+        Frame(settings, true);
+        EXPECT_EQ(std::get<std::string>(*store.Get("zarvok.keys.pause")), "K");
+        EXPECT_EQ(std::get<double>(*store.Get("zarvok.frameLimit")), 144.0);
+        // The new pause key mutes nothing; M still does.
+        Frame(settings, true, game_test::Tap(sf::Keyboard::K));
+        EXPECT_FALSE(settings.IsMuted());
+    }
+    ResetKeyBindings();
+    struct Case {
+        const char* what;
+        bool byPlayer;
+        int configured;
+        bool told;
+    };
+    for (const Case c : {Case{"set by the shipped cfg.lua", false, 30, false},
+                         Case{"set by the player's cfg.lua", true, 30, true},
+                         Case{"set by the player's cfg.lua as kept", true, 144, false}}) {
+        SCOPED_TRACE(c.what);
+        ResetKeyBindings();
+        kFrameLimit = c.configured;
+        kFullscreen = false;
+        SaveStore store;
+        ASSERT_TRUE(store.Open(file));
+        Messages messages;
+        PlayerSettings settings(store);
+        settings.RestoreDisplay("my/cfg.lua", false, c.byPlayer);
+        EXPECT_EQ(kFrameLimit, 144);
+        EXPECT_EQ(KeysOf(Action::Pause), (std::vector<int>{sf::Keyboard::K}));
+        EXPECT_EQ(messages.Has("kFrameLimit in your configuration my/cfg.lua is overridden by "
+                               "the choice made in the game (144 a second); Options, Reset to "
+                               "defaults goes back to it"),
+                  c.told)
+            << messages.All();
+        EXPECT_FALSE(messages.Has("kFullscreen")) << messages.All();
+    }
+    {
+        SaveStore store;
+        ASSERT_TRUE(store.Open(file));
+        kFrameLimit = 30;
+        kFullscreen = false;
+        PlayerSettings settings(store);
+        settings.RestoreDisplay("my/cfg.lua", false, false);
+        EXPECT_TRUE(kFullscreen);  // kept from the first run
+        settings.StartedFullScreen(true);
+        EXPECT_FALSE(settings.ForgetChoices());
+        EXPECT_EQ(kFrameLimit, 30);
+        EXPECT_TRUE(KeyBindingsAreDefault());
+        Frame(settings, false);
+        EXPECT_FALSE(store.Get("zarvok.frameLimit").has_value());
+        EXPECT_FALSE(store.Get("zarvok.keys.pause").has_value());
+        EXPECT_FALSE(store.Get("zarvok.fullScreen").has_value());
+    }
+    kFrameLimit = savedLimit;
+    kFullscreen = savedFullScreen;
+}
+
+TEST_F(PlayerSettingsTest, UnreadableKeysAndFrameCapAreToldAndLeftOut) {
+    const std::string file = dir_.File("odd-keys.save");
+    const int savedLimit = kFrameLimit;
+    SaveStore store;
+    ASSERT_TRUE(store.Open(file));
+    std::string problem;
+    ASSERT_TRUE(store.Set("zarvok.keys.up", std::string("Z Nokey"), problem));
+    ASSERT_TRUE(store.Set("zarvok.keys.down", 3.0, problem));
+    ASSERT_TRUE(store.Set("zarvok.keys.left", std::string("Escape"), problem));
+    ASSERT_TRUE(store.Set("zarvok.frameLimit", -5.0, problem));
+    kFrameLimit = 60;
+    Messages messages;
+    PlayerSettings settings(store);
+    settings.RestoreDisplay("", false, false);
+    EXPECT_TRUE(KeyBindingsAreDefault());
+    EXPECT_EQ(kFrameLimit, 60);
+    for (const char* key : {"zarvok.keys.up", "zarvok.keys.down", "zarvok.keys.left"}) {
+        EXPECT_TRUE(messages.Has("the setting \"" + std::string(key) + "\" in " + file +
+                                 " cannot be read (not key names)"))
+            << key << messages.All();
+    }
+    EXPECT_TRUE(messages.Has("the setting \"zarvok.frameLimit\" in " + file +
+                             " cannot be read (not a whole frame cap of 0 to 10000)"))
+        << messages.All();
+    kFrameLimit = savedLimit;
 }
 
 }  // namespace

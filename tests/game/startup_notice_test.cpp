@@ -190,3 +190,57 @@ TEST(StartupMessages, TheReasonsOfFailedScriptsComeFirst) {
                          "key or click.",
                      }));
 }
+
+// With the run's messages file, the closing line names it (wrapped when the
+// path is long, never cut), and the messages shown make room for it.
+TEST(StartupNotice, TheClosingLineNamesTheMessagesFile) {
+    const std::string shortFile = "messages.txt";
+    const std::string longFile =
+        "/home/a-player-with-a-long-name/.local/state/zarvok/and/a/few/more/folders/messages.txt";
+    const struct {
+        int messages;
+        std::string file;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {1,
+         shortFile,
+         {"Zarvok started with problems:", "message 1",
+          "This notice goes at the first key or click; the message is in messages.txt"}},
+        {9,
+         shortFile,
+         {"Zarvok started with problems:", "message 1", "message 2", "message 3", "message 4",
+          "... and 5 more. This notice goes at the first key or click; all 9 are in messages.txt"}},
+        {9,
+         longFile,
+         {"Zarvok started with problems:", "message 1", "message 2", "message 3",
+          "... and 6 more. This notice goes at the first key or click; all 9 are in", longFile}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.messages);
+        const StartupNotice notice({}, Numbered("message", c.messages), 760, 520, c.file);
+        EXPECT_EQ(notice.Lines(), c.lines);
+    }
+}
+
+// Why a script failed is shown whole, on as many lines as it needs; other
+// long messages are cut.
+TEST(StartupNotice, TheReasonOfAFailureIsWrappedNotCut) {
+    const std::string reason =
+        "script res_zarvok/scripts/load_res.lua failed: res_zarvok/scripts/load_res.lua:12: "
+        "'=' expected near 'ImageManager' and the rest of a long explanation of what went wrong";
+    const std::string other(300, 'o');
+    const StartupNotice notice({"The resource script load_res.lua"}, {reason, other}, 760, 520,
+                               "messages.txt", 1);
+    const std::vector<std::string> lines = notice.Lines();
+    ASSERT_GE(lines.size(), 5u);
+    std::string joined;
+    std::size_t at = 1;
+    for (; at < lines.size() && lines[at][0] != 'o'; ++at) {
+        joined += (joined.empty() ? "" : " ") + lines[at];
+    }
+    EXPECT_EQ(joined, reason);
+    EXPECT_GE(at, 3u);  // on two lines at least
+    ASSERT_LT(at, lines.size());
+    EXPECT_EQ(lines[at].substr(lines[at].size() - 3), "...");
+    EXPECT_LE(lines.size(), StartupNotice::kMaxLines);
+}

@@ -152,6 +152,34 @@ TEST_F(WorldScreensTest, TimeCounterKeepsGrowingBehindTheFailScreen) {
     EXPECT_EQ(Differing(shown, expected, 0, 0, 300, 32), 0);
 }
 
+// The frame rate may drop where nothing the player does moves: a paused
+// round, the fail screen once the explosion is over, the Options screen.
+TEST_F(WorldScreensTest, IdleScreensAreTheOnesWhereNothingThePlayerDoesMoves) {
+    World world;
+    EXPECT_FALSE(world.IsIdle());  // the title screen: the player moves
+    Frame(world, kStep, Tap(sf::Keyboard::O));
+    ASSERT_EQ(world.GetScreen(), Screen::Options);
+    EXPECT_TRUE(world.IsIdle());
+    Frame(world, kStep, Tap(sf::Keyboard::Backspace));
+    ASSERT_EQ(world.GetScreen(), Screen::Title);
+    Frame(world, kStep, Tap(sf::Keyboard::Space));
+    ASSERT_EQ(world.GetScreen(), Screen::Play);
+    EXPECT_FALSE(world.IsIdle());
+    Frame(world, kStep, Tap(sf::Keyboard::P));
+    EXPECT_TRUE(world.IsIdle());
+    Frame(world, kStep, Tap(sf::Keyboard::P));
+    EXPECT_FALSE(world.IsIdle());
+    DieAt(world, 2.0f);
+    ASSERT_EQ(world.GetScreen(), Screen::Fail);
+    EXPECT_FALSE(world.IsIdle());  // the explosion plays
+    for (int i = 0; i < 600 && world.GetRound().GetPlayer().GetLife() != Player::Life::Gone;
+         ++i) {
+        Frame(world, kStep);
+    }
+    ASSERT_EQ(world.GetRound().GetPlayer().GetLife(), Player::Life::Gone);
+    EXPECT_TRUE(world.IsIdle());
+}
+
 TEST_F(WorldScreensTest, TitleScreenShowsItsImageAndZeroCounters) {
     World world;
     Frame(world, 0.01f);

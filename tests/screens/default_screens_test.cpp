@@ -1,4 +1,4 @@
-// The title, play and fail screens in the default 760 x 520 window, drawn with
+// The title, play, fail and Options screens in the default 760 x 520 window, drawn with
 // the game's own resources, compared pixel for pixel with reference pictures
 // (tests/data/screens/). A process of its own, so the game's images take their
 // names before any test image could.
@@ -142,6 +142,26 @@ TEST_F(EnglishScreensTest, TitleScreenInEnglish) {
         Frame(world, 0.05f);
     }
     ExpectScreen(world, "title_en");
+}
+
+// The Options screen, opened from the title screen with O: the first row
+// focused, then a key awaited on the row of the start key.
+TEST_F(DefaultScreensTest, OptionsScreen) {
+    World world;
+    Frame(world, 0.05f);
+    Frame(world, 0.05f, Tap(sf::Keyboard::O));
+    ASSERT_EQ(world.GetScreen(), Screen::Options);
+    Frame(world, 0.05f);
+    ExpectScreen(world, "options");
+    for (int i = 0; i < static_cast<int>(OptionsScreen::Row::KeyStart); ++i) {
+        Frame(world, 0.05f, Tap(sf::Keyboard::Down));
+    }
+    Frame(world, 0.05f, Tap(sf::Keyboard::Enter));
+    ASSERT_TRUE(world.GetOptionsScreen().IsAwaitingKey());
+    ExpectScreen(world, "options_key");
+    Frame(world, 0.05f, Tap(sf::Keyboard::Backspace));
+    Frame(world, 0.05f, Tap(sf::Keyboard::Backspace));
+    EXPECT_EQ(world.GetScreen(), Screen::Title);
 }
 
 }  // namespace

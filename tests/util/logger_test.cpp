@@ -98,8 +98,8 @@ TEST_F(LoggerTest, ModeZeroIsReportedAndWritesNothing) {
 }
 
 // A path in a missing folder, and a folder standing where the file should be
-// (unwritable even for the superuser). The assertion and one plain message
-// on standard error, however many lines follow, then the console goes on.
+// (unwritable even for the superuser). One plain message on standard error,
+// no assertion, however many lines follow, then the console goes on.
 TEST_F(LoggerTest, UnwritableFileIsReportedAndConsoleGoesOn) {
     std::filesystem::create_directory(dir_.File("folder.log"));
     for (const std::string& bad : {dir_.File("no/such/folder/x.log"), dir_.File("folder.log")}) {
@@ -113,7 +113,8 @@ TEST_F(LoggerTest, UnwritableFileIsReportedAndConsoleGoesOn) {
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(testing::internal::GetCapturedStdout(),
                   "set logfile: " + bad + "\nstill here\nand here\n");
-        EXPECT_TRUE(capture.Only("outstream_.is_open()", "util/logger"));
+        EXPECT_TRUE(capture.Empty());
+        EXPECT_EQ(err.find("assertion failed"), std::string::npos) << err;
         const std::string message = "zarvok: the log file " + bad + " cannot be written";
         const std::size_t at = err.find(message);
         EXPECT_NE(at, std::string::npos) << err;

@@ -107,14 +107,16 @@ TEST_F(UITooltipTest, HoveredWidgetShowsItsTooltipAtItsPoint) {
         bool relative;
         sf::Vector2f expectedBox;
     };
-    for (const Case c : {Case{false, {5, 6}}, Case{true, {55, 66}}}) {
+    // The widget covers (50, 60) to (75, 85); neither place is over it.
+    for (const Case c : {Case{false, {30, 6}}, Case{true, {80, 66}}}) {
         SCOPED_TRACE(c.relative);
         ResetInput();
         HideTooltip();
         UIWidget widget;
         widget.SetPosition({50, 60});
+        widget.SetSize({25, 25});
         widget.SetTooltip(Tip("Help"));
-        widget.SetTooltipTopleft({5, 6});
+        widget.SetTooltipTopleft({30, 6});
         widget.SetUseRelativeTooltipTopleft(c.relative);
         MoveMouse(70, 70);
         Frame(widget);
@@ -135,6 +137,52 @@ TEST_F(UITooltipTest, HoveredWidgetShowsItsTooltipAtItsPoint) {
         EXPECT_EQ(Render(widget, 300, 300, sf::Color::Black).getPixel(probe.x, probe.y),
                   sf::Color::Black);
     }
+}
+
+TEST_F(UITooltipTest, PlaceKeepsTheBoxInsideTheAreaAndOffItsWidget) {
+    const sf::FloatRect area(0, 0, 760, 520);
+    const sf::Vector2f size(170, 32);
+    struct Case {
+        const char* what;
+        sf::Vector2f wanted;
+        sf::FloatRect owner;
+        sf::Vector2f expected;
+    };
+    const Case cases[] = {
+        {"free and inside: as wanted", {56, 100}, {16, 60, 32, 32}, {56, 100}},
+        {"past the bottom edge: moved up", {56, 500}, {0, 0, 0, 0}, {56, 488}},
+        {"past the right edge: moved left", {700, 10}, {0, 0, 0, 0}, {590, 10}},
+        {"above and left of the area: moved in", {-20, -5}, {0, 0, 0, 0}, {0, 0}},
+        {"over its widget: to its right", {20, 100}, {16, 90, 32, 32}, {52, 100}},
+        {"over its widget at the right edge: to its left",
+         {700, 100},
+         {712, 90, 32, 32},
+         {538, 100}},
+        {"a widget as wide as the area, at the bottom: above it",
+         {10, 490},
+         {0, 480, 760, 40},
+         {10, 444}},
+        {"a widget as wide as the area, at the top: below it", {10, 5}, {0, 0, 760, 40}, {10, 44}},
+        {"a widget covering the area: the wanted place, inside",
+         {700, 500},
+         {0, 0, 760, 520},
+         {590, 488}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PlaceTooltip(c.wanted, size, area, c.owner), c.expected);
+    }
+    // A box larger than the area keeps its corner at the area's.
+    EXPECT_EQ(PlaceTooltip({50, 50}, {900, 600}, area, sf::FloatRect()), sf::Vector2f(0, 0));
+}
+
+TEST_F(UITooltipTest, ATooltipAskedForPastTheEdgeIsDrawnInside) {
+    ShowTooltip(Tip("Hello"), 280, 190);
+    gNow += 1000;
+    const sf::Image shot = DrawAlone();  // 300 x 200
+    const sf::Vector2f box = GetTooltipBackground().getSize();
+    EXPECT_EQ(GetTooltipBackground().getPosition(), sf::Vector2f(300 - box.x, 200 - box.y));
+    EXPECT_EQ(shot.getPixel(298, 198), kBackground);
 }
 
 TEST_F(UITooltipTest, EnteringAnotherWidgetReplacesTheTextAndRestartsTheDelay) {
@@ -175,7 +223,9 @@ TEST_F(UITooltipTest, EnteringAnotherWidgetReplacesTheTextAndRestartsTheDelay) {
     EXPECT_EQ(GetTooltipText().getString(), sf::String("Second"));
 }
 
-TEST_F(UITooltipTest, LabelTextIsDrawnOverItsTooltip) {
+// A tooltip asked for under its own label is drawn beside it: the label's
+// text stays in sight.
+TEST_F(UITooltipTest, ATooltipAskedForUnderItsLabelIsDrawnBesideIt) {
     UILabel label;
     sf::Text block(sf::String(L"\u2588"), GetDefaultFont(), 40);
     block.setFillColor(sf::Color::Green);
@@ -191,7 +241,10 @@ TEST_F(UITooltipTest, LabelTextIsDrawnOverItsTooltip) {
     const sf::Image shot = Render(label, 200, 200, sf::Color::Black);
     EXPECT_EQ(shot.getPixel(static_cast<unsigned>(mid.x), static_cast<unsigned>(mid.y)),
               sf::Color::Green);
-    EXPECT_EQ(shot.getPixel(12, 12), kBackground);
+    // Right of the label, at the height asked for.
+    const float right = label.GetPosition().x + label.GetSize().x;
+    EXPECT_EQ(GetTooltipBackground().getPosition(), sf::Vector2f(right + 4, 10));
+    EXPECT_EQ(shot.getPixel(static_cast<unsigned>(right) + 6, 12), kBackground);
 }
 
 }  // namespace

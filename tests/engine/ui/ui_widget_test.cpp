@@ -309,6 +309,58 @@ TEST_F(UIWidgetTest, HiddenWidgetKeepsItsStateAndLeavesWhenShownAgain) {
     EXPECT_EQ(Events(), (std::vector<std::string>{"enter:w", "leave:w"}));
 }
 
+// Two looks of one switch in one place: a click on the shown one hides it and
+// shows the other. The children are updated in name order, so the look shown
+// by the click may be updated after it in the same frame.
+UIWidget* gSwitchLooks[2] = {nullptr, nullptr};
+void SwitchLooks(UIWidget* clicked) {
+    for (UIWidget* look : gSwitchLooks) {
+        look->SetVisible(look != clicked);
+    }
+}
+
+TEST_F(UIWidgetTest, ALookShownByAClickDoesNotTakeThatClickToo) {
+    struct Case {
+        const char* what;
+        bool quick;  // the press and the release within one frame
+    };
+    const Case cases[] = {{"quick clicks", true}, {"slow clicks", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetInput();
+        UIWidget root;
+        root.SetSize({200.0f, 200.0f});
+        // "a_off" is updated before "b_on": the switch from off to on is the
+        // order in which a shown look could see the click again.
+        UIWidget* off = Recorded("a_off", {0, 0}, {32, 32}).release();
+        UIWidget* on = Recorded("b_on", {0, 0}, {32, 32}).release();
+        root.AddChild(off, "a_off");
+        root.AddChild(on, "b_on");
+        gSwitchLooks[0] = off;
+        gSwitchLooks[1] = on;
+        for (UIWidget* look : gSwitchLooks) {
+            look->SetClickDelegates(ListOf(&SwitchLooks));
+        }
+        off->SetVisible(false);
+        MoveMouse(10, 10);
+        Frame(root);
+        Frame(root);
+        for (int click = 1; click <= 4; ++click) {
+            SCOPED_TRACE(click);
+            PressLeft();
+            if (!c.quick) {
+                Frame(root);
+            }
+            ReleaseLeft();
+            Frame(root);
+            Frame(root);
+            // Every click switches: on, off, on, off.
+            EXPECT_EQ(on->IsVisible(), click % 2 == 0);
+            EXPECT_EQ(off->IsVisible(), click % 2 == 1);
+        }
+    }
+}
+
 TEST_F(UIWidgetTest, VisibilityAndEnablingReachTheWholeSubtree) {
     UIWidget root;
     UIWidget* child = Named("child");

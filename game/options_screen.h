@@ -1,0 +1,113 @@
+// The Options screen: the player's sound, window, frame cap and keys, in one
+// list used with the keyboard, a pad or the mouse. Opened from the title
+// screen (O, a pad's select button, or Game.OpenOptions from a script
+// button); every choice takes effect at once and is kept between runs by the
+// player's settings (game/player_settings.h).
+#ifndef ZARVOK_GAME_OPTIONS_SCREEN_H
+#define ZARVOK_GAME_OPTIONS_SCREEN_H
+
+#include <string>
+#include <vector>
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include "engine/input/key_bindings.h"
+
+// What the screen changes beyond the engine's managers: the window and the
+// kept choices. The game installs one (main); without one the display row
+// shows the window and does not switch, and the way back resets the keys
+// alone.
+class OptionsHost {
+public:
+    virtual ~OptionsHost() = default;
+    virtual bool IsFullScreen() const = 0;
+    virtual void SetFullScreen(bool fullScreen) = 0;
+    // Forgets the kept choices (game/player_settings.h ForgetChoices) and
+    // returns the configuration's window mode.
+    virtual bool ForgetChoices() = 0;
+};
+
+// `host` must outlive its use; nullptr removes it. Returns the one before.
+OptionsHost* InstallOptionsHost(OptionsHost* host);
+
+class OptionsScreen {
+public:
+    // In the order shown.
+    enum class Row {
+        MusicVolume,
+        EffectsVolume,
+        Mute,
+        Display,
+        FrameCap,
+        KeyUp,
+        KeyDown,
+        KeyLeft,
+        KeyRight,
+        KeyStart,
+        KeyPause,
+        KeyMute,
+        Defaults,
+        Back,
+    };
+    static constexpr int kRowCount = 14;
+    // The frame caps offered, 0 for none ("off"), in the order Right steps
+    // through them.
+    static const std::vector<int>& FrameCaps();
+
+    OptionsScreen();
+
+    // Shows the screen anew: the focus on the first row, no key awaited.
+    void Open();
+    // One frame: the keys, the pad and the mouse. Returns false in the frame
+    // the player leaves the screen (Backspace, O, a pad's select button, or
+    // the last row).
+    bool Update();
+    void Draw(sf::RenderTarget& target);
+
+    int Focus() const { return focus_; }
+    // True while the focused key row waits for the key to bind.
+    bool IsAwaitingKey() const { return awaitingKey_; }
+    // The row's label and its value as drawn ("Music volume", "5 / 10").
+    static std::string Label(Row row);
+    std::string Value(Row row) const;
+    // The row's rectangle in the picture, for the mouse.
+    sf::FloatRect RowRect(int row) const;
+
+private:
+    void Move(int step);
+    // Left (-1) or Right (+1) on the focused row.
+    void Change(int step);
+    // Return, a pad's first button or a click on the focused row.
+    void Activate();
+    void TakeKey();
+    // `key` went up this frame, and not as the end of binding it.
+    bool KeyReleased(int key);
+    void AnswerMouse();
+    void AnswerPad();
+    void LayOut();
+
+    int focus_ = 0;
+    bool awaitingKey_ = false;
+    // The key just bound (or Backspace, which kept the keys) until it is
+    // released, or -1.
+    int boundKey_ = -1;
+    bool leaving_ = false;
+    // The pad's direction in the last frame, for its edges.
+    sf::Vector2i padBefore_;
+    // Where the pointer was in the last frame.
+    sf::Vector2i pointerBefore_;
+    // The row the left button went down on, or -1.
+    int pressedRow_ = -1;
+    bool laidOut_ = false;
+    sf::Text title_;
+    sf::Text hint_;
+    sf::Text labels_[kRowCount];
+    sf::Text values_[kRowCount];
+    sf::RectangleShape focusBar_;
+    sf::RectangleShape background_;
+};
+
+#endif  // ZARVOK_GAME_OPTIONS_SCREEN_H

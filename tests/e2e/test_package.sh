@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The Debian package made with CPack from the suite's own build (as
+# scripts/package makes it from a release build): lintian finds no error in
+# it, the desktop entry is valid, the program is in /usr/games, and it ships
+# a machine-readable copyright file covering the game and its fonts, a
+# changelog and a manual page zarvok(6) that man reads, made from --help.
+# The package is unpacked into the test's folder, not installed.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+for tool in cpack lintian desktop-file-validate man dpkg-deb; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/deps.sh ZARVOK_PACKAGING_TOOLS)"
+done
+BUILD="$(dirname "$GAME")"
+[ -f "$BUILD/zarvok.6.gz" ] || fail "the build made no manual page (is help2man installed?)"
+(cd "$BUILD" && cpack -G DEB -B "$WORK/package" >"$WORK/cpack.txt" 2>&1) ||
+    fail "cpack failed: $(tail -n 5 "$WORK/cpack.txt")"
+PACKAGE=$(ls "$WORK"/package/zarvok_*.deb | head -n 1)
+[ -f "$PACKAGE" ] || fail "cpack made no package"
+
+lintian --tag-display-limit 0 "$PACKAGE" >"$WORK/lintian.txt" 2>&1 || true
+cat "$WORK/lintian.txt"
+! grep -q "^E: " "$WORK/lintian.txt" || fail "lintian reports errors: $(grep "^E: " "$WORK/lintian.txt")"
+
+STAGE="$WORK/stage"
+dpkg-deb -x "$PACKAGE" "$STAGE"
+for file in usr/games/zarvok usr/share/doc/zarvok/copyright usr/share/doc/zarvok/changelog.gz \
+    usr/share/man/man6/zarvok.6.gz usr/share/applications/zarvok.desktop \
+    usr/share/zarvok/res_zarvok/scripts/cfg.lua; do
+    [ -f "$STAGE/$file" ] || fail "the package lacks /$file"
+done
+[ ! -e "$STAGE/usr/bin/zarvok" ] || fail "the program is in /usr/bin, not /usr/games"
+desktop-file-validate "$STAGE/usr/share/applications/zarvok.desktop" ||
+    fail "the desktop entry is not valid"
+
+# The copyright file: machine-readable, with a paragraph for the game, one for
+# its fonts, and the text of every licence it names.
+COPYRIGHT="$STAGE/usr/share/doc/zarvok/copyright"
+head -n 1 "$COPYRIGHT" | grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ||
+    fail "the copyright file is not machine-readable"
+for files in "Files: *" "Files: res_zarvok/fonts/*" "Files: engine/resources/default_font.cpp"; do
+    grep -qxF "$files" "$COPYRIGHT" || fail "the copyright file has no '$files'"
+done
+for licence in Zarvok Apache-2.0 "GPL-3+ with Font exception" bitstream-vera; do
+    grep -qxF "License: $licence" "$COPYRIGHT" || fail "the copyright file lacks the text of $licence"
+done
+zcat "$STAGE/usr/share/doc/zarvok/changelog.gz" | head -n 1 | grep -q "^zarvok (" ||
+    fail "the changelog does not start with the package's entry"
+
+# The manual page, read with man as a player would, says what --help says.
+MANWIDTH=100 MANPATH="$STAGE/usr/share/man" man 6 zarvok >"$WORK/man.txt" 2>"$WORK/man-err.txt" ||
+    fail "man could not read zarvok(6): $(cat "$WORK/man-err.txt")"
+for text in "zarvok - small 2D arcade game" "--res DIR" "F11 (release)" "O (release)" "FILES" \
+    ".local/state/zarvok/zarvok.log" "messages.txt"; do
+    grep -qF -- "$text" "$WORK/man.txt" || fail "the manual page lacks '$text': $(head -n 20 "$WORK/man.txt")"
+done
+"$GAME" --help | grep -q "^  F11 (release)" || fail "--help lost its keys"
+grep -q "^zarvok [0-9]" <("$STAGE/usr/games/zarvok" --version) ||
+    fail "the packaged program does not run"
+echo "package: all checks passed"
