@@ -56,16 +56,33 @@ round_with_bullets() {
     [ -n "$seen" ] || fail "no bullets came into the window"
 }
 
+# Pauses the round with a released P and checks it stands still. A bullet may
+# hit the player between the check for bullets and the key (more so on a
+# loaded machine): P then lands on the fail screen, where it does nothing,
+# and the round behind it goes on. Such a try starts a new round and pauses
+# again; a hit after the pause took effect still fails expect_frozen.
+pause_with_p() {
+    local name="$1" deaths try
+    for try in 1 2 3; do
+        round_with_bullets
+        deaths=$(count_log "player died")
+        tap_key p
+        sleep 0.3
+        if [ "$(count_log "player died")" = "$deaths" ]; then
+            expect_frozen "$name"
+            return
+        fi
+    done
+    fail "$name: every round ended before P paused it"
+}
+
 # On the title screen P changes nothing: Space still starts at once.
 tap_key p
 sleep 0.3
 tap_key space
 wait_log "begin playing" 10
 
-round_with_bullets
-tap_key p
-sleep 0.3
-expect_frozen "paused by P"
+pause_with_p "paused by P"
 tap_key p
 expect_moving "resumed by P"
 
@@ -80,10 +97,7 @@ expect_frozen "focus back"
 tap_key Return
 expect_moving "resumed by Return"
 
-round_with_bullets
-tap_key p
-sleep 0.3
-expect_frozen "paused again"
+pause_with_p "paused again"
 tap_key space
 expect_moving "resumed by Space"
 
