@@ -116,6 +116,9 @@ void RunGame(const GamePaths& paths) {
             const float frameTime = frameClock.restart().asSeconds();
             world.Update(frameTime);
             settings.Update(app.IsFullScreen());
+            // Saves of this frame and the last are gathered into one write
+            // at most every half second.
+            GameSaveStore().FlushIfDue();
             InputManager::GetInstance().ResetFrame();
             // A script's Game.Quit() ends the game after this frame.
             if (IsQuitRequested()) {
@@ -128,6 +131,12 @@ void RunGame(const GamePaths& paths) {
         // the world, every manager and every static they use are alive, not
         // when the singletons go at exit.
         ScriptManager::GetInstance().Close();
+    }
+    // What is still gathered (the finalisers' saves included) is written
+    // before the game ends.
+    std::string problem;
+    if (!GameSaveStore().Flush(problem)) {
+        util::ReportOnce("saved data was not written at the end: " + problem);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/audio/sound_mgr_lua.h"
 #include "engine/game_api/game_lua.h"
+#include "engine/game_api/save_lua.h"
 #include "engine/interpreter/script_loaders.h"
 #include "engine/interpreter/script_mgr_lua.h"
 #include "engine/resources/charset_mgr_lua.h"
@@ -129,6 +130,7 @@ void OpenScriptSurface(lua_State* L) {
     luaL_register(L, "Screens", kScreensLib);
     luaL_register(L, "UI", kUILib);
     luaL_register(L, "Game", kGameLib);
+    luaL_register(L, "Game", kSaveLib);
     lua_settop(L, 0);
     RegisterScriptLife(L);
 }
