@@ -5,7 +5,7 @@
 namespace {
 
 // In the order of Screen.
-const char* const kScreenNames[kScreenCount] = {"title", "play", "fail"};
+const char* const kScreenNames[kScreenCount] = {"title", "play", "fail", "scores"};
 
 }  // namespace
 

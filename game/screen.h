@@ -3,17 +3,18 @@
 #define ZARVOK_GAME_SCREEN_H
 
 // What the world shows: the title screen before the first round, a round in
-// play, and the fail screen over a round that ended with a hit.
-enum class Screen { Title, Play, Fail };
+// play, the fail screen over a round that ended with a hit, and the Scores
+// screen reached from the title screen (game/scores_screen.h).
+enum class Screen { Title, Play, Fail, Scores };
 
-constexpr int kScreenCount = 3;
+constexpr int kScreenCount = 4;
 
-// "title", "play" or "fail": the screen's name for scripts
+// "title", "play", "fail" or "scores": the screen's name for scripts
 // (Screens.Attach) and for the engine's screen roots.
 const char* ScreenName(Screen screen);
 
-// Makes the three screens known to the engine's screen roots
-// (engine/screen_roots), in the order title, play, fail, so scripts can
+// Makes the screens known to the engine's screen roots
+// (engine/screen_roots), in the order title, play, fail, scores, so scripts can
 // attach interfaces to them by name. The loaders of the start-up scripts call
 // it (game/config.h); a second call changes nothing.
 void DeclareScreens();

@@ -103,6 +103,9 @@ void World::Update(float dt) {
         case Screen::Fail:
             UpdateFail(dt, step);
             break;
+        case Screen::Scores:
+            UpdateScores(step);
+            break;
     }
 }
 
@@ -122,7 +125,25 @@ void World::UpdateTitle(float dt) {
     round_.Wait(dt);
     if (StartKeyReleased() || TakeStartRequest()) {
         StartRound();
+    } else if (ScoresScreen::OpenRequested() ||
+               (records_.HasRounds() && scoresScreen_.ButtonClicked())) {
+        scoresScreen_.Show(records_.Get());
+        ShowScreen(Screen::Scores);
     }
+}
+
+void World::UpdateScores(float dt) {
+    round_.Wait(dt);
+    if (StartKeyReleased() || TakeStartRequest()) {
+        StartRound();
+    } else if (ScoresScreen::BackRequested()) {
+        ShowScreen(Screen::Title);
+    }
+}
+
+void World::ShowScreen(Screen screen) {
+    screen_ = screen;
+    FireScreen(ScreenName(screen_));
 }
 
 void World::UpdatePlay(float dt) {
@@ -147,7 +168,8 @@ void World::UpdatePlay(float dt) {
 }
 
 void World::RecordRound() {
-    failScreen_.SetNewBest(records_.NoteRound(round_.GetDeathTime(), round_.GetPacketsCollected()));
+    failScreen_.SetMarks(records_.NoteRound(round_.GetDeathTime(), round_.GetPacketsCollected(),
+                                            round_.GetMaxBullets()));
     ShowBestTime();
 }
 
@@ -181,12 +203,18 @@ void World::StartRound() {
 void World::Draw(sf::RenderTarget& target) {
     if (screen_ == Screen::Title) {
         titleScreen_.DrawBehind(target);
+        if (records_.HasRounds()) {
+            scoresScreen_.DrawButton(target);
+        }
     }
     if (screen_ == Screen::Fail) {
         failScreen_.DrawBehind(target);
     }
     round_.Draw(target);
     hud_.Draw(round_, target);
+    if (screen_ == Screen::Scores) {
+        scoresScreen_.Draw(target);
+    }
     if (screen_ == Screen::Fail) {
         failScreen_.DrawOver(round_, target);
     }

@@ -14,6 +14,7 @@
 #include "game/pause.h"
 #include "game/record_book.h"
 #include "game/round.h"
+#include "game/scores_screen.h"
 #include "game/screen.h"
 #include "game/startup_notice.h"
 #include "game/title_screen.h"
@@ -27,6 +28,10 @@
 // the screens through the game's events (engine/game_events), read the round
 // and ask for a start through the round control the world installs
 // (engine/game_control).
+//
+// From the title screen, Tab or the Scores button (shown once a round is
+// recorded) leads to the Scores screen (game/scores_screen.h), and Tab or
+// Backspace back; Space or Return start a round from there too.
 //
 // A round in play can be paused (game/pause.h): the round then stands still
 // until it is resumed. The records (game/record_book.h) are brought up to
@@ -58,6 +63,7 @@ public:
     const RecordBook& GetRecords() const { return records_; }
     const TitleScreen& GetTitleScreen() const { return titleScreen_; }
     const FailScreen& GetFailScreen() const { return failScreen_; }
+    const ScoresScreen& GetScoresScreen() const { return scoresScreen_; }
 
     Screen GetScreen() const { return screen_; }
     const Round& GetRound() const { return round_; }
@@ -89,6 +95,8 @@ private:
     void FireFrameEvents(float dt);
 
     void UpdateTitle(float dt);
+    void UpdateScores(float dt);
+    void ShowScreen(Screen screen);
     void UpdatePlay(float dt);
     // `dt` is the frame's time, `step` the round's (kMaxRoundStep at most).
     void UpdateFail(float dt, float step);
@@ -106,6 +114,7 @@ private:
     Hud hud_;
     FailScreen failScreen_;
     TitleScreen titleScreen_;
+    ScoresScreen scoresScreen_;
     Pause pause_;
     RecordBook records_;
 };

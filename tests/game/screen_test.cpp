@@ -16,7 +16,10 @@ TEST(ScreenTest, EveryScreenIsDeclaredUnderItsName) {
     const struct {
         Screen screen;
         const char* name;
-    } cases[] = {{Screen::Title, "title"}, {Screen::Play, "play"}, {Screen::Fail, "fail"}};
+    } cases[] = {{Screen::Title, "title"},
+                 {Screen::Play, "play"},
+                 {Screen::Fail, "fail"},
+                 {Screen::Scores, "scores"}};
     static_assert(sizeof cases / sizeof cases[0] == kScreenCount, "one case per screen");
     DeclareScreens();
     DeclareScreens();
