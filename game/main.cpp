@@ -43,6 +43,8 @@ std::string Usage(const GamePaths& paths) {
            "  P (release)                pause and resume a round\n"
            "  M (release)                mute and unmute all sound\n"
            "  F11 (release)              switch between the window and full screen\n"
+           "  Tab (release)              the Scores screen from the title screen, and back\n"
+           "                             (or Backspace)\n"
            "  Escape (release)           quit\n"
            "Resource folder: " +
            paths.resourceFolder + (missing ? " (missing)" : "") +

@@ -16,7 +16,7 @@
 // The state of the game a script reads with Game.GetRound(); each field
 // becomes the table field of the same name.
 struct RoundFacts {
-    const char* screen = "title";  // "title", "play" or "fail"
+    const char* screen = "title";  // "title", "play", "fail" or "scores"
     double time = 0.0;             // seconds: the round's clock, or the time survived
     int bullets = 0;               // in flight
     int maxBullets = 0;            // the most in flight before the hit
