@@ -921,6 +921,9 @@ bool SaveStore::Set(const std::string& key, const Value& value, std::string& pro
     }
     totalBytes_ += key.size() + ValueBytes(value);
     pending_[key] = value;
+    // Also here, not only once a frame: a script saving in one long run (a
+    // loop in the resource script) keeps its saves at most an interval old.
+    FlushIfDue();
     return true;
 }
 
@@ -936,6 +939,7 @@ bool SaveStore::Remove(const std::string& key, std::string& problem) {
     totalBytes_ -= old->first.size() + ValueBytes(old->second);
     values_.erase(old);
     pending_[key] = std::nullopt;
+    FlushIfDue();
     return true;
 }
 

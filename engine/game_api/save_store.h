@@ -5,11 +5,11 @@
 // maps string and number keys to the same kinds of value, nested at most
 // kMaxDepth tables deep.
 //
-// Changes are kept in memory at once and gathered: Flush writes them, and the
-// game calls FlushIfDue every frame (a write at most every kWriteInterval),
-// Commit at the end of each round and Flush at exit, so a normal exit loses
-// nothing and a killed game loses at most what was changed in the last
-// kWriteInterval (plus one frame).
+// Changes are kept in memory at once and gathered: Flush writes them;
+// FlushIfDue (a write at most every kWriteInterval) runs after every change
+// and once a frame, Commit at the end of each round and Flush at exit, so a
+// normal exit loses nothing and a killed game loses at most what was changed
+// in the last kWriteInterval (plus one frame).
 //
 // Every write is safe and shared: under an exclusive lock on "<file>.lock"
 // (opened without following a link) the file is read again, this store's
@@ -127,7 +127,8 @@ public:
     // Every key and value held, in key order; valid until the next change.
     const Map& Values() const { return values_; }
 
-    // Keeps `value` under `key`, to be written with the next write. False,
+    // Keeps `value` under `key`, to be written with the next write (at once
+    // when the last write is kWriteInterval ago: FlushIfDue). False,
     // with the reason in `problem`, when a limit refuses it (a NaN number, an
     // empty or too long key, a too long string, a table too deep, too many
     // entries, too many bytes) or the store refuses changes; the store is
