@@ -40,6 +40,11 @@ stop_copies() {
 }
 trap stop_copies EXIT
 
+# Neither window may take the keyboard focus from the other (a round in play
+# pauses when its window loses it): the focus stays on the root window and
+# the pointer away from both.
+xdotool mousemove 0 0
+take_focus_away
 (cd "$WORK" && ZARVOK_TEST_COPY=a exec "$GAME" >"$WORK/a.out" 2>"$WORK/a.err") &
 COPY_A=$!
 (cd "$WORK" && ZARVOK_TEST_COPY=b exec "$GAME" >"$WORK/b.out" 2>"$WORK/b.err") &
