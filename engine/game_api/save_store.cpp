@@ -22,6 +22,16 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// How long a write waits for another copy holding the lock: a gathered write
+// little (a frame's worth, it is tried again), one that must happen now (the
+// end of a round, the exit) up to two seconds.
+constexpr int kShortLockWaitMs = 20;
+constexpr int kLongLockWaitMs = 2000;
+
+}  // namespace
+
 const char* const SaveStore::kHeader = "zarvok-save 2";
 const char* const SaveStore::kFirstHeader = "zarvok-save 1";
 
@@ -381,8 +391,13 @@ Found Look(const std::string& path) {
 // the object goes (closing the descriptor).
 class StoreLock {
 public:
-    // Waits up to about two seconds for another copy to finish its write.
-    bool Take(const std::string& path, std::string& problem, std::string& cause) {
+    static constexpr int kLockStepMs = 2;
+
+    // Waits up to `waitMs` milliseconds for another copy to finish its
+    // write; `busy` tells that it did not in time.
+    bool Take(const std::string& path, int waitMs, std::string& problem, std::string& cause,
+              bool& busy) {
+        busy = false;
         fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ < 0) {
             if (errno == ELOOP) {
@@ -402,7 +417,7 @@ public:
             cause = "the lock file is not a file";
             return false;
         }
-        for (int tries = 0; tries < 1000; ++tries) {
+        for (int waited = 0; waited <= waitMs; waited += kLockStepMs) {
             if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
                 return true;
             }
@@ -411,8 +426,9 @@ public:
                 cause = std::strerror(errno);
                 return false;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(kLockStepMs));
         }
+        busy = true;
         problem = "another copy of the game held " + path + " for too long";
         cause = "the saved data is busy";
         return false;
@@ -834,7 +850,8 @@ bool SaveStore::Open(const std::string& file, const std::string& noFileReason) {
         std::string problem;
         std::string cause;
         lock.emplace();
-        if (!lock->Take(file_ + ".lock", problem, cause)) {
+        bool busy = false;
+        if (!lock->Take(file_ + ".lock", kLongLockWaitMs, problem, cause, busy)) {
             refusal_ = problem + "; nothing is saved in this run";
             util::ReportOnce(refusal_);
             return false;
@@ -959,9 +976,14 @@ void SaveStore::FlushIfDue() {
         return;
     }
     std::string problem;
-    if (!Write(nullptr, problem)) {
-        // Tried again after the interval, not every frame.
+    bool busy = false;
+    if (!Write(nullptr, problem, &busy)) {
+        // Tried again after the interval, not every frame; another copy
+        // writing just now is no problem worth telling.
         lastWrite_ = now;
+        if (busy) {
+            return;
+        }
         util::ReportOnce("saved data was not written (" + problem +
                          "); the game tries again in a moment");
     }
@@ -971,7 +993,7 @@ bool SaveStore::Commit(const Change& change, std::string& problem) {
     return Write(change, problem);
 }
 
-bool SaveStore::Write(const Change& change, std::string& problem) {
+bool SaveStore::Write(const Change& change, std::string& problem, bool* busy) {
     if (!refusal_.empty()) {
         problem = refusal_;
         lastFailure_ = "nothing is saved in this run";
@@ -986,7 +1008,14 @@ bool SaveStore::Write(const Change& change, std::string& problem) {
         return false;
     }
     StoreLock lock;
-    if (!lock.Take(file_ + ".lock", problem, lastFailure_)) {
+    bool held = false;
+    // A gathered write waits little for another copy (it is tried again
+    // after the interval); one that must happen now waits longer.
+    if (!lock.Take(file_ + ".lock", busy != nullptr ? kShortLockWaitMs : kLongLockWaitMs, problem,
+                   lastFailure_, held)) {
+        if (busy != nullptr) {
+            *busy = held;
+        }
         return false;
     }
     Map stored;

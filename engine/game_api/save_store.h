@@ -183,7 +183,9 @@ private:
     // holding `total` bytes.
     static bool Admits(const Map& values, std::size_t total, const std::string& key,
                        const Value& value, std::string& problem);
-    bool Write(const Change& change, std::string& problem);
+    // With `busy`, a gathered write: it waits only briefly for the lock and
+    // sets *busy when another copy held it.
+    bool Write(const Change& change, std::string& problem, bool* busy = nullptr);
     // Reads the file as it is now into `into` (lenient, see above): `rewrite`
     // when it must be written again, `intact` false when lines or the whole
     // file were set aside. False with the reason when the file is a link or

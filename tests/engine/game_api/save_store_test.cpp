@@ -1,6 +1,8 @@
 #include "engine/game_api/save_store.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -608,6 +610,35 @@ TEST(SaveStoreTest, TwoProcessesSavingAtOnceLoseNothing) {
     EXPECT_TRUE(FilesStarting(dir.Path() / "shared", "mod.save.bad-").empty());
     EXPECT_TRUE(FilesStarting(dir.Path() / "shared", "mod.save.tmp").empty());
     EXPECT_TRUE(messages.Told().empty()) << messages.All();
+}
+
+// Another copy holding the lock: a gathered write gives way at once, quietly,
+// and is tried again; a write that must happen now waits for the lock.
+TEST(SaveStoreTest, AWriteWaitsForAnotherCopyHoldingTheLock) {
+    TempDir dir;
+    const std::string file = dir.File("mod.save");
+    SaveStore store;
+    ASSERT_TRUE(store.Open(file));
+    const int other = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    std::this_thread::sleep_for(SaveStore::kWriteInterval + std::chrono::milliseconds(20));
+    Messages messages;
+    std::string problem;
+    ASSERT_TRUE(store.Set("k", 1.0, problem));  // due: tries to write
+    store.FlushIfDue();
+    EXPECT_TRUE(store.HasPending());
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(messages.Told().empty()) << messages.All();
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        ::close(other);
+    });
+    EXPECT_TRUE(store.Flush(problem)) << problem;
+    release.join();
+    SaveStore again;
+    ASSERT_TRUE(again.Open(file));
+    EXPECT_EQ(again.Get("k"), Value(1.0));
 }
 
 // Links planted where the store keeps its files: the store file and the lock
