@@ -21,9 +21,11 @@ const sf::Vector2f kNewBestOffset(92.0f, -33.0f);
 const sf::Color kGold(255, 200, 60);
 const sf::Color kWarning(255, 110, 90);
 constexpr unsigned int kMarkSize = 14;
-// Right of the time survived and of the packets collected, clear of the
-// longest numbers and inside the results' rows.
+// Right of the packets collected (a short number), inside its row.
 const sf::Vector2f kRowMarkOffset(106.0f, 3.0f);
+// Left of the heading over the results, as "New best time!" is right of it,
+// so a long time survived never runs into it.
+const sf::Vector2f kTopPlaceOffset(-205.0f, -32.0f);
 // Centred over the image, above the heading over the results.
 constexpr float kNotSavedAbove = 71.0f;
 const sf::Vector2f kDonateSize(58.0f, 23.0f);
@@ -42,7 +44,7 @@ FailScreen::FailScreen() {
     newBestText_ = MakeHudText(kNewBestSize, layout_.results[0] + kNewBestOffset);
     newBestText_.setFillColor(kGold);
     newBestText_.setString("New best time!");
-    topPlaceText_ = MakeHudText(kMarkSize, layout_.results[0] + kRowMarkOffset);
+    topPlaceText_ = MakeHudText(kMarkSize, layout_.results[0] + kTopPlaceOffset);
     topPlaceText_.setFillColor(kGold);
     newMostPacketsText_ = MakeHudText(kMarkSize, layout_.results[2] + kRowMarkOffset);
     newMostPacketsText_.setFillColor(kGold);

@@ -42,8 +42,8 @@ public:
     const sf::Text& GetNewBestText() const { return newBestText_; }
 
     // Shows what the records say of the round on show (game/records.h):
-    // "New best time!" as above, "Top 10: #<place>" right of the time
-    // survived, "New record!" right of the packets collected, all in gold and
+    // "New best time!" as above, "Top 10: #<place>" left of the heading
+    // over the results, "New record!" right of the packets collected, all in gold and
     // hidden with the counters. A round that could not be written claims
     // none of them: "Not saved: <why>" shows instead, in red above the
     // results, whether the counters show or not.
