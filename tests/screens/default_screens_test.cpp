@@ -15,6 +15,7 @@
 
 #include "../game/game_test_env.h"
 #include "engine/game_api/save_store.h"
+#include "engine/ui/screen_roots.h"
 #include "game/config.h"
 #include "game/records.h"
 #include "game/world.h"
@@ -78,6 +79,13 @@ protected:
         }
     }
 
+    // The interfaces the resource script attaches go with each world; a test
+    // after the first in this process builds them again, as a new run would.
+    static void AttachInterfacesAnew() {
+        ScreenRoots::GetInstance().Clear();
+        LoadGameResources();
+    }
+
     sf::RenderTexture target_;
     game_test::LogCapture log_;
 };
@@ -117,6 +125,7 @@ TEST_F(DefaultScreensTest, TitlePlayAndFailScreensLookAsTheyAlwaysHave) {
 // The Scores screen over a table of fixed rounds, and the title screen that
 // leads to it once rounds are kept.
 TEST_F(DefaultScreensTest, ScoresScreenShowsTheTable) {
+    AttachInterfacesAnew();
     TempDir dir;
     ASSERT_TRUE(GameSaveStore().Open(dir.File("saves/scores.save")));
     std::vector<TopResult> rounds;
@@ -165,6 +174,7 @@ TEST_F(DefaultScreensTest, ScoresScreenShowsTheTable) {
 // The fail screen of a round that beat the kept best time and entered the
 // table, then of one that could not be saved.
 TEST_F(DefaultScreensTest, FailScreenMarksWhatARoundBeatOrThatItWasNotSaved) {
+    AttachInterfacesAnew();
     TempDir dir;
     const std::string file = dir.File("saves/marks.save");
     ASSERT_TRUE(GameSaveStore().Open(file));
