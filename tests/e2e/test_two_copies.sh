@@ -18,9 +18,27 @@ Game.On("roundEnd", function()
     played = played + 1
     Game.Save("copy." .. copy .. "." .. played, played)
 end)
+local shown = 0
+local go = false
 Game.On("frame", function()
-    local screen = Game.GetRound().screen
-    if screen == "title" or screen == "fail" then
+    -- Rounds begin once both windows are open: a window opening takes the
+    -- keyboard focus from the other, which would pause a round in play.
+    if not go then
+        local signal = io.open("go")
+        if signal then
+            signal:close()
+            go = true
+        end
+    end
+    local round = Game.GetRound()
+    local screen = round.screen
+    if os.time() - shown >= 5 then
+        shown = os.time()
+        print("state " .. screen .. " time " .. round.time .. " paused " .. tostring(round.paused)
+              .. " played " .. played)
+        io.stdout:flush()
+    end
+    if go and (screen == "title" or screen == "fail") then
         if played >= 3 then
             Game.Quit()
         else
@@ -40,15 +58,17 @@ stop_copies() {
 }
 trap stop_copies EXIT
 
-# Neither window may take the keyboard focus from the other (a round in play
-# pauses when its window loses it): the focus stays on the root window and
-# the pointer away from both.
-xdotool mousemove 0 0
-take_focus_away
 (cd "$WORK" && ZARVOK_TEST_COPY=a exec "$GAME" >"$WORK/a.out" 2>"$WORK/a.err") &
 COPY_A=$!
 (cd "$WORK" && ZARVOK_TEST_COPY=b exec "$GAME" >"$WORK/b.out" 2>"$WORK/b.err") &
 COPY_B=$!
+# Both draw their title screens, then both start playing.
+for i in $(seq 1 300); do
+    grep -q "^state " "$WORK/a.out" 2>/dev/null && grep -q "^state " "$WORK/b.out" 2>/dev/null &&
+        break
+    sleep 0.1
+done
+touch "$WORK/go"
 
 for i in $(seq 1 1800); do
     if ! kill -0 "$COPY_A" 2>/dev/null && ! kill -0 "$COPY_B" 2>/dev/null; then
@@ -59,7 +79,8 @@ done
 for name in a b; do
     pid=$COPY_A
     [ "$name" = b ] && pid=$COPY_B
-    kill -0 "$pid" 2>/dev/null && fail "copy $name did not end within 180 s: $(tail -n 5 "$WORK/$name.err")"
+    kill -0 "$pid" 2>/dev/null &&
+        fail "copy $name did not end within 180 s: $(tail -n 5 "$WORK/$name.err") $(tail -n 3 "$WORK/$name.out")"
     status=0
     wait "$pid" || status=$?
     [ "$status" = 0 ] || fail "copy $name ended with status $status: $(tail -n 5 "$WORK/$name.err")"
