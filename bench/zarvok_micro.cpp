@@ -4,6 +4,10 @@
 //   Updates within a wave's measured seconds are timed. "per_bullet" is the
 //   time per bullet; the complexity fit shows how the time grows with N.
 // - PlayerUpdate: one Player::Update of a player in play.
+// - SaveAtStartup/...: 1 000 Game.Save calls of a script at start-up (each a
+//   new key holding a small table), then the one write that gathers them,
+//   in a fresh store file each time; "written_each" writes after every save
+//   as the store once did, for comparison.
 // - Startup/...: the start-up work in a fresh process each time (the program
 //   runs itself with --startup-step): both scripts as the game runs them (the
 //   resource script loads every resource), the configuration script alone,
@@ -31,6 +35,7 @@
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Window/Context.hpp>
 
+#include "engine/game_api/save_store.h"
 #include "engine/interpreter/script_mgr.h"
 #include "engine/resources/font_mgr.h"
 #include "engine/resources/image_mgr.h"
@@ -218,6 +223,50 @@ double SpawnStartupStep(const std::string& step) {
     }
     return std::strtod(output.c_str() + at + 8, nullptr);
 }
+
+// ---- Saved data at start-up -----------------------------------------------
+
+const char* const kThousandSaves = R"(
+    for i = 1, 1000 do
+        Game.Save("key" .. i, {score = i, name = "player " .. i, done = i % 2 == 0})
+    end
+)";
+
+void BM_SaveAtStartup(benchmark::State& state, bool writeEach) {
+    lua_State* L = ScriptManager::GetInstance().GetState();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("zarvok-bench-saves-" + std::to_string(getpid()));
+    int run = 0;
+    for (auto _ : state) {
+        const std::string file = (folder / ("run" + std::to_string(++run) + ".save")).string();
+        GameSaveStore().Open(file);
+        std::string problem;
+        if (writeEach) {
+            for (int i = 1; i <= 1000; ++i) {
+                GameSaveStore().Set("key" + std::to_string(i), static_cast<double>(i), problem);
+                GameSaveStore().Flush(problem);
+            }
+        } else if (luaL_dostring(L, kThousandSaves) != 0) {
+            state.SkipWithError(lua_tostring(L, -1));
+            break;
+        }
+        if (!GameSaveStore().Flush(problem)) {
+            state.SkipWithError(problem.c_str());
+            break;
+        }
+    }
+    GameSaveStore().Open("", "benchmark over");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+BENCHMARK_CAPTURE(BM_SaveAtStartup, gathered, false)
+    ->Name("SaveAtStartup/1000_saves_gathered")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveAtStartup, written_each, true)
+    ->Name("SaveAtStartup/1000_saves_written_each")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_Startup(benchmark::State& state, const std::string& step) {
     for (auto _ : state) {

@@ -1,8 +1,11 @@
 // The saved-data parser on any file content. What it takes must be written
 // back to text that reads as the same values, and that text must read back
 // to itself: a store read and saved again never changes or loses a value.
+// The lenient reading (lines that do not read left out) must give values
+// that are written as a store read whole.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/game_api/save_store.h"
 #include "support.h"
@@ -14,8 +17,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    SaveStore::Map values;
+    SaveStore::Map kept;
+    std::vector<std::string> problems;
     std::string problem;
+    if (SaveStore::ParseLines(text, kept, problems)) {
+        SaveStore::Map again;
+        if (!SaveStore::Parse(SaveStore::Serialize(kept), again, problem) || again != kept) {
+            fuzz::Fail("fuzz_save_store: the readable lines do not make a store: " + problem);
+        }
+    } else if (problems.empty()) {
+        fuzz::Fail("fuzz_save_store: refused whole without a reason");
+    }
+    SaveStore::Map values;
     if (!SaveStore::Parse(text, values, problem)) {
         if (problem.empty()) {
             fuzz::Fail("fuzz_save_store: refused without a reason");

@@ -1,6 +1,7 @@
 #include "game/fail_screen.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/game_api/game_control.h"
 #include "engine/resources/animation.h"
@@ -16,6 +17,15 @@ namespace {
 // time survived never runs into it.
 const sf::Vector2f kNewBestOffset(92.0f, -33.0f);
 const sf::Color kGold(255, 200, 60);
+const sf::Color kWarning(255, 110, 90);
+constexpr unsigned int kMarkSize = 14;
+// Right of the packets collected (a short number), inside its row.
+const sf::Vector2f kRowMarkOffset(106.0f, 3.0f);
+// Left of the heading over the results, as "New best time!" is right of it,
+// so a long time survived never runs into it.
+const sf::Vector2f kTopPlaceOffset(-205.0f, -32.0f);
+// Centred over the image, above the heading over the results.
+constexpr float kNotSavedAbove = 71.0f;
 const sf::Vector2f kDonateSize(58.0f, 23.0f);
 
 }  // namespace
@@ -34,6 +44,13 @@ FailScreen::FailScreen() {
     newBestText_ = GameText(GameWord::NewBestTime);
     newBestText_.setPosition(layout_.results[0] + kNewBestOffset);
     newBestText_.setFillColor(kGold);
+    topPlaceText_ = MakeHudText(kMarkSize, layout_.results[0] + kTopPlaceOffset);
+    topPlaceText_.setFillColor(kGold);
+    newMostPacketsText_ = MakeHudText(kMarkSize, layout_.results[2] + kRowMarkOffset);
+    newMostPacketsText_.setFillColor(kGold);
+    newMostPacketsText_.setString("New record!");
+    notSavedText_ = MakeHudText(kMarkSize);
+    notSavedText_.setFillColor(kWarning);
     SetUpDonateButton();
     donateShown_ = !kDonateUrl.empty();
 }
@@ -48,6 +65,24 @@ void FailScreen::SetUpDonateButton() {
     auto* clicks = new util::DelegateList1<UIWidget*>;
     clicks->Add(util::MakeFuncDelegate(OnDonateClicked));
     donateButton_.SetClickDelegates(clicks);
+}
+
+void FailScreen::SetMarks(const RoundMarks& marks) {
+    notSaved_ = !marks.saved;
+    newBest_ = marks.saved && marks.newBest;
+    newMostPackets_ = marks.saved && marks.newMostPackets;
+    topPlace_ = marks.saved ? marks.topPlace : 0;
+    if (topPlace_ > 0) {
+        topPlaceText_.setString("Top 10: #" + std::to_string(topPlace_));
+    }
+    if (notSaved_) {
+        notSavedText_.setString("Not saved: " + marks.notSavedWhy);
+        const sf::FloatRect bounds = notSavedText_.getLocalBounds();
+        const sf::FloatRect image = image_.getGlobalBounds();
+        notSavedText_.setPosition(
+            std::round(image.left + image.width / 2 - bounds.left - bounds.width / 2),
+            std::round(layout_.results[0].y - kNotSavedAbove));
+    }
 }
 
 void FailScreen::Update(float dt) {
@@ -81,6 +116,15 @@ void FailScreen::DrawOver(const Round& round, sf::RenderTarget& target) {
         if (newBest_) {
             target.draw(newBestText_);
         }
+        if (topPlace_ > 0) {
+            target.draw(topPlaceText_);
+        }
+        if (newMostPackets_) {
+            target.draw(newMostPacketsText_);
+        }
+    }
+    if (notSaved_) {
+        target.draw(notSavedText_);
     }
     // Only in a window too small for both side by side.
     if (donateShown_ && layout_.buttonOverImage) {

@@ -11,6 +11,7 @@
 #include "engine/ui/ui_button.h"
 #include "game/fail_layout.h"
 #include "game/game_texts.h"
+#include "game/records.h"
 #include "game/round.h"
 
 // The image "fail" is centred in the window; the results and the donate
@@ -42,6 +43,20 @@ public:
     bool ShowsNewBest() const { return newBest_; }
     const sf::Text& GetNewBestText() const { return newBestText_; }
 
+    // Shows what the records say of the round on show (game/records.h):
+    // "New best time!" as above, "Top 10: #<place>" left of the heading
+    // over the results, "New record!" right of the packets collected, all in gold and
+    // hidden with the counters. A round that could not be written claims
+    // none of them: "Not saved: <why>" shows instead, in red above the
+    // results, whether the counters show or not.
+    void SetMarks(const RoundMarks& marks);
+    int ShownTopPlace() const { return topPlace_; }
+    bool ShowsNewMostPackets() const { return newMostPackets_; }
+    bool ShowsNotSaved() const { return notSaved_; }
+    const sf::Text& GetTopPlaceText() const { return topPlaceText_; }
+    const sf::Text& GetNewMostPacketsText() const { return newMostPacketsText_; }
+    const sf::Text& GetNotSavedText() const { return notSavedText_; }
+
     const UIButton& GetDonateButton() const { return donateButton_; }
     const FailLayout& GetLayout() const { return layout_; }
 
@@ -62,6 +77,12 @@ private:
     NumberText packetsCollected_;
     sf::Text newBestText_;
     bool newBest_ = false;
+    sf::Text topPlaceText_;
+    int topPlace_ = 0;
+    sf::Text newMostPacketsText_;
+    bool newMostPackets_ = false;
+    sf::Text notSavedText_;
+    bool notSaved_ = false;
     UIButton donateButton_;
     bool donateShown_ = true;
 };

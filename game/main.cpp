@@ -53,6 +53,8 @@ std::string Usage(const GamePaths& paths) {
            "                             (the arrows too on the fail screen); Return\n"
            "                             or Space clicks it\n"
            "  F11 (release)              switch between the window and full screen\n"
+           "  Tab (release)              the Scores screen from the title screen, and back\n"
+           "                             (or Backspace)\n"
            "  Escape (release)           quit\n"
            "Resource folder: " +
            paths.resourceFolder + (missing ? " (missing)" : "") +
@@ -163,6 +165,9 @@ void RunGame(const GamePaths& paths) {
             const float frameTime = frameClock.restart().asSeconds();
             world.Update(frameTime);
             settings.Update(app.IsFullScreen());
+            // Saves of this frame and the last are gathered into one write
+            // at most every half second.
+            GameSaveStore().FlushIfDue();
             // A paused round, a fail screen after the explosion, the
             // Options screen and a window in the background are drawn at
             // the idle rate.
@@ -179,6 +184,12 @@ void RunGame(const GamePaths& paths) {
         // the world, every manager and every static they use are alive, not
         // when the singletons go at exit.
         ScriptManager::GetInstance().Close();
+    }
+    // What is still gathered (the finalisers' saves included) is written
+    // before the game ends.
+    problem.clear();
+    if (!GameSaveStore().Flush(problem)) {
+        util::ReportOnce("saved data was not written at the end: " + problem);
     }
 }
 

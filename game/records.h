@@ -2,37 +2,86 @@
 // (engine/game_api/save_store.h) beside what scripts save, and read by
 // scripts through Game.GetRecords (InstallGameRecords).
 //
-// Three entries under reserved keys, which Game.Save and Game.Remove refuse
-// and Game.Load reads like any other (IsReservedKey):
+// Four entries under reserved keys, which Game.Save refuses and Game.Load
+// reads like any other (IsReservedKey):
 //   "zarvok.bestTime"     the longest time survived in a round, in seconds
 //   "zarvok.mostPackets"  the most packets collected in one round
 //   "zarvok.rounds"       how many rounds have ended with a hit
-// A value that is missing counts as no record (0). A value that is there but
-// not a number at or above 0 (a string, a negative number) cannot be read: it
-// is told on standard error and counts as 0 until a round writes a new one.
+//   "zarvok.top"          the ten best rounds, best first: a list of tables
+//                         {time = s, packets = n, maxBullets = n, date = "..."}
+// A value that is missing counts as no record (0, or an empty table). A value
+// that is there but not a number at or above 0 (a string, a negative number),
+// or a round of the table that is not such a table, cannot be read: it is
+// told on standard error and left out (never shown as 0) until a round
+// writes a new one.
+//
+// Two copies of the game may play at once: a round is written by merging it
+// into the records as stored, under the store's lock (CommitRounds): the best
+// of both for the best time and the most packets, the rounds this copy played
+// added to the count stored, and the table made from both copies' rounds.
 #ifndef ZARVOK_GAME_RECORDS_H
 #define ZARVOK_GAME_RECORDS_H
+
+#include <string>
+#include <vector>
 
 #include "engine/game_api/game_control.h"
 #include "engine/game_api/save_store.h"
 
-// Best time, most packets and rounds: what Game.GetRecords shows.
+// Best time, most packets, rounds and the best rounds: what Game.GetRecords
+// shows.
 using Records = RecordFacts;
 
 extern const char* const kBestTimeKey;
 extern const char* const kMostPacketsKey;
 extern const char* const kRoundsKey;
+extern const char* const kTopKey;
 
-// The records in `store`, as described above.
+// How many rounds the table keeps.
+constexpr int kTopSize = 10;
+
+// The records in `store` (or in `values`, the values of the store `file`), as
+// described above.
 Records ReadRecords(const SaveStore& store);
+Records ReadRecords(const SaveStore::Map& values, const std::string& file);
+
+// True when `a` ranks before `b` in the table: a longer time, then more
+// packets, then the earlier date.
+bool RanksBefore(const TopResult& a, const TopResult& b);
+// The place (1 to kTopSize) `result` takes in `top`, or 0 when it stays out.
+int TopPlace(const std::vector<TopResult>& top, const TopResult& result);
 
 // `records` with one more round that lasted `time` seconds and collected
-// `packets` packets.
+// `packets` packets (and the round `result`, which enters the table when it
+// ranks high enough).
 Records WithRound(const Records& records, double time, int packets);
+Records WithRound(const Records& records, const TopResult& result);
 
-// Writes each of `records` that differs from what `store` holds; a store that
-// refuses is told on standard error (once for the same reason). False when
-// something was not written.
+// What a round's end shows on the fail screen.
+struct RoundMarks {
+    bool newBest = false;         // beat the best time kept before it
+    bool newMostPackets = false;  // beat the most packets kept before it
+    int topPlace = 0;             // its place in the table, 0 when none
+    bool saved = true;            // false when it could not be written
+    std::string notSavedWhy;      // then why, in a few words
+};
+
+// The marks of `result` against the records kept before it. A first round
+// ever beats nothing and takes no place worth marking.
+RoundMarks MarksFor(const Records& before, const TopResult& result);
+
+// Writes the rounds `results` (in the order played, not yet written) into
+// `store` now, merged with what it holds under its lock (see above). On
+// success `merged` holds the records as written (another copy's rounds
+// included) and `marks` the marks of the last of `results`; false with the
+// reason, nothing written, otherwise.
+bool CommitRounds(SaveStore& store, const std::vector<TopResult>& results, Records& merged,
+                  RoundMarks& marks, std::string& problem);
+
+// Writes `records` into `store` now, merged with what it holds: the best of
+// both for the best time and most packets, the larger count of rounds, and
+// the table of both. A store that refuses is told on standard error (once
+// for the same reason); false then.
 bool WriteRecords(SaveStore& store, const Records& records);
 
 // Lets Game.GetRecords read the records of the game's store (GameSaveStore).

@@ -5,7 +5,7 @@
 namespace {
 
 // In the order of Screen.
-const char* const kScreenNames[kScreenCount] = {"title", "play", "fail", "options"};
+const char* const kScreenNames[kScreenCount] = {"title", "play", "fail", "options", "scores"};
 
 }  // namespace
 

@@ -131,6 +131,9 @@ void World::Update(float dt) {
         case Screen::Options:
             UpdateOptions();
             break;
+        case Screen::Scores:
+            UpdateScores(step);
+            break;
     }
     // A request made elsewhere than on the title screen is dropped.
     TakeOptionsRequest();
@@ -172,12 +175,25 @@ void World::UpdateTitle(float dt) {
     } else if (OptionsAsked()) {
         optionsScreen_.Open();
         ShowScreen(Screen::Options);
+    } else if (ScoresScreen::OpenRequested() ||
+               (records_.HasRounds() && scoresScreen_.ButtonClicked())) {
+        scoresScreen_.Show(records_.Get());
+        ShowScreen(Screen::Scores);
     }
 }
 
 void World::UpdateOptions() {
     // A start asked for by a script waits for the title screen.
     if (!optionsScreen_.Update()) {
+        ShowScreen(Screen::Title);
+    }
+}
+
+void World::UpdateScores(float dt) {
+    round_.Wait(dt);
+    if (StartKeyReleased() || TakeStartRequest()) {
+        StartRound();
+    } else if (ScoresScreen::BackRequested()) {
         ShowScreen(Screen::Title);
     }
 }
@@ -210,7 +226,8 @@ void World::UpdatePlay(float dt) {
 }
 
 void World::RecordRound() {
-    failScreen_.SetNewBest(records_.NoteRound(round_.GetDeathTime(), round_.GetPacketsCollected()));
+    failScreen_.SetMarks(records_.NoteRound(round_.GetDeathTime(), round_.GetPacketsCollected(),
+                                            round_.GetMaxBullets()));
     ShowBestTime();
 }
 
@@ -268,12 +285,18 @@ void World::Draw(sf::RenderTarget& target) {
     }
     if (screen_ == Screen::Title) {
         titleScreen_.DrawBehind(target);
+        if (records_.HasRounds()) {
+            scoresScreen_.DrawButton(target);
+        }
     }
     if (screen_ == Screen::Fail) {
         failScreen_.DrawBehind(target);
     }
     round_.Draw(target);
     hud_.Draw(round_, target);
+    if (screen_ == Screen::Scores) {
+        scoresScreen_.Draw(target);
+    }
     if (screen_ == Screen::Fail) {
         failScreen_.DrawOver(round_, target);
     }

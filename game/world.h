@@ -16,6 +16,7 @@
 #include "game/record_book.h"
 #include "game/round.h"
 #include "game/round_script.h"
+#include "game/scores_screen.h"
 #include "game/screen.h"
 #include "game/screen_focus.h"
 #include "game/startup_notice.h"
@@ -32,6 +33,10 @@
 // (engine/game_api/game_control); what they may do to the round goes through
 // the round script (game/round_script.h), and their timers run once a frame,
 // except while a round is paused (engine/game_api/timers.h).
+//
+// From the title screen, Tab or the Scores button (shown once a round is
+// recorded) leads to the Scores screen (game/scores_screen.h), and Tab or
+// Backspace back; Space or Return start a round from there too.
 //
 // A round in play can be paused (game/pause.h): the round then stands still
 // until it is resumed. The records (game/record_book.h) are brought up to
@@ -71,6 +76,7 @@ public:
     const FailScreen& GetFailScreen() const { return failScreen_; }
     const OptionsScreen& GetOptionsScreen() const { return optionsScreen_; }
     const ScreenFocus& GetScreenFocus() const { return screenFocus_; }
+    const ScoresScreen& GetScoresScreen() const { return scoresScreen_; }
 
     Screen GetScreen() const { return screen_; }
     const Round& GetRound() const { return round_; }
@@ -106,6 +112,7 @@ private:
     void UpdateTitle(float dt);
     // The Options screen, until the player leaves it for the title screen.
     void UpdateOptions();
+    void UpdateScores(float dt);
     void ShowScreen(Screen screen);
     void UpdatePlay(float dt);
     // `dt` is the frame's time, `step` the round's (kMaxRoundStep at most).
@@ -130,6 +137,7 @@ private:
     TitleScreen titleScreen_;
     OptionsScreen optionsScreen_;
     ScreenFocus screenFocus_;
+    ScoresScreen scoresScreen_;
     Pause pause_;
     RecordBook records_;
     RoundScript roundScript_{round_, screen_, pause_};

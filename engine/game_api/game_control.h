@@ -13,6 +13,7 @@
 #define ZARVOK_ENGINE_GAME_API_GAME_CONTROL_H
 
 #include <string>
+#include <vector>
 
 namespace sf {
 class Texture;
@@ -21,7 +22,7 @@ class Texture;
 // The state of the game a script reads with Game.GetRound(); each field
 // becomes the table field of the same name.
 struct RoundFacts {
-    const char* screen = "title";  // "title", "play" or "fail"
+    const char* screen = "title";  // "title", "play", "fail" or "scores"
     double time = 0.0;             // seconds: the round's clock, or the time survived
     int bullets = 0;               // in flight
     int maxBullets = 0;            // the most in flight before the hit
@@ -142,13 +143,25 @@ using ConfigSetter = bool (*)(const char* key, const double* value, std::string&
 void InstallConfigSetter(ConfigSetter setter);
 ConfigSetter InstalledConfigSetter();
 
+// One round in the table of the best rounds; each field becomes the table
+// field of the same name.
+struct TopResult {
+    double time = 0.0;   // seconds survived
+    int packets = 0;     // packets collected
+    int maxBullets = 0;  // the most bullets in flight at once
+    std::string date;    // when the round ended, local time "YYYY-MM-DD HH:MM"
+};
+
 // The player's records a script reads with Game.GetRecords(); each field
-// becomes the table field of the same name. All 0 before the first round
-// ends, or without saved data.
+// becomes the table field of the same name. All 0 (and `top` empty) before
+// the first round ends, or without saved data.
 struct RecordFacts {
     double bestTime = 0.0;  // the longest time survived in a round, in seconds
     int mostPackets = 0;    // the most packets collected in one round
     int rounds = 0;         // how many rounds have ended with a hit
+    // The best rounds, best first (the longest time; then the most packets;
+    // then the earliest), at most ten.
+    std::vector<TopResult> top;
 };
 
 // Reads the records as they are kept now. The game installs it at start, before

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "util/lua_base.h"
+#include "util/never_destroyed.h"
 #include "util/report.h"
 
 // Arguments are checked, and the stack is built, with only plain data in the
@@ -94,13 +95,38 @@ int GameSetConfig(lua_State* L) {
     return 1;
 }
 
-int GameGetRecords(lua_State* L) {
+// The records read last, kept here rather than in the native function's
+// frame, whose destructors a script error (an allocation failing while the
+// table is built) would skip.
+RecordFacts& HeldRecords() {
+    static util::NeverDestroyed<RecordFacts> held;
+    return held.Get();
+}
+
+void ReadRecordsIntoHolder() {
     const RecordsReader reader = InstalledRecordsReader();
-    const RecordFacts records = reader ? reader() : RecordFacts();
-    lua_createtable(L, 0, 3);
+    HeldRecords() = reader ? reader() : RecordFacts();
+}
+
+int GameGetRecords(lua_State* L) {
+    ReadRecordsIntoHolder();
+    const RecordFacts& records = HeldRecords();
+    lua_createtable(L, 0, 4);
     SetNumberField(L, "bestTime", records.bestTime);
     SetNumberField(L, "mostPackets", records.mostPackets);
     SetNumberField(L, "rounds", records.rounds);
+    lua_createtable(L, static_cast<int>(records.top.size()), 0);
+    for (std::size_t i = 0; i < records.top.size(); ++i) {
+        const TopResult& result = records.top[i];
+        lua_createtable(L, 0, 4);
+        SetNumberField(L, "time", result.time);
+        SetNumberField(L, "packets", result.packets);
+        SetNumberField(L, "maxBullets", result.maxBullets);
+        lua_pushlstring(L, result.date.data(), result.date.size());
+        lua_setfield(L, -2, "date");
+        lua_rawseti(L, -2, static_cast<int>(i + 1));
+    }
+    lua_setfield(L, -2, "top");
     return 1;
 }
 

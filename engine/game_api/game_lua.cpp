@@ -3,15 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <string_view>
-#include <variant>
 
 #include "engine/audio/music_player.h"
 #include "engine/audio/sound_mgr.h"
 #include "engine/game_api/game_control_lua.h"
 #include "engine/game_api/game_events.h"
 #include "engine/game_api/quit_request.h"
-#include "engine/game_api/save_store.h"
 #include "util/lua_base.h"
 #include "util/report.h"
 
@@ -65,53 +62,6 @@ int SetMusicVolume(lua_State* L) {
 int GetMusicVolume(lua_State* L) {
     lua_pushnumber(L, MusicPlayer::GetInstance().GetVolume());
     return 1;
-}
-
-// Keeps the value at stack index 2 under the string at index 1; false after
-// telling why. Reads the stack without allocating in the interpreter, so the
-// strings built here never meet a script error.
-bool SaveValue(lua_State* L) {
-    if (lua_type(L, 1) != LUA_TSTRING) {
-        util::ReportOnce(L, std::string("Game.Save: argument 1 (key) must be a string, got ") +
-                                luaL_typename(L, 1));
-        return false;
-    }
-    std::size_t keyLength = 0;
-    const char* keyText = lua_tolstring(L, 1, &keyLength);
-    const std::string key(keyText, keyLength);
-    if (IsReservedKey(key)) {
-        util::ReportOnce(L, "Game.Save: keys starting with \"" + std::string(kReservedKeyPrefix) +
-                                "\" belong to the game (records and settings); \"" + key +
-                                "\" not saved");
-        return false;
-    }
-    SaveStore::Value value;
-    switch (lua_type(L, 2)) {
-        case LUA_TSTRING: {
-            std::size_t length = 0;
-            const char* text = lua_tolstring(L, 2, &length);
-            value = std::string(text, length);
-            break;
-        }
-        case LUA_TNUMBER:
-            value = static_cast<double>(lua_tonumber(L, 2));
-            break;
-        case LUA_TBOOLEAN:
-            value = lua_toboolean(L, 2) != 0;
-            break;
-        default:
-            util::ReportOnce(
-                L, std::string("Game.Save: argument 2 (value) must be a string, number or "
-                               "boolean, got ") +
-                       luaL_typename(L, 2));
-            return false;
-    }
-    std::string problem;
-    if (!GameSaveStore().Set(key, value, problem)) {
-        util::ReportOnce(L, "Game.Save: " + problem + "; not saved");
-        return false;
-    }
-    return true;
 }
 
 // Game.PlaySound(name [, volume]) -> true when the sound was registered.
@@ -186,40 +136,6 @@ int PlayMusic(lua_State* L) {
     return 1;
 }
 
-void ReportLoadKey(lua_State* L) {
-    util::ReportOnce(
-        L, std::string("Game.Load: argument 1 (key) must be a string, got ") + luaL_typename(L, 1));
-}
-
-// Game.Save(key, value) -> true when kept and written, false otherwise.
-int Save(lua_State* L) {
-    const bool saved = SaveValue(L);
-    lua_pushboolean(L, saved ? 1 : 0);
-    return 1;
-}
-
-// Game.Load(key) -> the value saved under key, or nil.
-int Load(lua_State* L) {
-    if (lua_type(L, 1) != LUA_TSTRING) {
-        ReportLoadKey(L);
-        lua_pushnil(L);
-        return 1;
-    }
-    std::size_t keyLength = 0;
-    const char* key = lua_tolstring(L, 1, &keyLength);
-    const SaveStore::Value* value = GameSaveStore().Find(std::string_view(key, keyLength));
-    if (value == nullptr) {
-        lua_pushnil(L);
-    } else if (const auto* text = std::get_if<std::string>(value)) {
-        lua_pushlstring(L, text->data(), text->size());
-    } else if (const auto* number = std::get_if<double>(value)) {
-        lua_pushnumber(L, *number);
-    } else {
-        lua_pushboolean(L, std::get<bool>(*value) ? 1 : 0);
-    }
-    return 1;
-}
-
 }  // namespace
 
 const luaL_Reg kGameLib[] = {
@@ -230,8 +146,6 @@ const luaL_Reg kGameLib[] = {
     {"SetSoundVolume", SetSoundVolume},
     {"GetSoundVolume", GetSoundVolume},
     {"PlayMusic", PlayMusic},
-    {"Save", Save},
-    {"Load", Load},
     {"On", GameOn},
     {"Off", GameOff},
     {"GetRound", GameGetRound},

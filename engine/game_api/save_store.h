@@ -1,26 +1,49 @@
 // A small key/value store kept in one file: the values scripts save with
-// Game.Save, and later the game's own records and player settings.
+// Game.Save, the game's own records and the player's settings.
 //
-// Values are strings, numbers or booleans under a string key. Every change is
-// written through at once, safely: the whole store goes to "<file>.tmp" in the
-// same folder, is flushed to the disk, renamed over the file, and the folder
-// is flushed too. A crash, a kill or a full disk during a save therefore
-// leaves either the old file or the new one, never a mix; a failed save
-// changes nothing in memory either and says why.
+// Values are strings, numbers, booleans or tables under a string key. A table
+// maps string and number keys to the same kinds of value, nested at most
+// kMaxDepth tables deep.
+//
+// Changes are kept in memory at once and gathered: Flush writes them;
+// FlushIfDue (a write at most every kWriteInterval) runs after every change
+// and once a frame, Commit at the end of each round and Flush at exit, so a
+// normal exit loses nothing and a killed game loses at most what was changed
+// in the last kWriteInterval (plus one frame).
+//
+// Every write is safe and shared: under an exclusive lock on "<file>.lock"
+// (opened without following a link) the file is read again, this store's
+// changes are laid over it key by key (a key this copy did not change keeps
+// what another copy of the game wrote; a key both changed ends with the value
+// of the one that wrote last), the result goes to a temporary file of its own
+// made with mkstemp in the same folder, is flushed to the disk, renamed over
+// the file, and the folder is flushed too. A crash, a kill or a full disk
+// during a write therefore leaves either the old file or the new one, never a
+// mix; a failed write keeps the changes in memory for the next try and says
+// why. A store file or lock file that is a link is refused with a message and
+// never written through.
 //
 // The file is plain text that is parsed, never run:
-//   zarvok-save 1
+//   zarvok-save 2
 //   <tag> TAB <key> TAB <value>
-// one entry a line, tag "s" (string), "n" (number) or "b" (boolean, "true" or
-// "false"); keys and string values escape backslash, tab, line breaks and the
-// other control bytes (\\ \t \n \r \xHH). A file that does not read as such
-// (or cannot be read at all) is told on standard error and set aside as
-// "<file>.bad-<seconds since 1970>", so it is never silently emptied; the
-// store then starts empty. When it cannot be set aside, the store refuses
-// every change for the run rather than write over it.
+// one entry a line, tag "s" (string), "n" (number), "b" (boolean, "true" or
+// "false") or "t" (table, written as a one-line Lua table constructor:
+// {[1]=2,["name"]="Ada",["inner"]={}} with keys in order, numbers first);
+// keys and string values escape backslash, tab, line breaks and the other
+// control bytes (\\ \t \n \r \xHH; in a table a double quote is \x22). A file
+// of the first version ("zarvok-save 1", no tables) is read and rewritten in
+// this one at the next write.
+//
+// A line that does not read is left out, told on standard error, and a copy
+// of the file is set aside as "<file>.bad-<seconds since 1970>" for
+// inspection: every other value is kept. A file that is no store at all (or
+// cannot be read) is set aside whole and the store starts empty. When it
+// cannot be set aside, the store refuses every change for the run rather than
+// write over it.
 #ifndef ZARVOK_ENGINE_GAME_API_SAVE_STORE_H
 #define ZARVOK_ENGINE_GAME_API_SAVE_STORE_H
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -28,29 +51,68 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
+
+struct SaveEntry;
+
+// A saved table: its entries in key order (number keys ascending, then string
+// keys), each key once.
+struct SaveTable {
+    std::vector<SaveEntry> entries;
+};
+
+using SaveKey = std::variant<double, std::string>;
+using SaveValue = std::variant<std::string, double, bool, SaveTable>;
+
+struct SaveEntry {
+    SaveKey key;
+    SaveValue value;
+};
+
+bool operator==(const SaveTable& a, const SaveTable& b);
+inline bool operator!=(const SaveTable& a, const SaveTable& b) {
+    return !(a == b);
+}
+inline bool operator==(const SaveEntry& a, const SaveEntry& b) {
+    return a.key == b.key && a.value == b.value;
+}
 
 class SaveStore {
 public:
-    using Value = std::variant<std::string, double, bool>;
+    using Value = SaveValue;
     using Map = std::map<std::string, Value, std::less<>>;
+    // What Commit lays over the stored values, under the lock.
+    using Change = std::function<void(Map& stored)>;
 
-    // Limits that keep one store small enough to rewrite on every save.
+    // Limits that keep one store small enough to rewrite often.
     static constexpr std::size_t kMaxKeyBytes = 256;
     static constexpr std::size_t kMaxStringBytes = 64 * 1024;
     static constexpr std::size_t kMaxEntries = 1000;
-    // Keys and string values together, in bytes.
+    // Keys and string values together, in bytes; every entry of a table
+    // counts kTableEntryBytes more, its string key and value on top.
     static constexpr std::size_t kMaxTotalBytes = 1024 * 1024;
+    static constexpr std::size_t kTableEntryBytes = 8;
+    // Tables inside tables: a table holding only plain values is 1 deep.
+    static constexpr int kMaxDepth = 16;
+    // The least time between two gathered writes (FlushIfDue).
+    static constexpr std::chrono::milliseconds kWriteInterval{500};
 
-    // The header line the file starts with.
+    // The header line the file starts with, and the first version's.
     static const char* const kHeader;
+    static const char* const kFirstHeader;
 
     SaveStore() = default;
+    // Writes what is still pending (a failure is told).
+    ~SaveStore();
+    SaveStore(const SaveStore&) = delete;
+    SaveStore& operator=(const SaveStore&) = delete;
 
     // Binds the store to `file` and reads what it holds: a missing file is an
     // empty store; an unreadable one is told and set aside (see above).
-    // Returns false when the file was not read as a store (set aside or
-    // refused). `file` "" leaves the store without a file: it then refuses
-    // every change, telling `noFileReason`.
+    // Returns false when the file was not read whole as a store (lines or the
+    // whole file set aside, or refused). `file` "" leaves the store without a
+    // file: it then refuses every change, telling `noFileReason`. Anything
+    // pending for an earlier file is dropped.
     bool Open(const std::string& file, const std::string& noFileReason = "");
 
     const std::string& File() const { return file_; }
@@ -60,46 +122,98 @@ public:
     // The value under `key` where the store keeps it, or null; valid until
     // the next change. Looks up without building a string.
     const Value* Find(std::string_view key) const;
+    // Every key held, in order.
+    std::vector<std::string> Keys() const;
+    // Every key and value held, in key order; valid until the next change.
+    const Map& Values() const { return values_; }
 
-    // Keeps `value` under `key` and writes the store. False, with the reason
-    // in `problem`, when a limit refuses it (a NaN number, an empty or too
-    // long key, a too long string, too many entries) or the write fails;
-    // the store is then as it was. Setting the value already held writes
-    // nothing.
+    // Keeps `value` under `key`, to be written with the next write (at once
+    // when the last write is kWriteInterval ago: FlushIfDue). False,
+    // with the reason in `problem`, when a limit refuses it (a NaN number, an
+    // empty or too long key, a too long string, a table too deep, too many
+    // entries, too many bytes) or the store refuses changes; the store is
+    // then as it was.
     bool Set(const std::string& key, const Value& value, std::string& problem);
-
-    // Removes `key` and writes the store; false with the reason when the
-    // write fails (the key then stays). Removing an absent key is true.
+    // Removes `key`, to be written with the next write; false with the
+    // reason when the store refuses changes. Removing an absent key is true.
     bool Remove(const std::string& key, std::string& problem);
 
     std::size_t Size() const { return values_.size(); }
+    // True while changes wait for a write.
+    bool HasPending() const { return !pending_.empty() || rewrite_; }
+
+    // Writes what is pending now (nothing pending: true, nothing written).
+    // False with the reason when the write failed; the changes then stay in
+    // memory and pending.
+    bool Flush(std::string& problem);
+    // Flush, when something is pending and the last write (or the opening)
+    // is at least kWriteInterval ago; a failure is told on standard error
+    // (once for the same reason) and tried again after the interval.
+    void FlushIfDue();
+    // Writes now: what is pending, then `change` applied to the values as
+    // stored (after the pending ones), under the lock. On success the store
+    // holds what was written, another copy's values included. False with the
+    // reason when the write failed: nothing of `change` is kept, the pending
+    // changes stay.
+    bool Commit(const Change& change, std::string& problem);
+    // The cause of the last failed write in a few words ("Permission
+    // denied", "the store is a link"), for the screens; "" after a success.
+    const std::string& LastFailure() const { return lastFailure_; }
+
+    // Checks a value against the limits of one entry (depth, NaN, string
+    // lengths); false with the reason.
+    static bool CheckValue(const Value& value, std::string& problem);
+    // The bytes `value` counts for kMaxTotalBytes.
+    static std::size_t ValueBytes(const Value& value);
 
     // The text the store is written as, and the reverse: false with the
     // reason (and `into` untouched) when `text` is not a well-formed store
     // within the limits.
     static std::string Serialize(const Map& values);
     static bool Parse(const std::string& text, Map& into, std::string& problem);
+    // Reads what it can of `text` into `into`: false (and `into` empty) when
+    // it is no store at all, with the reason in `problems`; otherwise true,
+    // with one line in `problems` for each line left out ("line 3: not a
+    // number"). `firstVersion` says whether the file was of version 1.
+    static bool ParseLines(const std::string& text, Map& into, std::vector<std::string>& problems,
+                           bool* firstVersion = nullptr);
 
 private:
-    // Checks the limits for putting `value` under `key`.
-    bool Admits(const std::string& key, const Value& value, std::string& problem) const;
-    // Writes `values` to the file safely; false with the reason.
-    bool Write(const Map& values, std::string& problem) const;
+    // Checks the limits for putting `value` under `key` among `values`
+    // holding `total` bytes.
+    static bool Admits(const Map& values, std::size_t total, const std::string& key,
+                       const Value& value, std::string& problem);
+    // With `busy`, a gathered write: it waits only briefly for the lock and
+    // sets *busy when another copy held it.
+    bool Write(const Change& change, std::string& problem, bool* busy = nullptr);
+    // Reads the file as it is now into `into` (lenient, see above): `rewrite`
+    // when it must be written again, `intact` false when lines or the whole
+    // file were set aside. False with the reason when the file is a link or
+    // can neither be read nor set aside.
+    bool ReadStored(Map& into, bool& rewrite, bool& intact, std::string& problem);
 
     std::string file_;
     std::string refusal_;  // set when changes are refused for the run
     Map values_;
+    std::size_t totalBytes_ = 0;
+    // Keys changed since the last write: a value, or nothing for a removal.
+    std::map<std::string, std::optional<Value>, std::less<>> pending_;
+    // The file must be written even with nothing pending (an old version, or
+    // lines left out).
+    bool rewrite_ = false;
+    std::chrono::steady_clock::time_point lastWrite_{};
+    std::string lastFailure_;
 };
 
 // Keys under this prefix belong to the game itself (its records and the
-// player's settings): Game.Save and Game.Remove refuse them, Game.Load reads
-// them like any other.
+// player's settings): Game.Save refuses them, Game.Load reads them like any
+// other and Game.Keys leaves them out.
 extern const char* const kReservedKeyPrefix;  // "zarvok."
 bool IsReservedKey(std::string_view key);
 
 // The store of the resource folder being played, used by Game.Save and
 // Game.Load. It lives for the whole process (never destroyed, so script
-// finalisers at exit still reach it).
+// finalisers at exit still reach it): the game flushes it at exit itself.
 SaveStore& GameSaveStore();
 
 #endif  // ZARVOK_ENGINE_GAME_API_SAVE_STORE_H

@@ -11,6 +11,7 @@
 #include "engine/game_api/input_lua.h"
 #include "engine/game_api/options_request.h"
 #include "engine/game_api/round_script_lua.h"
+#include "engine/game_api/save_lua.h"
 #include "engine/game_api/timers_lua.h"
 #include "engine/interpreter/script_loaders.h"
 #include "engine/interpreter/script_mgr_lua.h"
@@ -150,6 +151,7 @@ void OpenScriptSurface(lua_State* L) {
     luaL_register(L, "Game", kInputLib);
     luaL_register(L, "Game", kMuteLib);
     luaL_register(L, "Game", kOptionsRequestLib);
+    luaL_register(L, "Game", kSaveLib);
     lua_settop(L, 0);
     RegisterScriptLife(L);
 }

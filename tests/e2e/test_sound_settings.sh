@@ -10,6 +10,8 @@ e2e_copy_resources
 echo 'print("volumes " .. Game.GetMusicVolume() .. " " .. Game.GetSoundVolume())' \
     >> "$WORK/res_zarvok/scripts/load_res.lua"
 
+# Saves are gathered and written at most twice a second: a value is on the
+# disk within a second of its change.
 saved() {
     local file
     file=$(save_file)
@@ -20,7 +22,7 @@ saved() {
 start_game
 grep -qx "volumes 50 100" "$WORK/stdout.txt" || fail "default volumes: $(cat "$WORK/stdout.txt")"
 tap_key m
-sleep 0.3
+sleep 1
 [ "$(saved zarvok.muted)" = "true" ] || fail "M did not keep the mute"
 # The music row's minus key twice, the effects row's once: each moves to the
 # step below the one lit (music 50 lights three of five steps: 40, then 20;
@@ -28,12 +30,12 @@ sleep 0.3
 click_window 64 488
 click_window 64 488
 click_window 64 440
-sleep 0.3
+sleep 1
 [ "$(saved zarvok.musicVolume)" = "20" ] || fail "music volume kept: '$(saved zarvok.musicVolume)'"
 [ "$(saved zarvok.soundVolume)" = "80" ] || fail "effects volume kept: '$(saved zarvok.soundVolume)'"
 # The music switched off with its button keeps its level for switching on.
 click_window 32 488
-sleep 0.3
+sleep 1
 [ "$(saved zarvok.musicVolume)" = "0" ] || fail "music switched off not kept"
 [ "$(saved zarvok.musicLevel)" = "20" ] || fail "music level not kept"
 tap_key F11

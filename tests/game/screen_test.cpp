@@ -19,7 +19,8 @@ TEST(ScreenTest, EveryScreenIsDeclaredUnderItsName) {
     } cases[] = {{Screen::Title, "title"},
                  {Screen::Play, "play"},
                  {Screen::Fail, "fail"},
-                 {Screen::Options, "options"}};
+                 {Screen::Options, "options"},
+                 {Screen::Scores, "scores"}};
     static_assert(sizeof cases / sizeof cases[0] == kScreenCount, "one case per screen");
     DeclareScreens();
     DeclareScreens();

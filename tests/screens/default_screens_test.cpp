@@ -1,4 +1,4 @@
-// The title, play, fail and Options screens in the default 760 x 520 window, drawn with
+// The title, play, fail, Options and Scores screens in the default 760 x 520 window, drawn with
 // the game's own resources, compared pixel for pixel with reference pictures
 // (tests/data/screens/). A process of its own, so the game's images take their
 // names before any test image could.
@@ -8,12 +8,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <SFML/Graphics/RenderTexture.hpp>
 
 #include "../game/game_test_env.h"
+#include "engine/game_api/save_store.h"
+#include "engine/ui/screen_roots.h"
 #include "game/config.h"
+#include "game/records.h"
 #include "game/world.h"
 #include "support/temp_dir.h"
 #include "util/random.h"
@@ -81,6 +85,13 @@ protected:
             ADD_FAILURE() << name << ": " << differing << " pixels differ; the picture drawn is "
                           << saved;
         }
+    }
+
+    // The interfaces the resource script attaches go with each world; a test
+    // after the first in this process builds them again, as a new run would.
+    static void AttachInterfacesAnew() {
+        ScreenRoots::GetInstance().Clear();
+        LoadGameResources();
     }
 
     sf::RenderTexture target_;
@@ -162,6 +173,102 @@ TEST_F(DefaultScreensTest, OptionsScreen) {
     Frame(world, 0.05f, Tap(sf::Keyboard::Backspace));
     Frame(world, 0.05f, Tap(sf::Keyboard::Backspace));
     EXPECT_EQ(world.GetScreen(), Screen::Title);
+}
+
+// The Scores screen over a table of fixed rounds, and the title screen that
+// leads to it once rounds are kept.
+TEST_F(DefaultScreensTest, ScoresScreenShowsTheTable) {
+    AttachInterfacesAnew();
+    TempDir dir;
+    ASSERT_TRUE(GameSaveStore().Open(dir.File("saves/scores.save")));
+    std::vector<TopResult> rounds;
+    const struct {
+        double time;
+        int packets;
+        int maxBullets;
+        const char* date;
+    } played[] = {
+        {12.25, 3, 21, "2026-12-01 20:15"},  {48.5, 11, 64, "2026-12-02 21:40"},
+        {7.75, 0, 12, "2026-12-03 19:05"},   {31.0, 6, 40, "2026-12-04 18:30"},
+        {31.0, 8, 41, "2026-12-05 22:10"},   {2.5, 0, 5, "2026-12-06 08:00"},
+        {19.125, 4, 30, "2026-12-07 12:45"}, {64.75, 15, 90, "2026-12-08 23:59"},
+        {5.0, 1, 9, "2026-12-09 07:20"},     {26.5, 5, 33, "2026-12-10 17:00"},
+        {1.25, 0, 3, "2026-12-11 06:10"},    {22.0, 2, 28, "2026-12-12 16:35"},
+    };
+    for (const auto& round : played) {
+        TopResult result;
+        result.time = round.time;
+        result.packets = round.packets;
+        result.maxBullets = round.maxBullets;
+        result.date = round.date;
+        rounds.push_back(result);
+    }
+    Records merged;
+    RoundMarks marks;
+    std::string problem;
+    ASSERT_TRUE(CommitRounds(GameSaveStore(), rounds, merged, marks, problem)) << problem;
+    {
+        World world;
+        Frame(world, 0.05f);
+        Frame(world, 0.05f, Tap(sf::Keyboard::H));
+        ASSERT_EQ(world.GetScreen(), Screen::Scores);
+        Frame(world, 0.05f);
+        ExpectScreen(world, "scores");
+        // Back on the title screen: the best time, and the button to the
+        // Scores screen under it.
+        Frame(world, 0.05f, Tap(sf::Keyboard::BackSpace));
+        ASSERT_EQ(world.GetScreen(), Screen::Title);
+        Frame(world, 0.05f);
+        ExpectScreen(world, "title_records");
+    }
+    GameSaveStore().Open("", "no store in tests");
+}
+
+// The fail screen of a round that beat the kept best time and entered the
+// table, then of one that could not be saved.
+TEST_F(DefaultScreensTest, FailScreenMarksWhatARoundBeatOrThatItWasNotSaved) {
+    AttachInterfacesAnew();
+    TempDir dir;
+    const std::string file = dir.File("saves/marks.save");
+    ASSERT_TRUE(GameSaveStore().Open(file));
+    TopResult earlier;
+    earlier.time = 1.5;
+    earlier.packets = 0;
+    earlier.maxBullets = 4;
+    earlier.date = "2026-12-01 20:15";
+    Records merged;
+    RoundMarks marks;
+    std::string problem;
+    ASSERT_TRUE(CommitRounds(GameSaveStore(), {earlier}, merged, marks, problem)) << problem;
+    {
+        World world;
+        const auto playUntilHit = [&world] {
+            Frame(world, 0.05f, Tap(sf::Keyboard::Space));
+            ASSERT_EQ(world.GetScreen(), Screen::Play);
+            while (world.GetRound().GetTime() < 2.5f) {
+                Frame(world, 0.05f);
+            }
+            world.GetRound().AddBulletForTest(world.GetRound().GetPlayer().GetPosition(),
+                                              sf::Vector2f(0, 0));
+            Frame(world, 0.05f);
+            ASSERT_EQ(world.GetScreen(), Screen::Fail);
+            for (int i = 0; i < 4; ++i) {
+                Frame(world, 0.05f);
+            }
+        };
+        playUntilHit();
+        ASSERT_EQ(world.GetFailScreen().ShownTopPlace(), 1);
+        ExpectScreen(world, "fail_marks");
+        // The folder becomes a file: the next round is not saved.
+        std::filesystem::remove_all(dir.File("saves"));
+        dir.Write("saves", "not a folder");
+        util::SeedRandom(11u);
+        playUntilHit();
+        ASSERT_TRUE(world.GetFailScreen().ShowsNotSaved());
+        ExpectScreen(world, "fail_not_saved");
+        std::filesystem::remove(dir.File("saves"));
+    }
+    GameSaveStore().Open("", "no store in tests");
 }
 
 }  // namespace

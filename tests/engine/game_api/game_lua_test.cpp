@@ -142,13 +142,22 @@ TEST_F(GameLuaTest, SaveRefusesOtherValuesWithAMessage) {
     } cases[] = {
         {"Game.Save(1, 'x')", "Game.Save: argument 1 (key) must be a string, got number"},
         {"Game.Save(nil, 'x')", "Game.Save: argument 1 (key) must be a string, got nil"},
-        {"Game.Save('k', {})",
-         "Game.Save: argument 2 (value) must be a string, number or "
-         "boolean, got table"},
-        {"Game.Save('k')",
-         "Game.Save: argument 2 (value) must be a string, number or boolean, "
-         "got no value"},
-        {"Game.Save('k', print)", "must be a string, number or boolean, got function"},
+        {"Game.Save('k', print)",
+         "Game.Save: argument 2 (value) must be a string, number, boolean, table or nil, got "
+         "function; not saved"},
+        {"Game.Save('k', {[true] = 1})",
+         "Game.Save: a table key must be a string or a number, got boolean; not saved"},
+        {"Game.Save('k', {a = {print}})",
+         "Game.Save: a value in a table must be a string, number, boolean or table, got "
+         "function; not saved"},
+        {"(function() local t = {} t.inner = {t} return Game.Save('k', t) end)()",
+         "Game.Save: a table must not contain itself (a cycle); not saved"},
+        {"(function() local t = {} for i = 1, 16 do t = {t} end return Game.Save('k', t) end)()",
+         "Game.Save: a table must be nested at most 16 deep; not saved"},
+        {"Game.Save('k', {string.rep('x', 65537)})",
+         "Game.Save: a string must be at most 65536 bytes long, got 65537; not saved"},
+        {"Game.Save('k', {[0/0 == 0/0 and 1 or 2] = 0/0})",
+         "Game.Save: a number must not be NaN; not saved"},
         {"Game.Save('k', 0/0)", "Game.Save: a number must not be NaN; not saved"},
         {"Game.Save('', 1)", "Game.Save: a key must be 1 to 256 bytes long, got 0; not saved"},
         {"Game.Save('k', string.rep('x', 65537))",
@@ -172,6 +181,49 @@ TEST_F(GameLuaTest, SaveRefusesOtherValuesWithAMessage) {
         EXPECT_TRUE(messages.Has(c.message)) << messages.All();
     }
     EXPECT_EQ(GameSaveStore().Size(), 0u);
+    GameSaveStore().Open("", "no store in tests");
+}
+
+// Tables are kept nested and come back as new tables, also in the next run;
+// nil deletes; Game.Keys lists the script's keys without the game's own.
+TEST_F(GameLuaTest, SaveKeepsTablesDeletesWithNilAndListsKeys) {
+    TempDir dir;
+    const std::string file = dir.File("saves/mod.save");
+    ASSERT_TRUE(GameSaveStore().Open(file));
+    std::string problem;
+    ASSERT_TRUE(GameSaveStore().Set("zarvok.rounds", 3.0, problem));
+    const char* const check = R"(
+        local b = Game.Load("board")
+        assert(b[1].name == "Ada" and b[1].score == 12 and b[2].name == "Bo")
+        assert(b.title == "Top" and b[2.5] == true and #b == 2)
+        local d = Game.Load("deep")
+        for i = 1, 15 do d = d[1] end
+        assert(d[1] == "bottom")
+        local keys = Game.Keys()
+        assert(#keys == 3 and keys[1] == "board" and keys[2] == "dag" and keys[3] == "deep",
+               table.concat(keys, ","))
+        assert(Game.Load("gone") == nil)
+    )";
+    ASSERT_EQ(RunLua(std::string(R"(
+        assert(Game.Save("board", {{name = "Ada", score = 12}, {name = "Bo", score = 3},
+                                   title = "Top", [2.5] = true}))
+        local copy = Game.Load("board")
+        copy[1].name = "changed"
+        assert(Game.Load("board")[1].name == "Ada")
+        local shared = {1}
+        assert(Game.Save("dag", {a = shared, b = shared}))
+        local deep = {"bottom"}
+        for i = 1, 15 do deep = {deep} end
+        assert(Game.Save("deep", deep))
+        assert(Game.Save("gone", 1))
+        assert(Game.Save("gone", nil))
+        assert(Game.Save("never there", nil))
+        assert(Game.Save("gone", 2) and Game.Save("gone"))
+    )") + check),
+              "");
+    // As in the next run.
+    ASSERT_TRUE(GameSaveStore().Open(file));
+    ASSERT_EQ(RunLua(check), "");
     GameSaveStore().Open("", "no store in tests");
 }
 
