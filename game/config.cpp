@@ -32,6 +32,8 @@ constexpr int kDefaultFrameLimit = 0;
 const char* const kDefaultDonateUrl = "https://zarvok.example.org/donate";
 constexpr bool kDefaultFullscreen = false;
 constexpr int kMaxFrameLimit = 10000;
+constexpr int kDefaultScriptMemory = 1024;
+constexpr int kMinScriptMemory = 16;
 
 // Bounds that keep a configured value from breaking the window or the
 // schedules: a window larger than any display, or more bullets per wave than
@@ -407,6 +409,7 @@ bool kVerticalSync = kDefaultVerticalSync;
 int kFrameLimit = kDefaultFrameLimit;
 std::string kDonateUrl = kDefaultDonateUrl;
 bool kFullscreen = kDefaultFullscreen;
+int kScriptMemory = kDefaultScriptMemory;
 
 const char* const kLogFileName = "zarvok.log";
 
@@ -422,6 +425,7 @@ void ResetGameConfig() {
     kFrameLimit = kDefaultFrameLimit;
     kDonateUrl = kDefaultDonateUrl;
     kFullscreen = kDefaultFullscreen;
+    kScriptMemory = kDefaultScriptMemory;
     gScriptConfig = ScriptConfig();
 }
 
@@ -485,6 +489,8 @@ void ReadConfigKeys() {
     ReadInt("kBaseBulletNumber", kBaseBulletNumber, -kMaxBaseBulletNumber, kMaxBaseBulletNumber);
     ReadOptionalBool("kVerticalSync", kVerticalSync);
     ReadOptionalInt("kFrameLimit", kFrameLimit, 0, kMaxFrameLimit);
+    ReadOptionalInt("kScriptMemory", kScriptMemory, kMinScriptMemory, kDefaultScriptMemory);
+    ScriptManager::GetInstance().SetMemoryLimit(static_cast<std::size_t>(kScriptMemory) << 20);
     ReadOptionalBool("kFullscreen", kFullscreen);
     ReadOptionalUrl("kDonateUrl", kDonateUrl);
 }

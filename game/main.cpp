@@ -13,6 +13,7 @@
 #include "engine/game_api/save_store.h"
 #include "engine/input/input_mgr.h"
 #include "engine/interpreter/script_mgr.h"
+#include "engine/script/script_deadline.h"
 #include "game/app.h"
 #include "game/config.h"
 #include "game/paths.h"
@@ -106,6 +107,9 @@ void RunGame(const GamePaths& paths) {
         logger.Log("begin game loop", 1);
         sf::Clock frameClock;
         while (app.isOpen()) {
+            // Script handlers share a budget per frame, and a watchdog ends
+            // the game when a frame never finishes.
+            BeginScriptFrame();
             app.DrainEvents();
             if (app.TakeFocusLost()) {
                 world.OnFocusLost();
@@ -117,6 +121,7 @@ void RunGame(const GamePaths& paths) {
             world.Update(frameTime);
             settings.Update(app.IsFullScreen());
             InputManager::GetInstance().ResetFrame();
+            EndScriptFrame();
             // A script's Game.Quit() ends the game after this frame.
             if (IsQuitRequested()) {
                 app.close();

@@ -1,6 +1,8 @@
 #include "util/report.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -22,6 +24,12 @@ std::set<std::string>& Told() {
 ReportSink& Sink() {
     static NeverDestroyed<ReportSink> sink;
     return sink.Get();
+}
+
+// The places ReportPerPlace has told, with the number of repeats since.
+std::map<std::string, unsigned long>& Places() {
+    static NeverDestroyed<std::map<std::string, unsigned long>> places;
+    return places.Get();
 }
 
 // The innermost ScriptCall in force, or null.
@@ -46,6 +54,35 @@ void ReportOnce(const std::string& message) {
         return;
     }
     Tell(ScriptWhere(gCurrentCall->state_) + gCurrentCall->call_ + ": " + message);
+}
+
+void ReportPerPlace(const std::string& place, const std::string& message) {
+    static bool exitHandler = false;
+    auto [entry, first] = Places().emplace(place, 0);
+    if (!first) {
+        ++entry->second;
+        if (!exitHandler) {
+            exitHandler = true;
+            std::atexit(TellRepeats);
+        }
+        return;
+    }
+    std::fprintf(stderr, "zarvok: %s\n", message.c_str());
+    std::fflush(stderr);
+    if (Sink()) {
+        Sink()(message);
+    }
+}
+
+void TellRepeats() {
+    for (auto& [place, repeats] : Places()) {
+        if (repeats > 0) {
+            std::fprintf(stderr, "zarvok: %s: %lu more time%s after the first message\n",
+                         place.c_str(), repeats, repeats == 1 ? "" : "s");
+            repeats = 0;
+        }
+    }
+    std::fflush(stderr);
 }
 
 void ReportOnce(lua_State* L, const std::string& message) {
