@@ -250,9 +250,14 @@ void ResolveResourceFolder(const std::string& base, const std::string& given) {
     if (!kResDir.empty() && kResDir.front() == '/') {
         return;
     }
-    if (!given.empty() && std::filesystem::path(kResDir).lexically_normal() ==
-                              std::filesystem::path(kDefaultResDir)) {
+    // The folder given with --res holds cfg.lua already: a script that keeps
+    // it (sets no kResDir, or the default name) plays it as it was given, not
+    // taken again in the folder around it.
+    const std::filesystem::path chosen = std::filesystem::path(kResDir).lexically_normal();
+    if (!given.empty() && (chosen == std::filesystem::path(kDefaultResDir) ||
+                           chosen == std::filesystem::path(given).lexically_normal())) {
         kResDir = given;
+        ScriptManager::GetInstance().SetGlobalString("kResDir", kResDir);
         return;
     }
     kResDir = base + kResDir;

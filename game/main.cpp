@@ -145,9 +145,11 @@ int main(int argc, char** argv) {
         if (argc != 3 || argv[2][0] == '\0') {
             std::string usage = Usage(ChooseGamePaths(facts));
             usage.pop_back();
-            util::ReportOnce(
-                std::string(argc < 3 ? "--res needs a folder" : "--res DIR stands alone") + "\n" +
-                usage);
+            const char* problem = argc < 3   ? "--res needs a folder"
+                                  : argc > 3 ? "--res DIR stands alone"
+                                             : "--res was given an empty folder name (\"\"); "
+                                               "name the folder to play";
+            util::ReportOnce(std::string(problem) + "\n" + usage);
             return 2;
         }
         facts.resOption = argv[2];
