@@ -259,7 +259,9 @@ ScriptDeadline::~ScriptDeadline() {
     watch.mutex.lock();
     Publish(watch);
     if (gCurrent.active) {
-        lua_sethook(L_, Hook, LUA_MASKCOUNT, kHookInstructions);
+        // An outer deadline that has passed meanwhile stops the outer call
+        // at its next instruction.
+        lua_sethook(L_, Hook, LUA_MASKCOUNT, Now() >= gCurrent.at ? 1 : kHookInstructions);
     } else {
         watch.label[0] = '\0';
         lua_sethook(L_, nullptr, 0, 0);
