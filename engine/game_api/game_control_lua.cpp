@@ -1,5 +1,6 @@
 #include "engine/game_api/game_control_lua.h"
 
+#include <cstring>
 #include <string>
 
 #include "util/report.h"
@@ -21,6 +22,12 @@ bool RefuseConfigArguments(lua_State* L) {
     if (lua_type(L, 1) != LUA_TSTRING) {
         util::ReportOnce(L, std::string("Game.SetConfig: argument 1 (key) must be a string, got ") +
                                 luaL_typename(L, 1));
+        return true;
+    }
+    std::size_t length = 0;
+    const char* key = lua_tolstring(L, 1, &length);
+    if (std::strlen(key) != length) {
+        util::ReportOnce(L, "Game.SetConfig: the key holds a NUL byte; not set");
         return true;
     }
     if (lua_isnumber(L, 2) == 0) {

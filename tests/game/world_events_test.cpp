@@ -334,6 +334,8 @@ TEST_F(WorldEventsTest, SetConfigChecksLikeTheConfigurationScript) {
          "Game.SetConfig: kPlayerSpeed must be a number, got string; not set"},
         {"Game.SetConfig(3, 3)", false,
          "Game.SetConfig: argument 1 (key) must be a string, got number"},
+        {"Game.SetConfig('kBaseBulletNumber\\0junk', 7)", false,
+         "Game.SetConfig: the key holds a NUL byte; not set"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);
