@@ -214,12 +214,15 @@ void ScriptCallback::CallWith(const HandlerArg* args, int count) {
     }
     lua_State* L = life_->main;
     if (!ScriptFrameHasRoom()) {
-        // Told once per handler, with a count of the frames it was skipped
-        // in at exit.
-        util::ReportPerPlace("frame budget: " + label_,
-                             label_ + " skipped: this frame's handlers have used the " +
-                                 Seconds(ScriptFrameBudgetSeconds()) +
-                                 " all handlers of one frame may use together");
+        // The first handler skipped in a frame is told, once per handler,
+        // with a count of the frames it came first in at exit.
+        if (TakeFirstFrameSkip()) {
+            util::ReportPerPlace("frame budget: " + label_,
+                                 label_ + " and the handlers after it skipped: this frame's " +
+                                     "handlers have used the " +
+                                     Seconds(ScriptFrameBudgetSeconds()) +
+                                     " all handlers of one frame may use together");
+        }
         return;
     }
     const int top = lua_gettop(L);

@@ -56,6 +56,7 @@ struct FrameBudget {
     bool open = false;
     double used = 0.0;
     double budget = kFrameBudgetSeconds;
+    bool skipped = false;
 };
 FrameBudget gFrame;
 
@@ -293,6 +294,7 @@ void LeaveCoroutine(lua_State* previous) {
 void BeginScriptFrame() {
     gFrame.open = true;
     gFrame.used = 0.0;
+    gFrame.skipped = false;
     Watch& watch = TheWatch();
     watch.mutex.lock();
     StartWatcher(watch);
@@ -312,6 +314,12 @@ void EndScriptFrame() {
 
 bool ScriptFrameHasRoom() {
     return !gFrame.open || gFrame.used < gFrame.budget;
+}
+
+bool TakeFirstFrameSkip() {
+    const bool first = !gFrame.skipped;
+    gFrame.skipped = true;
+    return first;
 }
 
 void ChargeScriptFrame(double seconds) {

@@ -97,6 +97,9 @@ void EndScriptFrame();
 // Whether the handlers of the current frame may still run; false once the
 // frame's handler calls have used kFrameBudgetSeconds.
 bool ScriptFrameHasRoom();
+// True for the first handler skipped in the current frame, false for the
+// rest: the first skip of a frame is told, the others follow from it.
+bool TakeFirstFrameSkip();
 // Counts `seconds` of handler time against the current frame's budget.
 void ChargeScriptFrame(double seconds);
 

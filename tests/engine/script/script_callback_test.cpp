@@ -208,8 +208,9 @@ TEST(ScriptCallbackTest, HandlersOfOneFrameShareItsBudget) {
         EXPECT_LE(calls, 3.0);
     }
     EXPECT_EQ(told, (std::vector<std::string>{
-                        "frame handler (budget.lua:2) skipped: this frame's handlers have used "
-                        "the 0.1 s all handlers of one frame may use together"}));
+                        "frame handler (budget.lua:2) and the handlers after it skipped: this "
+                        "frame's handlers have used the 0.1 s all handlers of one frame may use "
+                        "together"}));
 }
 
 // A handler error whose text changes each time (it holds the time) is told
