@@ -40,7 +40,18 @@ struct Watch {
     double frameBegan = 0.0;
     double watchdogSeconds = kWatchdogSeconds;
     char label[256] = "";  // the call of the outermost deadline
+    // When the watcher wakes next on its own: a change that needs it earlier
+    // wakes it, any other it sees then (a handler call costs no wake-up).
+    double sleepsUntil = 0.0;
 };
+
+// Wakes the watcher when something is due before it wakes on its own; call
+// with the lock held.
+void WakeBy(Watch& watch, double due) {
+    if (due < watch.sleepsUntil) {
+        watch.wake.notify_one();
+    }
+}
 
 Watch& TheWatch() {
     static util::NeverDestroyed<Watch> watch;
@@ -134,6 +145,7 @@ void WatchLoop() {
         } else {
             dogKickedAt = -1.0;
         }
+        watch.sleepsUntil = wake;
         if (wake == std::numeric_limits<double>::infinity()) {
             watch.wake.wait(lock);
         } else {
@@ -226,8 +238,8 @@ void Publish(Watch& watch) {
     watch.kicked = false;
     if (gCurrent.active) {
         watch.main = gCurrent.L;
+        WakeBy(watch, std::min(watch.at, watch.armedSince + watch.watchdogSeconds));
     }
-    watch.wake.notify_one();
 }
 
 }  // namespace
@@ -300,7 +312,7 @@ void BeginScriptFrame() {
     StartWatcher(watch);
     watch.frameOpen = true;
     watch.frameBegan = Now();
-    watch.wake.notify_one();
+    WakeBy(watch, watch.frameBegan + watch.watchdogSeconds);
     watch.mutex.unlock();
 }
 

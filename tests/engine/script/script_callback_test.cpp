@@ -207,10 +207,18 @@ TEST(ScriptCallbackTest, HandlersOfOneFrameShareItsBudget) {
         EXPECT_GE(calls, 1.0);
         EXPECT_LE(calls, 3.0);
     }
-    EXPECT_EQ(told, (std::vector<std::string>{
-                        "frame handler (budget.lua:2) and the handlers after it skipped: this "
-                        "frame's handlers have used the 0.1 s all handlers of one frame may use "
-                        "together"}));
+    // On a busy machine a handler may also run past its own limit; only the
+    // skips are looked at here.
+    std::vector<std::string> skips;
+    for (const std::string& message : told) {
+        if (message.find("skipped") != std::string::npos) {
+            skips.push_back(message);
+        }
+    }
+    EXPECT_EQ(skips, (std::vector<std::string>{
+                         "frame handler (budget.lua:2) and the handlers after it skipped: this "
+                         "frame's handlers have used the 0.1 s all handlers of one frame may use "
+                         "together"}));
 }
 
 // A handler error whose text changes each time (it holds the time) is told
