@@ -143,11 +143,9 @@ TEST_F(UIWidgetTest, EdgesInTheFrameThePointerArrivesCount) {
         {"arrive and press", {{10, 10}}, false, {"enter:w", "press:w"}, true},
         {"a tap", {{10, 10}}, true, {"enter:w", "press:w", "click:w"}, false},
         {"press outside, then arrive", {{150, 150}, {10, 10}}, true, {"enter:w"}, false},
-        {"press inside, release outside",
-         {{10, 10}, {150, 150}},
-         true,
-         {"press:w"},
-         false},
+        // The pointer ends outside, so the widget never sees it enter; the
+        // press still counts, and the release elsewhere ends it, no click.
+        {"press inside, release outside", {{10, 10}, {150, 150}}, true, {"press:w"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
