@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 // The decoder family's header parsers, kept to this file (static functions):
 // the graphics library carries its own copy for decoding.
@@ -25,6 +27,9 @@
 namespace util {
 
 namespace {
+
+// Why the last ReadImageSize found no size, when it knows.
+const char* gRefusal = nullptr;
 
 // A file read through the parser's callbacks, with the bytes read counted
 // and bounded.
@@ -146,11 +151,66 @@ std::string CheckPngData(const std::string& path) {
     return "";
 }
 
+// For a JPEG: false when one of its Huffman tables lists more than the 256
+// codes a table can hold. The decoder family's parser (the header parser here
+// and the graphics library's decoder alike) writes such a list past the end
+// of its table, so a file holding one is refused before either sees it. All
+// marker segments are walked, those between scans too; entropy-coded data is
+// passed over to the next marker.
+bool JpegTablesFit(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char magic[2] = {};
+    if (!in.read(magic, 2) || magic[0] != '\xFF' || magic[1] != '\xD8') {
+        return true;  // not a JPEG
+    }
+    in.seekg(0);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
+    std::size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (bytes[at] != 0xFF) {
+            ++at;  // entropy-coded data, or bytes between segments
+            continue;
+        }
+        const unsigned char kind = bytes[at + 1];
+        if (kind == 0xFF || kind == 0x00 || kind == 0x01 || kind == 0xD8 ||
+            (kind >= 0xD0 && kind <= 0xD7)) {
+            ++at;  // fill byte, stuffed zero or a marker without a length
+            continue;
+        }
+        if (kind == 0xD9) {
+            break;
+        }
+        const std::size_t length = static_cast<std::size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+        const std::size_t end = std::min(bytes.size(), at + 2 + length);
+        if (kind == 0xC4) {
+            std::size_t table = at + 4;
+            while (table + 17 <= end) {
+                unsigned count = 0;
+                for (std::size_t i = 1; i <= 16; ++i) {
+                    count += bytes[table + i];
+                }
+                if (count > 256) {
+                    return false;
+                }
+                table += 17 + count;
+            }
+        }
+        at = std::max(end, at + 2);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<ImageSize> ReadImageSize(const std::string& path) {
+    gRefusal = nullptr;
     const std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rbe"));
     if (!file) {
+        return std::nullopt;
+    }
+    if (!JpegTablesFit(path)) {
+        gRefusal = "a Huffman table lists more than 256 codes";
         return std::nullopt;
     }
     Source source{file.get(), 0, false};
@@ -160,6 +220,7 @@ std::optional<ImageSize> ReadImageSize(const std::string& path) {
     int channels = 0;
     if (stbi_info_from_callbacks(&callbacks, &source, &width, &height, &channels) == 0 ||
         width <= 0 || height <= 0) {
+        gRefusal = stbi_failure_reason();
         return std::nullopt;
     }
     return ImageSize{static_cast<unsigned long>(width), static_cast<unsigned long>(height)};
@@ -169,7 +230,7 @@ std::string CheckImageFile(const std::string& path, unsigned long sideLimit) {
     const std::optional<ImageSize> size = ReadImageSize(path);
     if (!size) {
         // The parser's own reason, as "Image too large to decode".
-        const char* reason = stbi_failure_reason();
+        const char* reason = gRefusal;
         return std::string("is not an image the game can read (") +
                (reason != nullptr ? reason : "no size found in its header") + ")";
     }

@@ -137,6 +137,10 @@ TEST(ImageHeader, HeaderChecksFailClosed) {
         {"PNM whose size lies past 4 MiB of comment",
          "P6\n# " + std::string(5 << 20, 'z') + "\n20 20\n255\n",
          "is not an image the game can read ("},
+        {"JPEG whose Huffman table lists 4 080 codes",
+         std::string("\xFF\xD8\xFF\xC4\x00\x13\x00", 7) + std::string(16, '\xFF') + frame +
+             "\xFF\xD9",
+         "is not an image the game can read (a Huffman table lists more than 256 codes)"},
         {"junk", "no picture at all, none", "is not an image the game can read ("},
     };
     for (const auto& c : cases) {
