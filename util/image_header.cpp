@@ -36,7 +36,8 @@ const char* gRefusal = nullptr;
 struct Source {
     std::FILE* file;
     std::uint64_t read;
-    bool over;
+    bool over;   // the bound on bytes read is reached
+    bool ended;  // the end of the file is reached; stays so
 };
 
 int ReadBytes(void* user, char* data, int size) {
@@ -50,17 +51,28 @@ int ReadBytes(void* user, char* data, int size) {
         std::min<std::uint64_t>(room, static_cast<std::uint64_t>(std::max(size, 0))));
     const std::size_t got = std::fread(data, 1, want, source.file);
     source.read += got;
+    if (got < want) {
+        source.ended = true;
+    }
     return static_cast<int>(got);
 }
 
+// A skip past the end must still read as the end: the parser asks whether
+// the file has ended after skipping, and a seek alone would clear that.
 void SkipBytes(void* user, int count) {
     Source& source = *static_cast<Source*>(user);
     std::fseek(source.file, count, SEEK_CUR);
+    const int next = std::fgetc(source.file);
+    if (next == EOF) {
+        source.ended = true;
+    } else {
+        std::ungetc(next, source.file);
+    }
 }
 
 int AtEnd(void* user) {
     const Source& source = *static_cast<Source*>(user);
-    return source.over || std::feof(source.file) != 0;
+    return source.over || source.ended || std::feof(source.file) != 0;
 }
 
 struct CloseFile {
@@ -213,7 +225,7 @@ std::optional<ImageSize> ReadImageSize(const std::string& path) {
         gRefusal = "a Huffman table lists more than 256 codes";
         return std::nullopt;
     }
-    Source source{file.get(), 0, false};
+    Source source{file.get(), 0, false, false};
     const stbi_io_callbacks callbacks{ReadBytes, SkipBytes, AtEnd};
     int width = 0;
     int height = 0;
