@@ -49,7 +49,10 @@ Declared ReadWav(std::ifstream& in, std::uint64_t size) {
         std::memcmp(head + 8, "WAVE", 4) != 0) {
         return declared;
     }
-    std::uint64_t bytesPerSample = 2;
+    // The audio library divides the data's size by the sample width of the
+    // format chunk: a data chunk without a usable one before it (the width
+    // would be 0) is refused.
+    std::uint64_t bytesPerSample = 0;
     std::uint64_t offset = 12;
     // Every chunk up to the data chunk, however many: the walk is bounded by
     // the file's size, a chunk header being 8 bytes at least.
@@ -65,6 +68,10 @@ Declared ReadWav(std::ifstream& in, std::uint64_t size) {
                 bytesPerSample = Le16(format + 14) / 8;
             }
         } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (bytesPerSample == 0) {
+                declared.unreadable = "is a WAV file without a format chunk before its data";
+                return declared;
+            }
             declared.known = true;
             declared.dataBytes = chunkSize;
             declared.dataRoom = size - (offset + 8);

@@ -26,7 +26,8 @@ constexpr std::uint64_t kMaxSamplesPerByte = 4096;
 // kMaxSamplesPerByte samples for each byte it holds. Otherwise why not, such
 // as "declares 4294967280 bytes of samples in a file of 44 bytes". The check
 // fails closed: a file of one of these formats whose length cannot be found
-// (a WAV without a data chunk, however many chunks come first; a FLAC file
+// (a WAV without a data chunk, however many chunks come first, or without a
+// format chunk of a sample width before its data; a FLAC file
 // without its stream information; an Ogg file without a readable Vorbis
 // stream) is refused too. Files of other formats give "": the audio library
 // refuses those itself without sizing anything.
