@@ -171,15 +171,27 @@ std::string CheckPngData(const std::string& path) {
 // passed over to the next marker.
 bool JpegTablesFit(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    char magic[2] = {};
-    if (!in.read(magic, 2) || magic[0] != '\xFF' || magic[1] != '\xD8') {
+    char first = 0;
+    if (!in.get(first) || first != '\xFF') {
         return true;  // not a JPEG
     }
     in.seekg(0);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                            std::istreambuf_iterator<char>());
-    std::size_t at = 2;
-    while (at + 4 <= bytes.size()) {
+    // The parser takes any number of fill bytes before the start marker.
+    std::size_t at = 0;
+    while (at < bytes.size() && bytes[at] == 0xFF) {
+        ++at;
+    }
+    if (at == 0 || at >= bytes.size() || bytes[at] != 0xD8) {
+        return true;  // not a JPEG
+    }
+    ++at;
+    // Past the end of the file the parser reads zeros.
+    const auto byteAt = [&bytes](std::size_t i) -> unsigned {
+        return i < bytes.size() ? bytes[i] : 0;
+    };
+    while (at + 1 < bytes.size()) {
         if (bytes[at] != 0xFF) {
             ++at;  // entropy-coded data, or bytes between segments
             continue;
@@ -193,14 +205,15 @@ bool JpegTablesFit(const std::string& path) {
         if (kind == 0xD9) {
             break;
         }
-        const std::size_t length = static_cast<std::size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
-        const std::size_t end = std::min(bytes.size(), at + 2 + length);
+        const std::size_t length = byteAt(at + 2) << 8 | byteAt(at + 3);
+        const std::size_t end = at + 2 + length;
         if (kind == 0xC4) {
+            // Each table: its class byte, 16 counts, then that many values.
             std::size_t table = at + 4;
-            while (table + 17 <= end) {
+            while (table < end) {
                 unsigned count = 0;
                 for (std::size_t i = 1; i <= 16; ++i) {
-                    count += bytes[table + i];
+                    count += byteAt(table + i);
                 }
                 if (count > 256) {
                     return false;

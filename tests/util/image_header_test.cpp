@@ -141,6 +141,10 @@ TEST(ImageHeader, HeaderChecksFailClosed) {
          std::string("\xFF\xD8\xFF\xC4\x00\x13\x00", 7) + std::string(16, '\xFF') + frame +
              "\xFF\xD9",
          "is not an image the game can read (a Huffman table lists more than 256 codes)"},
+        {"JPEG after fill bytes, its Huffman table cut short by the end of the file",
+         std::string("\xFF\xFF\xFF\xD8\xFF\xFE\x00\x02\xFF\xC4\x01\xFE\x00\x02\xFF\xC4", 16) +
+             std::string("\x01\xFE\xFF\xFF\x00\x00", 6),
+         "is not an image the game can read (a Huffman table lists more than 256 codes)"},
         {"JPEG whose last segment runs past its end (once read for good)",
          std::string("\xFF\xD8\xFF\xFE\x00\x02\x40\xFF\xFE\x00\x02", 11) + std::string(11, '\xEE') +
              std::string("\xFF\xFF\xFF\xEE\x03\x11\x01\xFF\xD9", 9),
