@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -226,6 +227,47 @@ bool JpegTablesFit(const std::string& path) {
     return true;
 }
 
+// For a binary PNM (P5, P6): false when a number of its header does not fit
+// an int. The parser accumulates the digits in an int without a check (a
+// signed overflow), as the graphics library's decoder does.
+bool PnmNumbersFit(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char magic[2] = {};
+    if (!in.read(magic, 2) || magic[0] != 'P' || (magic[1] != '5' && magic[1] != '6')) {
+        return true;  // not a binary PNM
+    }
+    in.seekg(0);
+    std::vector<char> head(static_cast<std::size_t>(kMaxHeaderBytes));
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    const auto space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    };
+    std::size_t at = 2;
+    for (int number = 0; number < 3 && at < head.size(); ++number) {
+        for (;;) {
+            while (at < head.size() && space(head[at])) {
+                ++at;
+            }
+            if (at >= head.size() || head[at] != '#') {
+                break;
+            }
+            while (at < head.size() && head[at] != '\n' && head[at] != '\r') {
+                ++at;
+            }
+        }
+        long long value = 0;
+        while (at < head.size() && head[at] >= '0' && head[at] <= '9') {
+            value = value * 10 + (head[at] - '0');
+            if (value > std::numeric_limits<int>::max()) {
+                return false;
+            }
+            ++at;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<ImageSize> ReadImageSize(const std::string& path) {
@@ -236,6 +278,10 @@ std::optional<ImageSize> ReadImageSize(const std::string& path) {
     }
     if (!JpegTablesFit(path)) {
         gRefusal = "a Huffman table lists more than 256 codes";
+        return std::nullopt;
+    }
+    if (!PnmNumbersFit(path)) {
+        gRefusal = "a number of its header is too large";
         return std::nullopt;
     }
     Source source{file.get(), 0, false, false};

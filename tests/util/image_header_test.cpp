@@ -149,6 +149,8 @@ TEST(ImageHeader, HeaderChecksFailClosed) {
          std::string("\xFF\xD8\xFF\xFE\x00\x02\x40\xFF\xFE\x00\x02", 11) + std::string(11, '\xEE') +
              std::string("\xFF\xFF\xFF\xEE\x03\x11\x01\xFF\xD9", 9),
          "is not an image the game can read ("},
+        {"PNM whose width overflows the parser's number", "P6\n# comment\n2222222222 4\n255\n",
+         "is not an image the game can read (a number of its header is too large)"},
         {"junk", "no picture at all, none", "is not an image the game can read ("},
     };
     for (const auto& c : cases) {
