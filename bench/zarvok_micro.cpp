@@ -8,6 +8,7 @@
 //   new key holding a small table), then the one write that gathers them,
 //   in a fresh store file each time; "written_each" writes after every save
 //   as the store once did, for comparison.
+// - HandlerCall: one call of an empty script event handler, limits included.
 // - Startup/...: the start-up work in a fresh process each time (the program
 //   runs itself with --startup-step): both scripts as the game runs them (the
 //   resource script loads every resource), the configuration script alone,
@@ -40,6 +41,7 @@
 #include "engine/resources/font_mgr.h"
 #include "engine/resources/image_mgr.h"
 #include "engine/resources/soundbuf_mgr.h"
+#include "engine/script/script_callback.h"
 #include "game/app.h"
 #include "game/config.h"
 #include "game/player.h"
@@ -130,6 +132,25 @@ void BM_PlayerUpdate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlayerUpdate)->Name("PlayerUpdate")->Unit(benchmark::kMicrosecond);
+
+// One call of an empty event handler as the game makes it: the time limit
+// armed and removed (with the watcher told only when it
+// must wake earlier), the protected call.
+void BM_HandlerCall(benchmark::State& state) {
+    lua_State* L = ScriptManager::GetInstance().GetState();
+    luaL_dostring(L, "function BenchEmptyHandler(dt) end");
+    lua_getglobal(L, "BenchEmptyHandler");
+    ScriptCallback* handler = ScriptCallback::Make(L, -1, "frame");
+    lua_pop(L, 1);
+    const HandlerArg dt = HandlerArg::Of(static_cast<double>(kStepSeconds));
+    // Outside a frame: a run of calls longer than the frame budget would
+    // otherwise time the skips.
+    for (auto _ : state) {
+        handler->CallWith(&dt, 1);
+    }
+    delete handler;
+}
+BENCHMARK(BM_HandlerCall)->Name("HandlerCall")->Unit(benchmark::kMicrosecond);
 
 // ---- Start-up work, one fresh process per measurement --------------------
 

@@ -2,8 +2,8 @@
 // on any file content. The first input byte picks sound (even) or image
 // (odd); the rest is the file. Properties: a sound whose header passes the
 // check decodes into at most the bounded number of samples; an image the
-// image library decodes had its dimensions read from the header first, the
-// same ones, so no image reaches the decoder unbounded.
+// image library decodes passed the header check first and has the dimensions
+// read from its header, so no image reaches the decoder unbounded.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,11 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    const std::optional<util::ImageSize> declared = util::ReadImageSize(path);
     // The loader refuses these before decoding; so does the target.
-    if (declared && (declared->width > 8192 || declared->height > 8192)) {
+    if (!util::CheckImageFile(path, 8192).empty()) {
         return 0;
     }
+    const std::optional<util::ImageSize> declared = util::ReadImageSize(path);
     sf::Image image;
     if (!image.loadFromFile(path)) {
         return 0;

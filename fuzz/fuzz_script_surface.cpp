@@ -16,7 +16,9 @@
 // by nobody; after each input the target deletes the roots it made (those
 // still registered and without a parent), so LeakSanitizer stays on and any
 // other leak is a finding. Click handlers ("onClick") come from a small set
-// that fail, hide, move, relabel, attach or quit; after the calls, every
+// that fail, hide, move, relabel, attach or quit, try to get out of the time
+// limit (xpcall, debug.sethook, coroutines) or allocate without end (the
+// scripts' memory bound is 256 MiB here); after the calls, every
 // screen's interface is clicked at a point from the input, then all attached
 // interfaces are deleted.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -707,6 +709,23 @@ local handlers = {
         arm()
         collectgarbage("setpause", 0)
     end,
+    -- Ways out of the time limit: each call ends within the handler's limit.
+    function(w)
+        xpcall(function() while true do end end, function(m) while true do end end)
+    end,
+    function(w)
+        debug.sethook()
+        debug.sethook(function() end, "l", 1)
+        local hook = debug.gethook()
+        while true do end
+    end,
+    function(w) coroutine.wrap(function() while true do end end)() end,
+    -- Allocation bombs: stopped by the memory bound, the game goes on.
+    function(w)
+        local t = {}
+        for i = 1, 1e9 do t[i] = string.rep("x", 65536) .. i end
+    end,
+    function(w) local s = "x" while true do s = s .. s end end,
 }
 return failing, making, handlers
 )";
@@ -723,6 +742,8 @@ void ClickScreens(FuzzedDataProvider& input) {
         move.mouseMove.y = input.ConsumeIntegralInRange<int>(-10, 560);
         sf::Event button{};
         button.mouseButton.button = sf::Mouse::Left;
+        button.mouseButton.x = move.mouseMove.x;
+        button.mouseButton.y = move.mouseMove.y;
         for (int step = 0; step < 3; ++step) {
             if (step == 0) {
                 mouse.OnEvent(move);
@@ -747,6 +768,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         ScreenRoots::GetInstance().Declare(screen);
     }
     ScriptManager& scripts = ScriptManager::GetInstance();
+    // Well below the fuzzer's own memory limit: the allocation bombs among
+    // the handlers meet the bound, not the fuzzer's.
+    scripts.SetMemoryLimit(std::size_t{256} << 20);
     L = scripts.GetState();
     using Kind = ScriptManager::VarKind;
     scripts.RegisterVariable(&gBool, Kind::Bool);

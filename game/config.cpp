@@ -37,6 +37,8 @@ constexpr bool kDefaultFullscreen = false;
 // The game's first language; the locale or kLanguage may choose English.
 const char* const kDefaultLanguage = "zh";
 constexpr int kMaxFrameLimit = 10000;
+constexpr int kDefaultScriptMemory = 1024;
+constexpr int kMinScriptMemory = 16;
 
 // Bounds that keep a configured value from breaking the window or the
 // schedules: a window larger than any display, or more bullets per wave than
@@ -290,9 +292,14 @@ void ResolveResourceFolder(const std::string& base, const std::string& given) {
     if (!kResDir.empty() && kResDir.front() == '/') {
         return;
     }
-    if (!given.empty() && std::filesystem::path(kResDir).lexically_normal() ==
-                              std::filesystem::path(kDefaultResDir)) {
+    // The folder given with --res holds cfg.lua already: a script that keeps
+    // it (sets no kResDir, or the default name) plays it as it was given, not
+    // taken again in the folder around it.
+    const std::filesystem::path chosen = std::filesystem::path(kResDir).lexically_normal();
+    if (!given.empty() && (chosen == std::filesystem::path(kDefaultResDir) ||
+                           chosen == std::filesystem::path(given).lexically_normal())) {
         kResDir = given;
+        ScriptManager::GetInstance().SetGlobalString("kResDir", kResDir);
         return;
     }
     kResDir = base + kResDir;
@@ -469,6 +476,7 @@ int kFrameLimit = kDefaultFrameLimit;
 std::string kDonateUrl = kDefaultDonateUrl;
 bool kFullscreen = kDefaultFullscreen;
 std::string kLanguage = kDefaultLanguage;
+int kScriptMemory = kDefaultScriptMemory;
 
 const char* const kLogFileName = "zarvok.log";
 
@@ -485,6 +493,7 @@ void ResetGameConfig() {
     kDonateUrl = kDefaultDonateUrl;
     kFullscreen = kDefaultFullscreen;
     kLanguage = kDefaultLanguage;
+    kScriptMemory = kDefaultScriptMemory;
     gScriptConfig = ScriptConfig();
 }
 
@@ -548,6 +557,8 @@ void ReadConfigKeys() {
     ReadInt("kBaseBulletNumber", kBaseBulletNumber, -kMaxBaseBulletNumber, kMaxBaseBulletNumber);
     ReadOptionalBool("kVerticalSync", kVerticalSync);
     ReadOptionalInt("kFrameLimit", kFrameLimit, 0, kMaxFrameLimit);
+    ReadOptionalInt("kScriptMemory", kScriptMemory, kMinScriptMemory, kDefaultScriptMemory);
+    ScriptManager::GetInstance().SetMemoryLimit(static_cast<std::size_t>(kScriptMemory) << 20);
     ReadOptionalBool("kFullscreen", kFullscreen);
     ReadOptionalUrl("kDonateUrl", kDonateUrl);
     ReadOptionalLanguage("kLanguage", kLanguage);

@@ -25,6 +25,10 @@ extern bool kFullscreen;
 // Optional key: the donation page the donate button opens, an http:// or
 // https:// address; "" hides the button.
 extern std::string kDonateUrl;
+// Optional key: the most memory scripts may hold together, in MiB (16 to
+// 1024, by default 1024); past it an allocation fails with "not enough
+// memory" and the game goes on.
+extern int kScriptMemory;
 
 // Optional key: the language of the shipped texts, "zh" or "en". Without it
 // the player's locale chooses (game/language.h); with no locale, "zh". After

@@ -37,7 +37,7 @@ const std::set<std::string>& KnownConfigKeys() {
     static const std::set<std::string> keys = {
         "kWidth",       "kHeight",           "kTitle",        "kResDir",     "kPlayerSpeed",
         "kBulletSpeed", "kBaseBulletNumber", "kVerticalSync", "kFrameLimit", "kFullscreen",
-        "kDonateUrl",   "kLanguage",
+        "kDonateUrl",   "kLanguage",         "kScriptMemory",
     };
     return keys;
 }

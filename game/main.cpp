@@ -13,6 +13,7 @@
 #include "engine/game_api/save_store.h"
 #include "engine/input/input_mgr.h"
 #include "engine/interpreter/script_mgr.h"
+#include "engine/script/script_deadline.h"
 #include "game/app.h"
 #include "game/config.h"
 #include "game/frame_pacing.h"
@@ -155,6 +156,9 @@ void RunGame(const GamePaths& paths) {
         logger.Log("begin game loop", 1);
         sf::Clock frameClock;
         while (app.isOpen()) {
+            // Script handlers share a budget per frame, and a watchdog ends
+            // the game when a frame never finishes.
+            BeginScriptFrame();
             app.DrainEvents();
             if (app.TakeFocusLost()) {
                 world.OnFocusLost();
@@ -173,6 +177,7 @@ void RunGame(const GamePaths& paths) {
             // the idle rate.
             PaceFrames(app, world.IsIdle());
             InputManager::GetInstance().ResetFrame();
+            EndScriptFrame();
             // A script's Game.Quit() ends the game after this frame.
             if (IsQuitRequested()) {
                 app.close();
@@ -205,9 +210,11 @@ int main(int argc, char** argv) {
         if (argc != 3 || argv[2][0] == '\0') {
             std::string usage = Usage(ChooseGamePaths(facts));
             usage.pop_back();
-            util::ReportOnce(
-                std::string(argc < 3 ? "--res needs a folder" : "--res DIR stands alone") + "\n" +
-                usage);
+            const char* problem = argc < 3   ? "--res needs a folder"
+                                  : argc > 3 ? "--res DIR stands alone"
+                                             : "--res was given an empty folder name (\"\"); "
+                                               "name the folder to play";
+            util::ReportOnce(std::string(problem) + "\n" + usage);
             return 2;
         }
         facts.resOption = argv[2];

@@ -7,7 +7,7 @@ ZARVOK_PACKAGES=(
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick x11-utils
     fonts-dejavu-core fonts-wqy-microhei
-    xdg-utils libx11-dev
+    xdg-utils libx11-dev libstb-dev
     libclang-rt-14-dev
 )
 

@@ -1,187 +1,316 @@
 #include "util/image_header.h"
 
-#include <cctype>
-#include <cstdint>
-#include <cstdlib>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <limits>
+#include <memory>
 #include <vector>
+
+// The decoder family's header parsers, kept to this file (static functions):
+// the graphics library carries its own copy for decoding.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_LINEAR
+#define STBI_FAILURE_USERMSG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
 
 namespace util {
 
 namespace {
 
-std::uint32_t Be16(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) << 8 | p[1];
+// Why the last ReadImageSize found no size, when it knows.
+const char* gRefusal = nullptr;
+
+// A file read through the parser's callbacks, with the bytes read counted
+// and bounded.
+struct Source {
+    std::FILE* file;
+    std::uint64_t read;
+    bool over;   // the bound on bytes read is reached
+    bool ended;  // the end of the file is reached; stays so
+};
+
+int ReadBytes(void* user, char* data, int size) {
+    Source& source = *static_cast<Source*>(user);
+    const std::uint64_t room = kMaxHeaderBytes - std::min(source.read, kMaxHeaderBytes);
+    if (room == 0) {
+        source.over = true;
+        return 0;
+    }
+    const std::size_t want = static_cast<std::size_t>(
+        std::min<std::uint64_t>(room, static_cast<std::uint64_t>(std::max(size, 0))));
+    const std::size_t got = std::fread(data, 1, want, source.file);
+    source.read += got;
+    if (got < want) {
+        source.ended = true;
+    }
+    return static_cast<int>(got);
 }
+
+// A skip past the end must still read as the end: the parser asks whether
+// the file has ended after skipping, and a seek alone would clear that.
+void SkipBytes(void* user, int count) {
+    Source& source = *static_cast<Source*>(user);
+    std::fseek(source.file, count, SEEK_CUR);
+    const int next = std::fgetc(source.file);
+    if (next == EOF) {
+        source.ended = true;
+    } else {
+        std::ungetc(next, source.file);
+    }
+}
+
+int AtEnd(void* user) {
+    const Source& source = *static_cast<Source*>(user);
+    return source.over || source.ended || std::feof(source.file) != 0;
+}
+
+struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
 
 std::uint32_t Be32(const unsigned char* p) {
-    return Be16(p) << 16 | Be16(p + 2);
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
 }
 
-std::uint32_t Le16(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[1]) << 8 | p[0];
-}
-
-std::uint32_t Le32(const unsigned char* p) {
-    return Le16(p + 2) << 16 | Le16(p);
-}
-
-// A BMP height is negative for rows stored top down.
-unsigned long Magnitude(std::uint32_t value) {
-    const std::int64_t signedValue = static_cast<std::int32_t>(value);
-    return static_cast<unsigned long>(signedValue < 0 ? -signedValue : signedValue);
-}
-
-bool ReadAt(std::ifstream& in, std::uint64_t offset, unsigned char* out, std::size_t count) {
-    in.clear();
-    in.seekg(static_cast<std::streamoff>(offset));
-    in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(count));
-    return in && static_cast<std::size_t>(in.gcount()) == count;
-}
-
-// JPEG: the first start-of-frame marker after the segments before it.
-std::optional<ImageSize> ReadJpeg(std::ifstream& in) {
-    std::uint64_t offset = 2;
-    for (int segments = 0; segments < 100000; ++segments) {
-        unsigned char marker[2];
-        if (!ReadAt(in, offset, marker, sizeof marker) || marker[0] != 0xFF) {
-            return std::nullopt;
-        }
-        if (marker[1] == 0xFF) {
-            ++offset;  // fill byte
-            continue;
-        }
-        const unsigned char kind = marker[1];
-        if (kind == 0xD8 || kind == 0x01 || (kind >= 0xD0 && kind <= 0xD7)) {
-            offset += 2;  // markers without a length
-            continue;
-        }
-        unsigned char segment[7];
-        if (!ReadAt(in, offset + 2, segment, sizeof segment)) {
-            return std::nullopt;
-        }
-        const bool frame =
-            kind >= 0xC0 && kind <= 0xCF && kind != 0xC4 && kind != 0xC8 && kind != 0xCC;
-        if (frame) {
-            return ImageSize{Be16(segment + 5), Be16(segment + 3)};
-        }
-        if (kind == 0xD9 || kind == 0xDA) {
-            return std::nullopt;  // image data before any frame header
-        }
-        offset += 2 + Be16(segment);
+// The bytes of filtered scan lines a PNG of this header inflates to: each
+// line of each interlace pass has a filter byte and its packed samples.
+std::uint64_t PngRawBytes(std::uint64_t width, std::uint64_t height, unsigned depth,
+                          unsigned colourType, bool interlaced) {
+    unsigned channels = 1;
+    switch (colourType) {
+        case 2:
+            channels = 3;
+            break;
+        case 4:
+            channels = 2;
+            break;
+        case 6:
+            channels = 4;
+            break;
+        default:
+            break;
     }
-    return std::nullopt;
+    const std::uint64_t bits = std::uint64_t{channels} * std::max(depth, 1u);
+    const auto lines = [bits](std::uint64_t w, std::uint64_t h) -> std::uint64_t {
+        return w == 0 || h == 0 ? 0 : h * (1 + (w * bits + 7) / 8);
+    };
+    if (!interlaced) {
+        return lines(width, height);
+    }
+    // Adam7: the passes' origins and steps.
+    const unsigned x0[7] = {0, 4, 0, 2, 0, 1, 0};
+    const unsigned y0[7] = {0, 0, 4, 0, 2, 0, 1};
+    const unsigned dx[7] = {8, 8, 4, 4, 2, 2, 1};
+    const unsigned dy[7] = {8, 8, 8, 4, 4, 2, 2};
+    std::uint64_t total = 0;
+    for (int pass = 0; pass < 7; ++pass) {
+        const std::uint64_t w = width > x0[pass] ? (width - x0[pass] + dx[pass] - 1) / dx[pass] : 0;
+        const std::uint64_t h =
+            height > y0[pass] ? (height - y0[pass] + dy[pass] - 1) / dy[pass] : 0;
+        total += lines(w, h);
+    }
+    return total;
 }
 
-// Skips blanks and comments of a PNM header and reads one decimal number.
-bool ReadPnmNumber(const std::string& text, std::size_t& at, unsigned long& value) {
-    while (at < text.size()) {
-        if (text[at] == '#') {
-            while (at < text.size() && text[at] != '\n') {
-                ++at;
-            }
-        } else if (std::isspace(static_cast<unsigned char>(text[at])) != 0) {
-            ++at;
-        } else {
+// For a PNG: "" when its IDAT chunks together hold no more than its declared
+// size can need once compressed, else why not. Compressed data never needs
+// much more than the raw bytes (a stored block adds 5 bytes in 65 535, a
+// code of up to 15 bits a byte less than double), so twice the raw size and
+// a margin is generous; a bomb holds a thousand times too much.
+std::string CheckPngData(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[33];
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head) ||
+        std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) {
+        return "";  // not a PNG: nothing more to check
+    }
+    const std::uint64_t raw =
+        PngRawBytes(Be32(head + 16), Be32(head + 20), head[24], head[25], head[28] != 0);
+    const std::uint64_t allowed = 2 * raw + 65536;
+    std::uint64_t offset = 8;
+    std::uint64_t data = 0;
+    for (;;) {
+        unsigned char chunk[8];
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(offset));
+        if (!in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) {
             break;
         }
+        const std::uint64_t length = Be32(chunk);
+        if (std::memcmp(chunk + 4, "IDAT", 4) == 0) {
+            data += length;
+            if (data > allowed) {
+                return "holds more than " + std::to_string(allowed) +
+                       " bytes of compressed pixels, more than its declared size can need";
+            }
+        } else if (std::memcmp(chunk + 4, "IEND", 4) == 0) {
+            break;
+        }
+        offset += 12 + length;
     }
-    const std::size_t start = at;
-    value = 0;
-    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) != 0 &&
-           at - start < 12) {
-        value = value * 10 + static_cast<unsigned long>(text[at] - '0');
-        ++at;
-    }
-    return at > start;
+    return "";
 }
 
-// Radiance HDR: the line "-Y height +X width" after the header's empty line.
-std::optional<ImageSize> ReadHdr(const std::string& text) {
-    const std::size_t end = text.find("\n\n");
-    if (end == std::string::npos) {
-        return std::nullopt;
+// For a JPEG: false when one of its Huffman tables lists more than the 256
+// codes a table can hold. The decoder family's parser (the header parser here
+// and the graphics library's decoder alike) writes such a list past the end
+// of its table, so a file holding one is refused before either sees it. All
+// marker segments are walked, those between scans too; entropy-coded data is
+// passed over to the next marker.
+bool JpegTablesFit(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char first = 0;
+    if (!in.get(first) || first != '\xFF') {
+        return true;  // not a JPEG
     }
-    std::size_t at = end + 2;
-    if (text.compare(at, 3, "-Y ") != 0) {
-        return std::nullopt;
+    in.seekg(0);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
+    // The parser takes any number of fill bytes before the start marker.
+    std::size_t at = 0;
+    while (at < bytes.size() && bytes[at] == 0xFF) {
+        ++at;
     }
-    at += 3;
-    unsigned long height = 0;
-    unsigned long width = 0;
-    if (!ReadPnmNumber(text, at, height) || text.compare(at, 4, " +X ") != 0) {
-        return std::nullopt;
+    if (at == 0 || at >= bytes.size() || bytes[at] != 0xD8) {
+        return true;  // not a JPEG
     }
-    at += 4;
-    if (!ReadPnmNumber(text, at, width)) {
-        return std::nullopt;
+    ++at;
+    // Past the end of the file the parser reads zeros.
+    const auto byteAt = [&bytes](std::size_t i) -> unsigned {
+        return i < bytes.size() ? bytes[i] : 0;
+    };
+    while (at + 1 < bytes.size()) {
+        if (bytes[at] != 0xFF) {
+            ++at;  // entropy-coded data, or bytes between segments
+            continue;
+        }
+        const unsigned char kind = bytes[at + 1];
+        if (kind == 0xFF || kind == 0x00 || kind == 0x01 || kind == 0xD8 ||
+            (kind >= 0xD0 && kind <= 0xD7)) {
+            ++at;  // fill byte, stuffed zero or a marker without a length
+            continue;
+        }
+        if (kind == 0xD9) {
+            break;
+        }
+        const std::size_t length = byteAt(at + 2) << 8 | byteAt(at + 3);
+        const std::size_t end = at + 2 + length;
+        if (kind == 0xC4) {
+            // Each table: its class byte, 16 counts, then that many values.
+            std::size_t table = at + 4;
+            while (table < end) {
+                unsigned count = 0;
+                for (std::size_t i = 1; i <= 16; ++i) {
+                    count += byteAt(table + i);
+                }
+                if (count > 256) {
+                    return false;
+                }
+                table += 17 + count;
+            }
+        }
+        at = std::max(end, at + 2);
     }
-    return ImageSize{width, height};
+    return true;
+}
+
+// For a binary PNM (P5, P6): false when a number of its header does not fit
+// an int. The parser accumulates the digits in an int without a check (a
+// signed overflow), as the graphics library's decoder does.
+bool PnmNumbersFit(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char magic[2] = {};
+    if (!in.read(magic, 2) || magic[0] != 'P' || (magic[1] != '5' && magic[1] != '6')) {
+        return true;  // not a binary PNM
+    }
+    in.seekg(0);
+    std::vector<char> head(static_cast<std::size_t>(kMaxHeaderBytes));
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    const auto space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    };
+    std::size_t at = 2;
+    for (int number = 0; number < 3 && at < head.size(); ++number) {
+        for (;;) {
+            while (at < head.size() && space(head[at])) {
+                ++at;
+            }
+            if (at >= head.size() || head[at] != '#') {
+                break;
+            }
+            while (at < head.size() && head[at] != '\n' && head[at] != '\r') {
+                ++at;
+            }
+        }
+        long long value = 0;
+        while (at < head.size() && head[at] >= '0' && head[at] <= '9') {
+            value = value * 10 + (head[at] - '0');
+            if (value > std::numeric_limits<int>::max()) {
+                return false;
+            }
+            ++at;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
 std::optional<ImageSize> ReadImageSize(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    gRefusal = nullptr;
+    const std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rbe"));
+    if (!file) {
         return std::nullopt;
     }
-    // Every header but JPEG's lies within its first kilobytes.
-    std::vector<unsigned char> head(4096);
-    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    const std::size_t size = head.size();
-    const unsigned char* p = head.data();
-    const auto starts = [&](const char* magic, std::size_t length) {
-        return size >= length && std::memcmp(p, magic, length) == 0;
-    };
-    if (starts("\x89PNG\r\n\x1a\n", 8) && size >= 24) {
-        return ImageSize{Be32(p + 16), Be32(p + 20)};
-    }
-    if (size >= 2 && p[0] == 0xFF && p[1] == 0xD8) {
-        return ReadJpeg(in);
-    }
-    if (starts("GIF8", 4) && size >= 10) {
-        return ImageSize{Le16(p + 6), Le16(p + 8)};
-    }
-    if (starts("BM", 2) && size >= 26) {
-        // The old OS/2 header holds 16-bit dimensions.
-        if (Le32(p + 14) == 12) {
-            return ImageSize{Le16(p + 18), Le16(p + 20)};
-        }
-        return ImageSize{Magnitude(Le32(p + 18)), Magnitude(Le32(p + 22))};
-    }
-    if (starts("8BPS", 4) && size >= 22) {
-        return ImageSize{Be32(p + 18), Be32(p + 14)};
-    }
-    if (starts("\x53\x80\xF6\x34", 4) && size >= 96) {
-        return ImageSize{Be16(p + 92), Be16(p + 94)};
-    }
-    const std::string text(head.begin(), head.end());
-    if (size >= 2 && p[0] == 'P' && (p[1] == '5' || p[1] == '6')) {
-        std::size_t at = 2;
-        unsigned long width = 0;
-        unsigned long height = 0;
-        if (ReadPnmNumber(text, at, width) && ReadPnmNumber(text, at, height)) {
-            return ImageSize{width, height};
-        }
+    if (!JpegTablesFit(path)) {
+        gRefusal = "a Huffman table lists more than 256 codes";
         return std::nullopt;
     }
-    if (starts("#?RADIANCE\n", 11) || starts("#?RGBE\n", 7)) {
-        return ReadHdr(text);
+    if (!PnmNumbersFit(path)) {
+        gRefusal = "a number of its header is too large";
+        return std::nullopt;
     }
-    // TGA has no magic number: the colour map and image type bytes tell it,
-    // as the image library tells it.
-    if (size >= 18 && p[1] <= 1) {
-        const unsigned char type = p[2];
-        const bool mapped = p[1] == 1 && (type == 1 || type == 9);
-        const bool plain = p[1] == 0 && (type == 2 || type == 3 || type == 10 || type == 11);
-        if (mapped || plain) {
-            return ImageSize{Le16(p + 12), Le16(p + 14)};
-        }
+    Source source{file.get(), 0, false, false};
+    const stbi_io_callbacks callbacks{ReadBytes, SkipBytes, AtEnd};
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (stbi_info_from_callbacks(&callbacks, &source, &width, &height, &channels) == 0 ||
+        width <= 0 || height <= 0) {
+        gRefusal = stbi_failure_reason();
+        return std::nullopt;
     }
-    return std::nullopt;
+    return ImageSize{static_cast<unsigned long>(width), static_cast<unsigned long>(height)};
+}
+
+std::string CheckImageFile(const std::string& path, unsigned long sideLimit) {
+    const std::optional<ImageSize> size = ReadImageSize(path);
+    if (!size) {
+        // The parser's own reason, as "Image too large to decode".
+        const char* reason = gRefusal;
+        return std::string("is not an image the game can read (") +
+               (reason != nullptr ? reason : "no size found in its header") + ")";
+    }
+    if (size->width > sideLimit || size->height > sideLimit) {
+        return "declares " + std::to_string(size->width) + " x " + std::to_string(size->height) +
+               " pixels, more than the " + std::to_string(sideLimit) + " x " +
+               std::to_string(sideLimit) + " an image may have";
+    }
+    return CheckPngData(path);
 }
 
 }  // namespace util

@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -50,13 +52,18 @@ void WriteMessage(std::FILE* file, const std::string& message) {
     std::fprintf(file, "zarvok: %s\n", message.c_str());
 }
 
+// The places ReportPerPlace has told, with the number of repeats since.
+std::map<std::string, unsigned long>& Places() {
+    static NeverDestroyed<std::map<std::string, unsigned long>> places;
+    return places.Get();
+}
+
 // The innermost ScriptCall in force, or null.
 ScriptCall* gCurrentCall = nullptr;
 
-void Tell(const std::string& message) {
-    if (!Told().insert(message).second) {
-        return;
-    }
+// Writes `message` everywhere a message goes: standard error, the message
+// file (or the history kept for it) and the sink.
+void Emit(const std::string& message) {
     std::fprintf(stderr, "zarvok: %s\n", message.c_str());
     std::fflush(stderr);
     History().push_back(message);
@@ -69,6 +76,12 @@ void Tell(const std::string& message) {
     }
 }
 
+void Tell(const std::string& message) {
+    if (Told().insert(message).second) {
+        Emit(message);
+    }
+}
+
 }  // namespace
 
 void ReportOnce(const std::string& message) {
@@ -77,6 +90,30 @@ void ReportOnce(const std::string& message) {
         return;
     }
     Tell(ScriptWhere(gCurrentCall->state_) + gCurrentCall->call_ + ": " + message);
+}
+
+void ReportPerPlace(const std::string& place, const std::string& message) {
+    static bool exitHandler = false;
+    auto [entry, first] = Places().emplace(place, 0);
+    if (!first) {
+        ++entry->second;
+        if (!exitHandler) {
+            exitHandler = true;
+            std::atexit(TellRepeats);
+        }
+        return;
+    }
+    Emit(message);
+}
+
+void TellRepeats() {
+    for (auto& [place, repeats] : Places()) {
+        if (repeats > 0) {
+            Emit(place + ": " + std::to_string(repeats) + " more time" + (repeats == 1 ? "" : "s") +
+                 " after the first message");
+            repeats = 0;
+        }
+    }
 }
 
 void ReportOnce(lua_State* L, const std::string& message) {

@@ -23,6 +23,17 @@ using ReportSink = std::function<void(const std::string& message)>;
 // message then goes to the sink, when one is set.
 void ReportOnce(const std::string& message);
 
+// Tells `message` the first time something happens at `place` (a script's
+// file and line with the call or event: "menu.lua:12: onClick"), whatever
+// the message says then; later messages of the same place are counted, not
+// told, so a message that changes every time (one holding the time) stays
+// one line. At exit, each place with repeats gets one line on standard
+// error: "zarvok: <place>: 57 more times after the first message".
+void ReportPerPlace(const std::string& place, const std::string& message);
+
+// Writes the exit lines of ReportPerPlace now (once); exit does it itself.
+void TellRepeats();
+
 // ReportOnce with the position of the script code that called the running
 // native function in front ("res_zarvok/scripts/load_res.lua:41: "), as
 // luaL_where gives it; without script code on the stack (a call from C++),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <string>
 
 namespace util {
 
@@ -12,6 +13,9 @@ namespace {
 // file the bytes of its sample data and the bytes the file holds for them.
 struct Declared {
     bool known = false;
+    // The format is recognised but its length cannot be found: the file is
+    // refused rather than handed to the decoder unchecked.
+    std::string unreadable;
     bool compressed = false;
     std::uint64_t samples = 0;
     std::uint64_t dataBytes = 0;
@@ -45,10 +49,14 @@ Declared ReadWav(std::ifstream& in, std::uint64_t size) {
         std::memcmp(head + 8, "WAVE", 4) != 0) {
         return declared;
     }
-    std::uint64_t bytesPerSample = 2;
+    // The audio library divides the data's size by the sample width of the
+    // format chunk: a data chunk without a usable one before it (the width
+    // would be 0) is refused.
+    std::uint64_t bytesPerSample = 0;
     std::uint64_t offset = 12;
-    // A bound on the chunks walked keeps a file of empty chunks quick.
-    for (int chunks = 0; chunks < 4096 && offset + 8 <= size; ++chunks) {
+    // Every chunk up to the data chunk, however many: the walk is bounded by
+    // the file's size, a chunk header being 8 bytes at least.
+    while (offset + 8 <= size) {
         unsigned char chunk[8];
         if (!ReadAt(in, offset, chunk, sizeof chunk)) {
             break;
@@ -60,6 +68,10 @@ Declared ReadWav(std::ifstream& in, std::uint64_t size) {
                 bytesPerSample = Le16(format + 14) / 8;
             }
         } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (bytesPerSample == 0) {
+                declared.unreadable = "is a WAV file without a format chunk before its data";
+                return declared;
+            }
             declared.known = true;
             declared.dataBytes = chunkSize;
             declared.dataRoom = size - (offset + 8);
@@ -68,6 +80,7 @@ Declared ReadWav(std::ifstream& in, std::uint64_t size) {
         }
         offset += 8 + chunkSize + (chunkSize & 1);
     }
+    declared.unreadable = "is a WAV file without a data chunk";
     return declared;
 }
 
@@ -83,8 +96,11 @@ Declared ReadFlac(std::ifstream& in) {
         offset = 10 + tagSize + ((tag[5] & 0x10u) != 0 ? 10 : 0);
     }
     unsigned char head[8 + 34];
-    if (!ReadAt(in, offset, head, sizeof head) || std::memcmp(head, "fLaC", 4) != 0 ||
-        (head[4] & 0x7Fu) != 0) {
+    if (!ReadAt(in, offset, head, 4) || std::memcmp(head, "fLaC", 4) != 0) {
+        return declared;
+    }
+    if (!ReadAt(in, offset, head, sizeof head) || (head[4] & 0x7Fu) != 0) {
+        declared.unreadable = "is a FLAC file without its stream information first";
         return declared;
     }
     const unsigned char* info = head + 8;
@@ -101,15 +117,29 @@ Declared ReadFlac(std::ifstream& in) {
 
 // Ogg Vorbis: the granule position of the last page that has one (the
 // samples of one channel), times the identification header's channels.
+// Ogg Vorbis: the granule position of the last page that has one (the
+// samples of one channel), times the identification header's channels. The
+// Ogg reader finds its first page after up to 64 kB of other bytes, so the
+// first page is looked for there too.
 Declared ReadOgg(std::ifstream& in, std::uint64_t size) {
     Declared declared;
+    const std::uint64_t headSize = std::min<std::uint64_t>(size, 65536 + 27 + 255 + 16);
+    std::string head(headSize, '\0');
+    if (!ReadAt(in, 0, reinterpret_cast<unsigned char*>(&head[0]), headSize)) {
+        return declared;
+    }
+    const std::size_t first = head.find("OggS");
+    if (first == std::string::npos) {
+        return declared;
+    }
+    declared.unreadable = "is an Ogg file without a Vorbis stream whose length can be read";
     unsigned char page[27];
-    if (!ReadAt(in, 0, page, sizeof page) || std::memcmp(page, "OggS", 4) != 0) {
+    if (!ReadAt(in, first, page, sizeof page)) {
         return declared;
     }
     unsigned char packet[16];
-    if (!ReadAt(in, 27 + std::uint64_t{page[26]}, packet, sizeof packet) || packet[0] != 1 ||
-        std::memcmp(packet + 1, "vorbis", 6) != 0) {
+    if (!ReadAt(in, first + 27 + std::uint64_t{page[26]}, packet, sizeof packet) ||
+        packet[0] != 1 || std::memcmp(packet + 1, "vorbis", 6) != 0) {
         return declared;
     }
     const std::uint64_t channels = std::max<std::uint64_t>(packet[11], 1);
@@ -120,8 +150,8 @@ Declared ReadOgg(std::ifstream& in, std::uint64_t size) {
     if (!ReadAt(in, size - tailSize, reinterpret_cast<unsigned char*>(&tail[0]), tailSize)) {
         return declared;
     }
-    for (std::size_t at = tail.rfind("OggS"); at != std::string::npos && at != 0;
-         at = tail.rfind("OggS", at - 1)) {
+    for (std::size_t at = tail.rfind("OggS"); at != std::string::npos;
+         at = at == 0 ? std::string::npos : tail.rfind("OggS", at - 1)) {
         if (at + 14 > tail.size()) {
             continue;
         }
@@ -130,6 +160,7 @@ Declared ReadOgg(std::ifstream& in, std::uint64_t size) {
         if (granule == ~std::uint64_t{0}) {
             continue;  // a page on which no packet ends
         }
+        declared.unreadable.clear();
         declared.known = true;
         declared.compressed = true;
         // Saturates rather than wraps: any such count is refused anyway.
@@ -152,11 +183,14 @@ std::string CheckLength(const std::string& path, std::uint64_t maxSamples) {
     }
     const std::uint64_t size = static_cast<std::uint64_t>(end);
     Declared declared = ReadWav(in, size);
-    if (!declared.known) {
+    if (!declared.known && declared.unreadable.empty()) {
         declared = ReadFlac(in);
     }
-    if (!declared.known) {
+    if (!declared.known && declared.unreadable.empty()) {
         declared = ReadOgg(in, size);
+    }
+    if (!declared.unreadable.empty()) {
+        return declared.unreadable;
     }
     if (!declared.known) {
         return "";

@@ -24,8 +24,12 @@ constexpr std::uint64_t kMaxSamplesPerByte = 4096;
 // "" when the file's declared length fits the file: a WAV whose data chunk
 // lies within the file, a FLAC or Ogg Vorbis file that declares no more than
 // kMaxSamplesPerByte samples for each byte it holds. Otherwise why not, such
-// as "declares 4294967280 bytes of samples in a file of 44 bytes". Files of
-// other formats, and headers too short to read, give "": the audio library
+// as "declares 4294967280 bytes of samples in a file of 44 bytes". The check
+// fails closed: a file of one of these formats whose length cannot be found
+// (a WAV without a data chunk, however many chunks come first, or without a
+// format chunk of a sample width before its data; a FLAC file
+// without its stream information; an Ogg file without a readable Vorbis
+// stream) is refused too. Files of other formats give "": the audio library
 // refuses those itself without sizing anything.
 std::string CheckSoundLength(const std::string& path);
 

@@ -32,10 +32,12 @@ public:
     void SetFolder(const std::string& folder) { folder_ = folder; }
 
     // Switches to the music file at `path`, relative to the folder, looping,
-    // at the current volume. A path that is absolute or climbs out of the
-    // folder with "..", or a file that is missing, no regular file, not
-    // readable as music or without sound, is refused: false, with the reason
-    // in `problem`, and the music playing goes on.
+    // at the current volume. A path that is absolute, climbs out of the
+    // folder with "..", holds a NUL byte or leads out of the folder through a
+    // link, or a file that is missing, no regular file, not readable as music
+    // or without sound, is refused: false, with the reason in `problem` (the
+    // audio library's own lines are kept off standard error), and the music
+    // playing goes on.
     bool Switch(const std::string& path, std::string& problem);
     // Stops the music; the volume stays.
     void Stop();

@@ -1,5 +1,6 @@
 #include "engine/game_api/game_control_lua.h"
 
+#include <cstring>
 #include <string>
 
 #include "util/lua_base.h"
@@ -27,9 +28,15 @@ bool RefuseConfigArguments(lua_State* L) {
                                 luaL_typename(L, 1));
         return true;
     }
+    std::size_t length = 0;
+    const char* key = lua_tolstring(L, 1, &length);
+    if (std::strlen(key) != length) {
+        util::ReportOnce(L, "Game.SetConfig: the key holds a NUL byte; not set");
+        return true;
+    }
     std::string problem = "no configuration key can be set before the game is ready";
     const ConfigSetter setter = InstalledConfigSetter();
-    if (setter == nullptr || !setter(lua_tostring(L, 1), nullptr, problem)) {
+    if (setter == nullptr || !setter(key, nullptr, problem)) {
         util::ReportOnce(L, "Game.SetConfig: " + problem + "; not set");
         return true;
     }

@@ -21,6 +21,7 @@
 #include "engine/resources/soundbuf_mgr_lua.h"
 #include "engine/resources/string_mgr_lua.h"
 #include "engine/script/script_callback.h"
+#include "engine/script/script_confine.h"
 #include "engine/script/script_deadline.h"
 #include "engine/ui/screen_roots_lua.h"
 #include "engine/ui/ui_caption_lua.h"
@@ -116,6 +117,7 @@ void CloseScriptsBeforeSingletonsGo() {
 
 void OpenScriptSurface(lua_State* L) {
     luaL_openlibs(L);
+    ConfineScriptLibraries(L);
     InstallScriptLoaders(L);
     // Left alone, math.random gives the same numbers in every run: seed it
     // from the game's generator, as a script's math.randomseed would (which
@@ -157,11 +159,12 @@ void OpenScriptSurface(lua_State* L) {
 }
 
 ScriptManager::ScriptManager() {
-    luaState_ = luaL_newstate();
+    luaState_ = lua_newstate(ScriptAllocator, &memory_);
     if (luaState_ == nullptr) {
         util::ReportOnce("not enough memory to create the script interpreter");
         throw std::bad_alloc();
     }
+    memory_.L = luaState_;
     lua_atpanic(luaState_, Panic);
     if (util::ProtectedCall(luaState_, OpenSurfaceBody, nullptr, 0, 0) != 0) {
         util::ReportOnce(std::string("opening the script functions failed: ") +
@@ -181,6 +184,7 @@ void ScriptManager::Close() {
     }
     // The state stays reachable while the finalisers run: they may call any
     // script function.
+    memory_.L = nullptr;
     lua_close(luaState_);
     luaState_ = nullptr;
 }
@@ -202,11 +206,12 @@ void ScriptManager::RunFile(const std::string& path) {
     if (status == 0) {
         const util::ScriptCall* const scope = util::ScriptCall::Current();
         {
-            const ScriptDeadline deadline(luaState_, runFileSeconds_);
+            const ScriptDeadline deadline(luaState_, runFileSeconds_, path.c_str());
             status = lua_pcall(luaState_, 0, LUA_MULTRET, 0);
         }
         util::ScriptCall::Restore(const_cast<util::ScriptCall*>(scope));
     }
+    const bool memoryTold = TellScriptMemoryRefusal(memory_);
     if (status == 0) {
         lastError_.clear();
         lua_settop(luaState_, top);
@@ -215,8 +220,14 @@ void ScriptManager::RunFile(const std::string& path) {
     }
     lastError_ = refusal != nullptr ? refusal : util::ErrorText(luaState_);
     lua_settop(luaState_, top);
-    util::ReportOnce("script " + path + " failed: " + lastError_);
+    if (!(status == LUA_ERRMEM && memoryTold)) {
+        util::ReportOnce("script " + path + " failed: " + lastError_);
+    }
     util::Logger::GetInstance().Log("fail " + path, 1);
+}
+
+void ScriptManager::SetMemoryLimit(std::size_t bytes) {
+    memory_.limit = bytes;
 }
 
 bool ScriptManager::PushGlobal(const std::string& name) {

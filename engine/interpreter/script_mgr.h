@@ -10,6 +10,7 @@
 
 #include "engine/interpreter/script_mgr_lua.h"
 #include "engine/script/script_deadline.h"
+#include "engine/script/script_memory.h"
 #include "util/singleton.h"
 
 class ScriptManager : public util::IGetInstance<ScriptManager> {
@@ -37,6 +38,14 @@ public:
 
     // The time limit of RunFile in seconds (kStartupScriptSeconds unless set).
     void SetRunFileLimit(double seconds) { runFileSeconds_ = seconds; }
+
+    // The bound on the memory scripts hold together, in bytes
+    // (kDefaultScriptMemoryBytes unless set; engine/script/script_memory.h).
+    // A bound below what they hold already refuses every further growth.
+    void SetMemoryLimit(std::size_t bytes);
+    std::size_t MemoryLimit() const { return memory_.limit; }
+    // The bytes script values hold now.
+    std::size_t MemoryUsed() const { return memory_.used; }
 
     // Reads a global: int, double, float or std::string. A missing global or one
     // of the wrong kind is reported and reads as 0 (numbers) or "" (string).
@@ -87,6 +96,8 @@ private:
     // false, with nothing pushed, once the interpreter is closed.
     bool PushGlobal(const std::string& name);
 
+    // Before the interpreter, which allocates through it until it is closed.
+    ScriptMemory memory_;
     lua_State* luaState_ = nullptr;
     std::string lastError_;
     double runFileSeconds_ = kStartupScriptSeconds;

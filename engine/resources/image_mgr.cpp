@@ -39,8 +39,10 @@ void FillTexture(sf::Texture& texture, const sf::Image& pixels) {
 }
 
 // Decodes the file at `path` into `pixels`, or says why not. A file whose
-// header declares more than ImageSideLimit() pixels on a side is refused
-// before a pixel is decoded: a small compressed file can declare gigabytes.
+// header declares more than ImageSideLimit() pixels on a side, whose size
+// cannot be found, or whose compressed data is more than its size can need,
+// is refused before a pixel is decoded: a small compressed file can declare
+// gigabytes.
 bool DecodeImage(const std::string& path, sf::Image& pixels) {
     // Only a regular file reaches the image library, which would wait
     // forever on a pipe.
@@ -53,13 +55,9 @@ bool DecodeImage(const std::string& path, sf::Image& pixels) {
         util::ReportOnce("image file " + path + " could not be loaded; using a black square");
         return false;
     }
-    const std::optional<util::ImageSize> size = util::ReadImageSize(path);
-    const unsigned long limit = ImageSideLimit();
-    if (size && (size->width > limit || size->height > limit)) {
-        util::ReportOnce("image file " + path + " declares " + std::to_string(size->width) + " x " +
-                         std::to_string(size->height) + " pixels, more than the " +
-                         std::to_string(limit) + " x " + std::to_string(limit) +
-                         " an image may have; using a black square");
+    const std::string refused = util::CheckImageFile(path, ImageSideLimit());
+    if (!refused.empty()) {
+        util::ReportOnce("image file " + path + " " + refused + "; using a black square");
         return false;
     }
     try {

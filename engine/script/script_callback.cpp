@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/script/script_deadline.h"
+#include "engine/script/script_memory.h"
 #include "util/lua_base.h"
 #include "util/report.h"
 
@@ -97,6 +98,13 @@ std::pair<std::string, std::string> SplitPosition(const std::string& message) {
     return {std::string(), message};
 }
 
+// "0.5 s"
+std::string Seconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", seconds);
+    return text;
+}
+
 struct HandlerCall {
     int ref;
     const HandlerArg* args;
@@ -162,6 +170,15 @@ ScriptCallback* ScriptCallback::Make(lua_State* L, int index, const char* what) 
     if (!lua_isfunction(L, index)) {
         return nullptr;
     }
+    // Where the function was written, for the watchdog's message; reading it
+    // allocates nothing.
+    lua_Debug info;
+    lua_pushvalue(L, index);
+    lua_getinfo(L, ">S", &info);
+    char defined[LUA_IDSIZE + 24] = "";
+    if (info.linedefined > 0) {
+        std::snprintf(defined, sizeof defined, "%s:%d", info.short_src, info.linedefined);
+    }
     lua_pushvalue(L, index);
     const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
     std::shared_ptr<ScriptLife> life = FindLife(L);
@@ -174,7 +191,12 @@ ScriptCallback* ScriptCallback::Make(lua_State* L, int index, const char* what) 
         return nullptr;
     }
     // Owned by the delegate list it is added to.
-    return new ScriptCallback(std::move(life), ref, what);
+    auto* callback = new ScriptCallback(std::move(life), ref, what);
+    callback->label_ = callback->what_ + " handler";
+    if (defined[0] != '\0') {
+        callback->label_ += std::string(" (") + defined + ")";
+    }
+    return callback;
 }
 
 ScriptCallback::ScriptCallback(std::shared_ptr<ScriptLife> life, int ref, const char* what)
@@ -196,26 +218,52 @@ bool ScriptCallback::CallWith(const HandlerArg* args, int count) {
         return false;
     }
     lua_State* L = life_->main;
+    if (!ScriptFrameHasRoom()) {
+        // The first handler skipped in a frame is told, once per handler,
+        // with a count of the frames it came first in at exit.
+        if (TakeFirstFrameSkip()) {
+            util::ReportPerPlace("frame budget: " + label_,
+                                 label_ + " and the handlers after it skipped: this frame's " +
+                                     "handlers have used the " +
+                                     Seconds(ScriptFrameBudgetSeconds()) +
+                                     " all handlers of one frame may use together");
+        }
+        return false;
+    }
     const int top = lua_gettop(L);
     if (!lua_checkstack(L, 4 + count)) {
         return false;
     }
     HandlerCall call{ref_, args, count, 0, false};
     int status = 0;
+    const double began = ScriptClockNow();
     {
-        const ScriptDeadline deadline(L, kHandlerSeconds);
+        const ScriptDeadline deadline(L, kHandlerSeconds, label_.c_str());
         status = util::ProtectedCall(L, HandlerBody, &call, 0, LUA_MULTRET);
     }
+    ChargeScriptFrame(ScriptClockNow() - began);
+    void* allocator = nullptr;
+    const bool bounded = lua_getallocf(L, &allocator) == ScriptAllocator;
+    const bool memoryTold =
+        bounded && TellScriptMemoryRefusal(*static_cast<ScriptMemory*>(allocator));
     if (status == 0 && call.status == 0) {
         lua_settop(L, top);
         return call.yes;
     }
     // The handler's error, or one raised around it (a script finaliser run
     // by an allocation on the way).
+    const bool memory = status == LUA_ERRMEM || call.status == LUA_ERRMEM;
     const std::string message = util::ErrorText(L);
     lua_settop(L, top);
+    if (memory && memoryTold) {
+        return false;  // the refusal said where and why
+    }
     const auto [where, rest] = SplitPosition(message);
-    util::ReportOnce((where.empty() ? "" : where + " ") + what_ + " handler failed: " + rest);
+    // One place (file, line and event) is told once: a message that changes
+    // every frame (with a time in it) would otherwise fill standard error.
+    const std::string place = (where.empty() ? label_ : where) + " " + what_;
+    util::ReportPerPlace(place,
+                         (where.empty() ? "" : where + " ") + what_ + " handler failed: " + rest);
     return false;
 }
 

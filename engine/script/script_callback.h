@@ -63,7 +63,11 @@ public:
     // Calls the function with the widget as its one argument, in a protected
     // call, stopped after the handler time limit (engine/script_deadline.h).
     // An error is reported on standard error with the file and line where it
-    // was raised; the game carries on.
+    // was raised, once per place (file, line and event) with a count of the
+    // repeats at exit; the game carries on. A refused allocation
+    // (engine/script/script_memory.h) is told with the script's position.
+    // Once the handlers of the current frame have used the frame budget, the
+    // call is skipped (told once per handler).
     void Call(UIWidget* widget) override;
     // Calls the function with `count` arguments, as Call does: every handler
     // the game calls goes through here. True when the function returned the
@@ -90,6 +94,9 @@ private:
     std::shared_ptr<ScriptLife> life_;
     int ref_;
     std::string what_;
+    // "onClick handler (menu.lua:12)": the call and where its function was
+    // written, for the watchdog and the frame budget's messages.
+    std::string label_;
 };
 
 #endif  // ZARVOK_ENGINE_SCRIPT_SCRIPT_CALLBACK_H

@@ -77,30 +77,45 @@ void UIWidget::Update(float elapsedTime) {
     const InputManager& input = InputManager::GetInstance();
     const float x = static_cast<float>(input.GetMouseX());
     const float y = static_cast<float>(input.GetMouseY());
-    const bool inside = position_.x <= x && x <= position_.x + size_.x && position_.y <= y &&
-                        y <= position_.y + size_.y;
-    if (inside) {
-        if (!hovered_) {
-            OnMouseEnter();
+    const auto contains = [this](float px, float py) {
+        return position_.x <= px && px <= position_.x + size_.x && position_.y <= py &&
+               py <= position_.y + size_.y;
+    };
+    const bool inside = contains(x, y);
+    if (inside && !hovered_) {
+        OnMouseEnter();
+        // An enter delegate may have hidden or disabled this widget.
+        if (!(enabled_ && visible_)) {
             return;
         }
-        // Every edge of the left button in this frame, in order: a press and
-        // a release within one frame make a press and then a click.
-        for (const InputManager::MouseEdge& edge : input.GetMouseEdges()) {
-            // A delegate may have hidden or disabled this widget.
-            if (!(enabled_ && visible_)) {
-                return;
-            }
-            if (edge.button != sf::Mouse::Left || edge.serial < shownAtEdge_) {
-                continue;
-            }
-            if (edge.down) {
+    }
+    // Every edge of the left button in this frame, in order, where the event
+    // put it: a press and a release within one frame make a press and then a
+    // click, and a tap (the pointer arriving, pressing and releasing at once)
+    // counts in the frame it arrives. Edges that came before the widget was
+    // last shown belong to what was shown before it.
+    for (const InputManager::MouseEdge& edge : input.GetMouseEdges()) {
+        // A delegate may have hidden or disabled this widget.
+        if (!(enabled_ && visible_)) {
+            return;
+        }
+        if (edge.button != sf::Mouse::Left || edge.serial < shownAtEdge_) {
+            continue;
+        }
+        const bool at = contains(static_cast<float>(edge.x), static_cast<float>(edge.y));
+        if (edge.down) {
+            if (at) {
                 OnMousePressed();
-            } else if (pressed_) {
+            }
+        } else if (pressed_) {
+            if (at) {
                 OnMouseReleased();
+            } else {
+                pressed_ = false;  // released elsewhere: no click
             }
         }
-    } else if (hovered_) {
+    }
+    if (!inside && hovered_) {
         OnMouseLeave();
     }
 }

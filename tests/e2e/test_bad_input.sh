@@ -145,7 +145,7 @@ run_case "corrupt PNG" \
     "zarvok: res_zarvok/scripts/load_res.lua:$(line_of images/players.png): ImageManager.LoadImage: image file res_zarvok/images/players.png could not be loaded; using a black square" \
     corrupt_png
 run_case "Ogg cut in its headers" \
-    "zarvok: music file res_zarvok/musics/bg.ogg could not be read; playing without music" \
+    "zarvok: music file res_zarvok/musics/bg.ogg could not be read (not a WAV, Ogg Vorbis or FLAC sound the game can play); playing without music" \
     cut_ogg 1500
 run_case "Ogg cut after headers" \
     "zarvok: music file res_zarvok/musics/bg.ogg holds no sound (cut short?)" cut_ogg 5000

@@ -34,6 +34,12 @@ for bad in "--res" "--res $WORK/absent" "--res $MOD/scripts/cfg.lua" "--res $MOD
     [ -s "$WORK/err.txt" ] || fail "'zarvok $bad' said nothing on standard error"
     [ ! -s "$WORK/out.txt" ] || fail "'zarvok $bad' wrote to standard output"
 done
+# An empty folder name is named as such.
+status=0
+run_option --res "" || status=$?
+[ "$status" = "2" ] || fail "'zarvok --res \"\"' ended with status $status, expected 2"
+grep -qF 'zarvok: --res was given an empty folder name ("")' "$WORK/err.txt" ||
+    fail "an empty --res is not named: $(head -n 2 "$WORK/err.txt")"
 run_option --res "$MOD/scripts/cfg.lua" || true
 grep -qxF "zarvok: the resource folder \"$MOD/scripts/cfg.lua\" given with --res is not a folder" \
     "$WORK/err.txt" || fail "a file given with --res is not named: $(cat "$WORK/err.txt")"
@@ -83,6 +89,22 @@ if grep -qE "missing|Failed to (load|open)" "$WORK/stderr.txt"; then
 fi
 [ "$(ls -A "$PLAY")" = "res_zarvok" ] || fail "the game wrote into its working folder: $(ls -A "$PLAY")"
 expect_no_assertion
+
+# A copy whose cfg.lua sets no kResDir plays the folder given, relative to
+# the working folder, not one inside the folder around it.
+BARE="$WORK/mods/bare"
+cp -r "$ROOT/res_zarvok" "$BARE"
+sed -i '/^kResDir/d' "$BARE/scripts/cfg.lua"
+rm -f "$STATE_LOG"
+start_mod ../mods/bare Zarvok
+grep -qxF "ok ../mods/bare/scripts/load_res.lua" "$STATE_LOG" ||
+    fail "the copy without kResDir did not run its resource script: $(grep load_res "$STATE_LOG")"
+tap_key Escape
+wait_exit 20
+[ "$EXIT_STATUS" = "0" ] || fail "the game ended with status $EXIT_STATUS"
+if grep -qE "Failed to (load|open)|could not be loaded" "$WORK/stderr.txt"; then
+    fail "the copy without kResDir missed a resource: $(head -n 3 "$WORK/stderr.txt")"
+fi
 
 # Saved data across two runs, in the user's data folder.
 MOD_FILES="$(cd "$MOD" && find . | sort | md5sum)"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Clicks are never lost: at a cap of 15 frames a second a quick click (the
 # press and the release within one frame) on the donate button opens the page
-# exactly once, each time; and a click after F11, without moving the mouse,
+# exactly once, each time, and so does a tap (the pointer arriving, pressing
+# and releasing in one frame); and a click after F11, without moving the mouse,
 # goes to what is drawn under the pointer in full screen (the quit button),
 # not to what was under it before the switch (the donate button).
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -24,6 +25,17 @@ for i in 1 2 3; do
     xdotool click 1
     sleep 0.8
     [ "$(opened)" = "$i" ] || fail "quick click $i opened the page $(opened) times in all"
+done
+
+# A tap, as a touch screen sends it: the pointer arrives, presses and
+# releases at once, within one frame; the button it lands on clicks.
+for i in 1 2; do
+    xdotool mousemove --window "$GAME_WIN" 100 100
+    sleep 0.5
+    before=$(opened)
+    xdotool mousemove --window "$GAME_WIN" 380 461 click 1
+    sleep 0.8
+    [ "$(opened)" = "$((before + 1))" ] || fail "tap $i opened the page $(($(opened) - before)) times"
 done
 
 # The pointer leaves the window for the screen point that full screen puts

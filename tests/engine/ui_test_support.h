@@ -29,10 +29,13 @@ inline void MoveMouse(int x, int y) {
     Feed(event);
 }
 
+// A left button event where the pointer is, as the window reports it.
 inline void LeftButton(sf::Event::EventType type) {
     sf::Event event{};
     event.type = type;
     event.mouseButton.button = sf::Mouse::Left;
+    event.mouseButton.x = InputManager::GetInstance().GetMouseX();
+    event.mouseButton.y = InputManager::GetInstance().GetMouseY();
     Feed(event);
 }
 inline void PressLeft() {

@@ -574,4 +574,35 @@ TEST_F(GameConfigTest, LanguageFromTheKeyOrElseTheLocale) {
     }
 }
 
+// A folder given with --res whose cfg.lua sets no kResDir (or the default
+// name) is played as given, relative to the working folder, not taken again
+// inside the folder around it ("mods/mods/x/").
+TEST_F(GameConfigTest, AGivenFolderWithoutKResDirIsPlayedAsGiven) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::create_directories(dir_.Path() / "mods/x/scripts");
+    std::filesystem::current_path(dir_.Path());
+    struct Case {
+        const char* name;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"no kResDir", "kTitle = 'mod'\n"},
+        {"the default name", "kResDir = 'res_zarvok/'\n"},
+        {"the given folder again", "kResDir = 'mods/x/'\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetGameConfig();
+        luaL_dostring(ScriptManager::GetInstance().GetState(), "kResDir = nil");
+        dir_.Write("mods/x/scripts/cfg.lua", c.script);
+        kResDir = "mods/x/";
+        testing::internal::CaptureStderr();
+        LoadGameConfig("mods/", "mods/x/");
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(kResDir, "mods/x/");
+        EXPECT_EQ(ScriptManager::GetInstance().GetGlobal<std::string>("kResDir"), "mods/x/");
+    }
+    std::filesystem::current_path(before);
+}
+
 }  // namespace

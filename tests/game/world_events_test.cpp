@@ -384,6 +384,8 @@ TEST_F(WorldEventsTest, SetConfigChecksLikeTheConfigurationScript) {
          "Game.SetConfig: kBaseBulletNumber is not a number; not set"},
         {"Game.SetConfig(3, 3)", false,
          "Game.SetConfig: argument 1 (key) must be a string, got number"},
+        {"Game.SetConfig('kBaseBulletNumber\\0junk', 7)", false,
+         "Game.SetConfig: the key holds a NUL byte; not set"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);

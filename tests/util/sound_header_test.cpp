@@ -76,3 +76,60 @@ TEST(SoundHeader, BuffersHaveAnUpperBoundStreamsDoNot) {
 }
 
 }  // namespace
+
+namespace {
+
+// The checks fail closed: a file of a known format whose length cannot be
+// found is refused, and a length found after many chunks still counts.
+TEST(SoundHeader, AFileWhoseLengthIsNotFoundIsRefused) {
+    TempDir dir;
+    // A WAV whose data chunk of 4 GiB comes after 4 100 small chunks.
+    std::string manyChunks = forged::Wav(0xFFFFFFF0u);
+    std::string junk;
+    for (int i = 0; i < 4100; ++i) {
+        junk += std::string("junk") + std::string(4, '\0');
+    }
+    manyChunks.insert(36, junk);
+    std::string noData = forged::Wav(0).substr(0, 36);
+    forged::PutLe(noData, 4, noData.size() - 8, 4);
+    std::string flac = forged::Flac(1000, 2);
+    flac[4] = 3;  // a first block other than the stream information
+    std::string ogg = ReadFile(restest::WriteSound(dir.File("tone.ogg"), 22050));
+    std::string lostGranule = ogg;
+    for (std::size_t at = lostGranule.find("OggS"); at != std::string::npos;
+         at = lostGranule.find("OggS", at + 4)) {
+        forged::PutLe(lostGranule, at + 6, ~std::uint64_t{0}, 8);
+    }
+    std::string notVorbis = ogg;
+    notVorbis.replace(notVorbis.find("vorbis"), 6, "VORBIS");
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"WAV with 4 100 chunks before its data", manyChunks,
+         "declares 4294967280 bytes of samples in a file of"},
+        {"WAV without a data chunk", noData, "is a WAV file without a data chunk"},
+        {"WAV whose data comes before its format",
+         std::string("RIFF\x14\0\0\0WAVEdata\x04\0\0\0\0\0\0\0", 24),
+         "is a WAV file without a format chunk before its data"},
+        {"FLAC without its stream information", flac,
+         "is a FLAC file without its stream information first"},
+        {"Ogg without a page that ends a packet", lostGranule,
+         "is an Ogg file without a Vorbis stream whose length can be read"},
+        {"Ogg without a Vorbis stream", notVorbis,
+         "is an Ogg file without a Vorbis stream whose length can be read"},
+        {"Ogg after 1 000 other bytes", std::string(1000, 'x') + ogg, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string reason = util::CheckSoundLength(dir.Write("forged", c.bytes));
+        if (std::string(c.reason).empty()) {
+            EXPECT_EQ(reason, "");
+        } else {
+            EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << reason;
+        }
+    }
+}
+
+}  // namespace

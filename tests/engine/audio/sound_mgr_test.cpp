@@ -105,7 +105,11 @@ TEST(SoundbufManager, AFileThatCannotBeReadStoresAnEmptyBuffer) {
     ASSERT_EQ(mkfifo(dir.File("pipe.ogg").c_str(), 0600), 0);
     for (const std::string& path :
          {dir.File("missing.wav"), dir.Write("junk.ogg", "no sound"), dir.File("folder.wav"),
-          dir.File("pipe.ogg"), std::string("/dev/null")}) {
+          dir.File("pipe.ogg"), std::string("/dev/null"),
+          // Data before any format chunk: the audio library would divide
+          // by a sample width of 0 (the process ends on SIGFPE).
+          dir.Write("no_format.wav",
+                    std::string("RIFF\x14\0\0\0WAVEdata\x04\0\0\0\0\0\0\0", 24))}) {
         SCOPED_TRACE(path);
         const std::string name = Unique("broken buffer");
         AssertCapture capture;

@@ -379,6 +379,12 @@ TEST_F(GameSoundTest, PlayMusicSwitchesOnlyToReadableFilesInTheResourceFolder) {
     dir_.Write("mod/musics/notes.txt", "not music at all");
     const std::string cut = ReadFile((folder / "musics/first.wav").string()).substr(0, 30);
     dir_.Write("mod/musics/cut.wav", cut);
+    // Links inside the folder that lead out of it, to a file and to a folder.
+    fs::create_symlink(dir_.Path() / "outside.wav", folder / "musics/link.wav");
+    fs::create_directory_symlink(dir_.Path(), folder / "musics/up");
+    // A link that stays inside is followed.
+    fs::create_symlink(folder / "musics/second.ogg", folder / "musics/inside.ogg");
+    dir_.Write("mod/musics/other_notes.txt", "not music either");
     MusicPlayer& music = MusicPlayer::GetInstance();
     music.SetFolder(folder.string() + "/");
     ASSERT_EQ(RunLua("assert(Game.PlayMusic('musics/first.wav') == true)"), "");
@@ -400,6 +406,11 @@ TEST_F(GameSoundTest, PlayMusicSwitchesOnlyToReadableFilesInTheResourceFolder) {
          "\"musics/../../outside.wav\" leads out of the resource folder"},
         {"/etc/passwd", "\"/etc/passwd\" is absolute; give a path inside the resource folder"},
         {"", "the path is empty"},
+        {"musics/first.wav\\0.txt", "the path holds a NUL byte"},
+        {"musics/link.wav",
+         "\"musics/link.wav\" leads out of the resource folder (through a link)"},
+        {"musics/up/outside.wav",
+         "\"musics/up/outside.wav\" leads out of the resource folder (through a link)"},
     };
     int line = 0;
     for (const auto& c : refused) {
@@ -415,6 +426,19 @@ TEST_F(GameSoundTest, PlayMusicSwitchesOnlyToReadableFilesInTheResourceFolder) {
         EXPECT_EQ(music.Stream().getStatus(), sf::Music::Playing);
         EXPECT_NEAR(music.Stream().getDuration().asSeconds(), 30.0f, 0.01f);
     }
+    // The audio library's own line about a file it cannot read stays off
+    // standard error: the message of the game says it.
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(RunLua("ok = Game.PlayMusic('musics/other_notes.txt')"), "");
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(scripttest::Bool("ok"));
+    EXPECT_EQ(written.find("Failed to open"), std::string::npos) << written;
+    EXPECT_NE(written.find("other_notes.txt could not be read (not a WAV, Ogg Vorbis or FLAC"),
+              std::string::npos)
+        << written;
+    ASSERT_EQ(RunLua("assert(Game.PlayMusic('musics/inside.ogg'))"), "");
+    EXPECT_NEAR(music.Stream().getDuration().asSeconds(), 20.0f, 0.01f);
+    ASSERT_EQ(RunLua("assert(Game.PlayMusic('musics/first.wav'))"), "");
     // A switch keeps the volume; the game's own music does not replace a
     // script's choice while it plays.
     ASSERT_EQ(RunLua("Game.SetMusicVolume(30); assert(Game.PlayMusic('musics/second.ogg'))"), "");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/script/script_deadline.h"
 #include "engine/script_widget_test_support.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_lua.h"
@@ -157,6 +158,104 @@ TEST(ScriptCallbackTest, AnEndlessEventHandlerIsStopped) {
                         "the time limit of 0.25 s"}));
     EXPECT_EQ(lua_gethook(L), nullptr);
     ASSERT_EQ(RunLua("endlessFrame = nil"), "");
+}
+
+// The handlers of one frame share its budget: once used, the rest of the
+// frame's handlers are skipped, the skip is told once per handler, and the
+// next frame runs them again.
+TEST(ScriptCallbackTest, HandlersOfOneFrameShareItsBudget) {
+    lua_State* L = scripttest::State();
+    std::vector<std::string> told;
+    util::ReportSink previous =
+        util::SetReportSink([&told](const std::string& m) { told.push_back(m); });
+    ASSERT_EQ(RunLua("budget_calls = 0\n"
+                     "function slowHandler()\n"
+                     "  budget_calls = budget_calls + 1\n"
+                     "  local t = os.clock() + 0.04\n"
+                     "  while os.clock() < t do end\n"
+                     "end\n",
+                     "=budget.lua"),
+              "");
+    std::vector<ScriptCallback*> handlers;
+    for (int i = 0; i < 10; ++i) {
+        lua_getglobal(L, "slowHandler");
+        handlers.push_back(ScriptCallback::Make(L, -1, "frame"));
+        lua_pop(L, 1);
+    }
+    SetScriptFrameBudget(0.1);
+    testing::internal::CaptureStderr();
+    std::vector<double> perFrame;
+    for (int frame = 0; frame < 2; ++frame) {
+        const double before = scripttest::Number("budget_calls");
+        BeginScriptFrame();
+        const HandlerArg dt = HandlerArg::Of(0.016);
+        for (ScriptCallback* handler : handlers) {
+            handler->CallWith(&dt, 1);
+        }
+        EndScriptFrame();
+        perFrame.push_back(scripttest::Number("budget_calls") - before);
+    }
+    testing::internal::GetCapturedStderr();
+    SetScriptFrameBudget(kFrameBudgetSeconds);
+    util::SetReportSink(std::move(previous));
+    for (ScriptCallback* handler : handlers) {
+        delete handler;
+    }
+    // At least 0.04 s each against 0.1 s: one to three a frame (fewer when
+    // the machine is busy), and each frame starts afresh.
+    for (const double calls : perFrame) {
+        EXPECT_GE(calls, 1.0);
+        EXPECT_LE(calls, 3.0);
+    }
+    // On a busy machine a handler may also run past its own limit; only the
+    // skips are looked at here.
+    std::vector<std::string> skips;
+    for (const std::string& message : told) {
+        if (message.find("skipped") != std::string::npos) {
+            skips.push_back(message);
+        }
+    }
+    EXPECT_EQ(skips, (std::vector<std::string>{
+                         "frame handler (budget.lua:2) and the handlers after it skipped: this "
+                         "frame's handlers have used the 0.1 s all handlers of one frame may use "
+                         "together"}));
+}
+
+// A handler error whose text changes each time (it holds the time) is told
+// once for its place, and the repeats are counted for the exit line.
+TEST(ScriptCallbackTest, AnErrorOfOnePlaceIsToldOnce) {
+    lua_State* L = scripttest::State();
+    std::vector<std::string> told;
+    util::ReportSink previous =
+        util::SetReportSink([&told](const std::string& m) { told.push_back(m); });
+    ASSERT_EQ(RunLua("function clockError()\n"
+                     "  error('at ' .. os.clock() .. ' ' .. math.random())\n"
+                     "end\n",
+                     "=changing_error.lua"),
+              "");
+    lua_getglobal(L, "clockError");
+    ScriptCallback* callback = ScriptCallback::Make(L, -1, "frame");
+    lua_pop(L, 1);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 50; ++i) {
+        callback->CallWith(nullptr, 0);
+    }
+    util::TellRepeats();
+    const std::string written = testing::internal::GetCapturedStderr();
+    util::SetReportSink(std::move(previous));
+    delete callback;
+    // The first message, then the count of repeats, which reaches every
+    // place messages go (the message file included).
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].rfind("changing_error.lua:2: frame handler failed: at ", 0), 0u) << told[0];
+    EXPECT_EQ(told[1], "changing_error.lua:2: frame: 49 more times after the first message");
+    EXPECT_NE(written.find("zarvok: changing_error.lua:2: frame: 49 more times after the first "
+                           "message\n"),
+              std::string::npos)
+        << written;
+    EXPECT_EQ(written.find("changing_error.lua", written.find("changing_error.lua:2: frame:") + 1),
+              std::string::npos)
+        << written;
 }
 
 // A callback is made only for a function, and only where the interpreter

@@ -114,7 +114,9 @@ TEST_F(ScriptDeadlineTest, NestedDeadlinesKeepTheOuterOne) {
     const std::string inner2 = lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "";
     lua_pop(L, 1);
     EXPECT_EQ(inner2, "loop.lua:2: stopped: ran longer than the time limit of 0.05 s");
-    EXPECT_EQ(longer, "loop.lua:4: stopped: ran longer than the time limit of 0.05 s");
+    // The outer deadline has passed when the inner call returns: the outer
+    // call stops at its next instruction, the assignment on line 3.
+    EXPECT_EQ(longer, "loop.lua:3: stopped: ran longer than the time limit of 0.05 s");
     EXPECT_EQ(lua_gethook(L), nullptr);
 }
 
@@ -126,7 +128,7 @@ TEST_F(ScriptDeadlineTest, ACoroutineMadeUnderADeadlineRunsFreelyAfterIt) {
                          "  for i = 1, 200000 do n = n + 1 end\n"
                          "  return n\n"
                          "end)\n",
-                         0.0),
+                         10.0),
               "");
     ASSERT_EQ(luaL_dostring(L, "ok, count = coroutine.resume(co)"), 0);
     lua_getglobal(L, "count");

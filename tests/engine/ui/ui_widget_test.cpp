@@ -128,19 +128,43 @@ TEST_F(UIWidgetTest, CursorInsideIncludesTheEdges) {
     }
 }
 
-TEST_F(UIWidgetTest, EnterAndPressInOneFrameGiveOnlyTheEnter) {
-    auto widget = Recorded("w", {0, 0});
-    MoveMouse(10, 10);
-    PressLeft();
-    Frame(*widget);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"enter:w"}));
-    EXPECT_FALSE(widget->IsPressed());
-    // The button stays down: no new press in the next frame, and the later
-    // release is no click.
-    Frame(*widget);
-    ReleaseLeft();
-    Frame(*widget);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"enter:w"}));
+// The frame the pointer arrives in counts: a press there is a press, and a
+// tap (arrive, press and release in one frame, as a touch screen sends it) is
+// a click. Each edge counts where the event put it.
+TEST_F(UIWidgetTest, EdgesInTheFrameThePointerArrivesCount) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> path;  // moves, a press after the first
+        bool release;                           // a release at the end
+        std::vector<std::string> events;
+        bool pressedAfter;
+    };
+    const Case cases[] = {
+        {"arrive and press", {{10, 10}}, false, {"enter:w", "press:w"}, true},
+        {"a tap", {{10, 10}}, true, {"enter:w", "press:w", "click:w"}, false},
+        {"press outside, then arrive", {{150, 150}, {10, 10}}, true, {"enter:w"}, false},
+        // The pointer ends outside, so the widget never sees it enter; the
+        // press still counts, and the release elsewhere ends it, no click.
+        {"press inside, release outside", {{10, 10}, {150, 150}}, true, {"press:w"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetInput();
+        auto widget = Recorded("w", {0, 0});
+        Events().clear();
+        MoveMouse(c.path.front().first, c.path.front().second);
+        PressLeft();
+        for (std::size_t i = 1; i < c.path.size(); ++i) {
+            MoveMouse(c.path[i].first, c.path[i].second);
+        }
+        if (c.release) {
+            ReleaseLeft();
+        }
+        Frame(*widget);
+        EXPECT_EQ(Events(), c.events);
+        EXPECT_EQ(widget->IsPressed(), c.pressedAfter);
+    }
+    ResetInput();
 }
 
 TEST_F(UIWidgetTest, PressAndReleaseInsideClick) {
