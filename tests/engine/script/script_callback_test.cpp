@@ -226,8 +226,13 @@ TEST(ScriptCallbackTest, HandlersOfOneFrameShareItsBudget) {
 TEST(ScriptCallbackTest, AnErrorOfOnePlaceIsToldOnce) {
     lua_State* L = scripttest::State();
     std::vector<std::string> told;
-    util::ReportSink previous =
-        util::SetReportSink([&told](const std::string& m) { told.push_back(m); });
+    // Only this test's place: the repeats of earlier tests' places in the
+    // same process are told with it.
+    util::ReportSink previous = util::SetReportSink([&told](const std::string& m) {
+        if (m.find("changing_error.lua") != std::string::npos) {
+            told.push_back(m);
+        }
+    });
     ASSERT_EQ(RunLua("function clockError()\n"
                      "  error('at ' .. os.clock() .. ' ' .. math.random())\n"
                      "end\n",
