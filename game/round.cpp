@@ -146,17 +146,17 @@ void Round::ReleaseDueBullets() {
 void Round::ReleaseDueWaves() {
     for (std::size_t i = nextWave_; i < waves_.size(); ++i) {
         ScheduledWave& wave = waves_[i];
-        if (!(time_ > static_cast<float>(wave.spec.at))) {
+        if (!(time_ > static_cast<float>(wave.plan.at))) {
             break;  // sorted by round time: the rest are later
         }
-        const int n = wave.spec.pattern.count;
-        if (wave.spec.pattern.kind == PatternKind::Edge) {
+        const int n = wave.plan.pattern.count;
+        if (wave.plan.pattern.kind == PatternKind::Edge) {
             // One bullet after another over the wave's first kWaveLength
             // seconds, as the game's own waves.
-            PatternSpec one = wave.spec.pattern;
+            PatternSpec one = wave.plan.pattern;
             one.count = 1;
             while (wave.released < n &&
-                   time_ > static_cast<float>(wave.spec.at + kWaveLength * wave.released / n)) {
+                   time_ > static_cast<float>(wave.plan.at + kWaveLength * wave.released / n)) {
                 if (HasRoomForBullet()) {
                     AddPattern(one);
                 }
@@ -166,7 +166,7 @@ void Round::ReleaseDueWaves() {
             if (kMaxBullets - BulletsInFlight() < n) {
                 TellBulletLimit();
             }
-            AddPattern(wave.spec.pattern);
+            AddPattern(wave.plan.pattern);
             wave.released = n;
         }
         if (wave.released >= n && i == nextWave_) {
@@ -184,7 +184,7 @@ void Round::UseWaves(const std::vector<WaveSpec>& waves) {
     }
     std::stable_sort(
         waves_.begin(), waves_.end(),
-        [](const ScheduledWave& a, const ScheduledWave& b) { return a.spec.at < b.spec.at; });
+        [](const ScheduledWave& a, const ScheduledWave& b) { return a.plan.at < b.plan.at; });
 }
 
 void Round::UsePackets(const std::vector<PacketSpec>& packets) {
@@ -206,18 +206,18 @@ void Round::UsePackets(const std::vector<PacketSpec>& packets) {
     }
 }
 
-bool Round::AddBullet(const BulletSpec& spec) {
+bool Round::AddBullet(const BulletSpec& shot) {
     if (BulletsInFlight() >= kMaxBullets) {
         return false;
     }
     bullets_.emplace_back();
     Bullet& bullet = bullets_.back();
-    bullet.SetImage(spec.image);
-    bullet.SetPosition(sf::Vector2f(spec.x, spec.y));
-    bullet.SetVelocity(spec.vx, spec.vy);
-    if (spec.image != nullptr &&
-        std::find(scriptImages_.begin(), scriptImages_.end(), spec.image) == scriptImages_.end()) {
-        scriptImages_.push_back(spec.image);
+    bullet.SetImage(shot.image);
+    bullet.SetPosition(sf::Vector2f(shot.x, shot.y));
+    bullet.SetVelocity(shot.vx, shot.vy);
+    if (shot.image != nullptr &&
+        std::find(scriptImages_.begin(), scriptImages_.end(), shot.image) == scriptImages_.end()) {
+        scriptImages_.push_back(shot.image);
     }
     return true;
 }

@@ -174,7 +174,7 @@ private:
     // The scripts' waves (UseWaves), by round time, each with the number of
     // its bullets already released; those before nextWave_ are done.
     struct ScheduledWave {
-        WaveSpec spec;
+        WaveSpec plan;
         int released = 0;
     };
     std::vector<ScheduledWave> waves_;
