@@ -25,7 +25,8 @@ tap_key Tab
 sleep 0.3
 [ "$(frame_pixels)" -gt 60 ] || fail "Tab showed no focus frame on the music button"
 tap_key Return
-sleep 0.5
+# Saved data is written at most every half second.
+sleep 1
 [ "$(saved_number zarvok.musicVolume)" = "0" ] || fail "Return did not click the music button"
 [ "$(count_log "begin playing")" = "0" ] || fail "Return started a round while a button had the focus"
 click_window 380 100
@@ -37,7 +38,7 @@ tap_key Right
 sleep 0.3
 [ "$(frame_pixels)" -gt 60 ] || fail "Right showed no focus on the fail screen"
 tap_key Return
-sleep 0.5
+sleep 1
 [ "$(saved_number zarvok.musicVolume)" = "50" ] || fail "Return did not click the fail screen's music button"
 [ "$(count_log "begin playing")" = "1" ] || fail "Return started a round from the focused fail screen"
 expect_no_assertion

@@ -31,7 +31,8 @@ xdotool mousemove --window "$GAME_WIN" 32 488
 sleep 0.5
 for state in 0 50 0 50; do
     xdotool click 1
-    sleep 0.6
+    # Saved data is written at most every half second.
+    sleep 1
     [ "$(music_volume)" = "$state" ] ||
         fail "a quick click left the music volume at '$(music_volume)', expected $state"
 done

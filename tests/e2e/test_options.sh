@@ -35,19 +35,20 @@ convert "$ROOT/tests/data/screens/options.png" -crop "200x40+280+20" +repage "$W
 
 # Music volume one tenth up, from the first row.
 press Right
-sleep 0.3
+# Saved data is written at most every half second: each check waits 1 s.
+sleep 1
 [ "$(saved_number zarvok.musicVolume)" = "60" ] ||
     fail "Right on the music row kept '$(saved_number zarvok.musicVolume)', expected 60"
 # The frame cap (fifth row) from the shipped 60 to 120.
 press Down Down Down Down Right
-sleep 0.3
+sleep 1
 [ "$(saved_number zarvok.frameLimit)" = "120" ] ||
     fail "the frame cap kept is '$(saved_number zarvok.frameLimit)', expected 120"
 # The start key (tenth row): Return, then K.
 press Down Down Down Down Down Return
 sleep 0.3
 press k
-sleep 0.3
+sleep 1
 [ "$(saved_text zarvok.keys.start)" = "K" ] ||
     fail "the start key kept is '$(saved_text zarvok.keys.start)', expected K"
 press BackSpace
@@ -72,7 +73,7 @@ click_window 32 440
 sleep 0.3
 # Up from the first row reaches "Back"; once more "Reset to defaults".
 press Up Up Return
-sleep 0.3
+sleep 1
 [ -z "$(saved_text zarvok.keys.start)" ] || fail "the defaults did not forget the start key"
 [ -z "$(saved_number zarvok.frameLimit)" ] || fail "the defaults did not forget the frame cap"
 press BackSpace space
