@@ -43,7 +43,10 @@ done
 for licence in Zarvok Apache-2.0 "GPL-3+ with Font exception" bitstream-vera; do
     grep -qxF "License: $licence" "$COPYRIGHT" || fail "the copyright file lacks the text of $licence"
 done
-zcat "$STAGE/usr/share/doc/zarvok/changelog.gz" | head -n 1 | grep -q "^zarvok (" ||
+# Read into files first: a reader that stops early would end the writer with
+# SIGPIPE, which fails the pipeline.
+zcat "$STAGE/usr/share/doc/zarvok/changelog.gz" >"$WORK/changelog.txt"
+head -n 1 "$WORK/changelog.txt" | grep -q "^zarvok (" ||
     fail "the changelog does not start with the package's entry"
 
 # The manual page, read with man as a player would, says what --help says.
@@ -53,7 +56,8 @@ for text in "zarvok - small 2D arcade game" "--res DIR" "F11 (release)" "O (rele
     ".local/state/zarvok/zarvok.log" "messages.txt"; do
     grep -qF -- "$text" "$WORK/man.txt" || fail "the manual page lacks '$text': $(head -n 20 "$WORK/man.txt")"
 done
-"$GAME" --help | grep -q "^  F11 (release)" || fail "--help lost its keys"
+"$GAME" --help >"$WORK/help.txt"
+grep -q "^  F11 (release)" "$WORK/help.txt" || fail "--help lost its keys"
 grep -q "^zarvok [0-9]" <("$STAGE/usr/games/zarvok" --version) ||
     fail "the packaged program does not run"
 echo "package: all checks passed"

@@ -56,6 +56,10 @@ for i = 1, 40 do
 end
 LUA
 rm -f "$WORK/zarvok.log"
+# In the sanitizer build freed memory waits in a quarantine (256 MiB by
+# default) before it is reused, which would count against the bound below:
+# keep it small for this run.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16"
 start_game
 sleep 6
 rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$GAME_PID/status")

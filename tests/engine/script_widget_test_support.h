@@ -51,6 +51,31 @@ inline bool Bool(const char* name) {
     return value;
 }
 
+inline std::string Text(const char* name) {
+    lua_getglobal(State(), name);
+    const char* text = lua_tostring(State(), -1);
+    const std::string value = text != nullptr ? text : "";
+    lua_pop(State(), 1);
+    return value;
+}
+
+// Defines the script function note(...), which records its arguments as one
+// line; Notes() reads the lines back, one a line. For tests that follow what
+// handlers were called, in which order, with what.
+inline std::string StartNotes() {
+    return RunLua(
+        "notes = {}\n"
+        "function note(...)\n"
+        "  local parts = {}\n"
+        "  for i = 1, select('#', ...) do parts[i] = tostring(select(i, ...)) end\n"
+        "  notes[#notes + 1] = table.concat(parts, ' ')\n"
+        "end");
+}
+inline std::string Notes() {
+    const std::string error = RunLua("notes_text = table.concat(notes, '\\n')");
+    return error.empty() ? Text("notes_text") : error;
+}
+
 // The live widget held by the global `name`, or null.
 inline UIWidget* Widget(const char* name) {
     lua_getglobal(State(), name);

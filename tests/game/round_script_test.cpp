@@ -27,51 +27,28 @@ using game_test::Frame;
 using game_test::HeldKeys;
 using game_test::Tap;
 using scripttest::Messages;
+using scripttest::Notes;
 using scripttest::Number;
 using scripttest::RunLua;
+using scripttest::Text;
 
 constexpr int kNoBullets = -100;  // every built-in wave has n <= 0
 
-std::string Text(const char* name) {
-    lua_State* L = scripttest::State();
-    lua_getglobal(L, name);
-    const char* text = lua_tostring(L, -1);
-    const std::string value = text != nullptr ? text : "";
-    lua_pop(L, 1);
-    return value;
-}
-
-std::string Notes() {
-    EXPECT_EQ(RunLua("notes_text = table.concat(notes, '\\n')"), "");
-    return Text("notes_text");
-}
-
-class RoundScriptTest : public testing::Test {
+class RoundScriptTest : public game_test::GameTest {
 protected:
+    RoundScriptTest() : GameTest(7u) {}
     void SetUp() override {
-        game_test::LoadTestResources();
-        ResetGameConfig();
+        GameTest::SetUp();
         ClearGameEvents();
         ClearTimers();
         ClearRoundPlan();
-        kResDir = game_test::ResourceDir().Path().string() + "/";
-        InputManager::GetInstance().ResetAll();
-        util::SeedRandom(7u);
-        ASSERT_EQ(
-            RunLua("notes = {}\n"
-                   "function note(...)\n"
-                   "  local parts = {}\n"
-                   "  for i = 1, select('#', ...) do parts[i] = tostring(select(i, ...)) end\n"
-                   "  notes[#notes + 1] = table.concat(parts, ' ')\n"
-                   "end"),
-            "");
+        ASSERT_EQ(scripttest::StartNotes(), "");
     }
     void TearDown() override {
         ClearGameEvents();
         ClearTimers();
         ClearRoundPlan();
-        ResetGameConfig();
-        InputManager::GetInstance().ResetAll();
+        GameTest::TearDown();
     }
 
     // A world whose rounds release no built-in bullet, in play.

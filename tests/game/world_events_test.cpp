@@ -21,25 +21,12 @@ using game_test::Frame;
 using game_test::HeldKeys;
 using game_test::Tap;
 using scripttest::Messages;
+using scripttest::Notes;
 using scripttest::Number;
 using scripttest::RunLua;
+using scripttest::Text;
 
 constexpr int kNoBullets = -100;  // every wave has n <= 0
-
-std::string Text(const char* name) {
-    lua_State* L = scripttest::State();
-    lua_getglobal(L, name);
-    const char* text = lua_tostring(L, -1);
-    const std::string value = text != nullptr ? text : "";
-    lua_pop(L, 1);
-    return value;
-}
-
-// The lines the handlers recorded with note(...), one a line.
-std::string Notes() {
-    EXPECT_EQ(RunLua("notes_text = table.concat(notes, '\\n')"), "");
-    return Text("notes_text");
-}
 
 class WorldEventsTest : public game_test::GameTest {
 protected:
@@ -48,14 +35,7 @@ protected:
         GameTest::SetUp();
         ClearGameEvents();
         DeclareScreens();
-        ASSERT_EQ(
-            RunLua("notes = {}\n"
-                   "function note(...)\n"
-                   "  local parts = {}\n"
-                   "  for i = 1, select('#', ...) do parts[i] = tostring(select(i, ...)) end\n"
-                   "  notes[#notes + 1] = table.concat(parts, ' ')\n"
-                   "end"),
-            "");
+        ASSERT_EQ(scripttest::StartNotes(), "");
     }
     void TearDown() override {
         ClearGameEvents();
