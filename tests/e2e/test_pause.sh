@@ -61,13 +61,21 @@ round_with_bullets() {
 # loaded machine): P then lands on the fail screen, where it does nothing,
 # and the round behind it goes on. Such a try starts a new round and pauses
 # again; a hit after the pause took effect still fails expect_frozen.
+# On a loaded machine (the sanitizer build beside another test) a frame can
+# take long enough that P is answered late: the wait for the picture to
+# settle allows for that, up to 3 s, before the one-second check.
 pause_with_p() {
-    local name="$1" deaths try
+    local name="$1" deaths try i
     for try in 1 2 3; do
         round_with_bullets
         deaths=$(count_log "player died")
         tap_key p
-        sleep 0.3
+        for i in $(seq 1 10); do
+            window_shot "$WORK/settle-1.png"
+            sleep 0.3
+            window_shot "$WORK/settle-2.png"
+            [ "$(differing "$WORK/settle-1.png" "$WORK/settle-2.png")" = "0" ] && break
+        done
         if [ "$(count_log "player died")" = "$deaths" ]; then
             expect_frozen "$name"
             return
