@@ -17,8 +17,8 @@
 #include "common/options.h"
 #include "common/waves.h"
 #include "engine/input/input_mgr.h"
-#include "game/app.h"
-#include "game/world.h"
+#include "game/app/app.h"
+#include "game/screens/world.h"
 #include "zarvok_support.h"
 
 namespace {

@@ -42,10 +42,10 @@
 #include "engine/resources/image_mgr.h"
 #include "engine/resources/soundbuf_mgr.h"
 #include "engine/script/script_callback.h"
-#include "game/app.h"
-#include "game/config.h"
-#include "game/player.h"
-#include "game/world.h"
+#include "game/app/app.h"
+#include "game/settings/config.h"
+#include "game/round/player.h"
+#include "game/screens/world.h"
 #include "zarvok_support.h"
 
 extern char** environ;

@@ -29,9 +29,9 @@
 
 #include "engine/game_api/game_control.h"
 #include "engine/interpreter/script_mgr.h"
-#include "game/app.h"
-#include "game/config.h"
-#include "game/world.h"
+#include "game/app/app.h"
+#include "game/settings/config.h"
+#include "game/screens/world.h"
 #include "zarvok_support.h"
 
 namespace {

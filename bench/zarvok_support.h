@@ -9,8 +9,8 @@
 
 #include "common/waves.h"
 #include "engine/input/input_mgr.h"
-#include "game/config.h"
-#include "game/world.h"
+#include "game/settings/config.h"
+#include "game/screens/world.h"
 #include "util/logger.h"
 #include "util/random.h"
 

@@ -14,16 +14,17 @@
 #include "engine/input/input_mgr.h"
 #include "engine/interpreter/script_mgr.h"
 #include "engine/script/script_deadline.h"
-#include "game/app.h"
-#include "game/config.h"
-#include "game/frame_pacing.h"
-#include "game/game_texts.h"
-#include "game/options_screen.h"
-#include "game/paths.h"
-#include "game/player_settings.h"
-#include "game/records.h"
-#include "game/startup_notice.h"
-#include "game/world.h"
+#include "game/app/app.h"
+#include "game/settings/config.h"
+#include "game/app/frame_pacing.h"
+#include "game/settings/game_texts.h"
+#include "game/screens/options_screen.h"
+#include "game/app/paths.h"
+#include "game/app/screen.h"
+#include "game/settings/player_settings.h"
+#include "game/records/records.h"
+#include "game/screens/startup_notice.h"
+#include "game/screens/world.h"
 #include "util/logger.h"
 #include "util/random.h"
 #include "util/report.h"
@@ -123,6 +124,8 @@ void RunGame(const GamePaths& paths) {
                          "saved data has no folder (neither XDG_DATA_HOME nor HOME is set)");
     InstallGameRecords();
     kResDir = paths.resourceFolder;
+    // Either start-up script may attach interfaces to the screens, by name.
+    DeclareScreens();
     LoadGameConfig(paths.resourceBase, paths.resourceGiven ? paths.resourceFolder : "");
     startup.NoteScriptRun("The configuration script cfg.lua");
     // What the player's own script changes, a kept choice may override.

@@ -173,7 +173,7 @@ RecordsReader InstalledRecordsReader();
 // Whether the game draws the numbers it shows itself: its counters, results,
 // "New best time!" and the title's best time (Game.ShowCounters, which takes
 // only a boolean); shown unless a script hid them. The game asks it through
-// one function (GameNumbersShown, game/hud.h).
+// one function (GameNumbersShown, game/screens/hud.h).
 void ShowCounters(bool shown);
 bool CountersShown();
 

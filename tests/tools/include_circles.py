@@ -2,8 +2,10 @@
 """Fails when a unit of util/, engine/ or game/ includes, directly or through
 other units, a unit that includes it back; when a subsystem folder of engine/
 (a room: engine/ui/, engine/script/, ...) does the same with another room;
-when a lower layer includes a higher one (util <- engine <- game); or when a
-unit stands at engine/'s top level instead of in a room.
+when a lower layer includes a higher one (util <- engine <- game); when a room
+of game/ includes a room above it (GAME_ROOMS, lowest first); or when a unit
+stands at engine/'s or game/'s top level instead of in a room (game/main
+excepted).
 
 A unit is a header and its source file (engine/ui/ui_lua.h and
 engine/ui/ui_lua.cpp); an edge goes from a unit to every unit whose header one
@@ -16,6 +18,9 @@ import re
 import sys
 
 FOLDERS = ("util", "engine", "game")
+# The rooms of game/, lowest first: each includes only rooms before it.
+GAME_ROOMS = ("settings", "app", "records", "round", "screens")
+TOP_LEVEL_ALLOWED = {"game/main"}
 INCLUDE = re.compile(r'\s*#\s*include\s+"([^"]+)"')
 
 
@@ -47,21 +52,34 @@ def unit_edges(root):
 
 
 def room(unit):
-    """engine/ui for engine/ui/ui_lua; the layer for a unit of util/ or game/."""
+    """engine/ui for engine/ui/ui_lua, game/round for game/round/round; the
+    layer for a unit of util/ or at a layer's top level."""
     parts = unit.split("/")
-    return "/".join(parts[:2]) if parts[0] == "engine" and len(parts) > 2 else parts[0]
+    return "/".join(parts[:2]) if parts[0] in ("engine", "game") and len(parts) > 2 else parts[0]
 
 
 def room_edges(edges):
     rooms = {}
     for unit, targets in edges.items():
-        if not unit.startswith("engine/"):
+        layer = unit.split("/")[0]
+        if layer not in ("engine", "game"):
             continue
         out = rooms.setdefault(room(unit), set())
         for target in targets:
-            if target.startswith("engine/") and room(target) != room(unit):
+            if target.split("/")[0] == layer and room(target) != room(unit):
                 out.add(room(target))
     return rooms
+
+
+def game_room_breaches(edges):
+    """A room of game/ including a room listed after it in GAME_ROOMS."""
+    rank = {"game/" + name: order for order, name in enumerate(GAME_ROOMS)}
+    for unit, targets in sorted(edges.items()):
+        if room(unit) not in rank:
+            continue
+        for target in sorted(targets):
+            if room(target) in rank and rank[room(target)] > rank[room(unit)]:
+                yield unit, target
 
 
 def layer_breaches(edges):
@@ -129,9 +147,17 @@ def main():
     for unit, target in layer_breaches(edges):
         print("layer breach: " + unit + " includes " + target)
         failed = True
+    for unit, target in game_room_breaches(edges):
+        print("room breach: " + unit + " includes the higher room of " + target)
+        failed = True
     for unit in sorted(edges):
-        if unit.startswith("engine/") and unit.count("/") == 1:
+        if unit in TOP_LEVEL_ALLOWED:
+            continue
+        if unit.split("/")[0] in ("engine", "game") and unit.count("/") == 1:
             print("unit outside a room: " + unit)
+            failed = True
+        if room(unit).startswith("game/") and room(unit)[5:] not in GAME_ROOMS:
+            print("room not in the order of game/'s rooms: " + room(unit))
             failed = True
     return 1 if failed else 0
 

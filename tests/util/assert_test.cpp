@@ -17,6 +17,7 @@ TEST(SourceUnit, NamesTheFolderAndFileWithoutExtension) {
         {"/src/zarvok/engine/game_api/save_store.h", "engine/save_store"},
         {"/src/zarvok/tests/engine/script/util_lua_test.cpp", "engine/util_lua_test"},
         {"/home/util/zarvok/game/world.cpp", "game/world"},
+        {"/home/util/zarvok/game/screens/world.cpp", "game/world"},
         {"util/delegate_impl.h", "util/delegate_impl"},
     };
     for (const auto& c : cases) {

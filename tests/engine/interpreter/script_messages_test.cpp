@@ -14,7 +14,7 @@
 #include "engine/resources/image_mgr.h"
 #include "engine/ui/ui_lua.h"
 #include "engine/ui/ui_widget.h"
-#include "game/screen.h"
+#include "game/app/screen.h"
 #include "support/assert_capture.h"
 #include "support/temp_dir.h"
 #include "util/report.h"

@@ -1,0 +1,71 @@
+#include "game/round/bullet.h"
+
+#include "engine/resources/image_mgr.h"
+#include "game/settings/config.h"
+
+namespace {
+
+constexpr float kScale = 0.7f;
+constexpr float kTurnPerUpdate = 1.2f;
+
+}  // namespace
+
+Bullet::Bullet()
+    : texture_(&ImageManager::GetInstance().GetImage("bullet")),
+      speed_(kBulletSpeed),
+      spritePosition_(kWidth * 0.5f, kHeight * 0.5f) {}
+
+void Bullet::Update(float dt) {
+    Entity::Update(dt);
+    // sf::Transformable::rotate's arithmetic (the sum wrapped into 0..360)
+    // without its fmod: the sum of an angle below 360 and 1.2 is below 720,
+    // where subtracting 360 once is exact.
+    rotation_ += kTurnPerUpdate;
+    if (rotation_ >= 360.0f) {
+        rotation_ -= 360.0f;
+    }
+    // sf::Transformable::move's arithmetic.
+    spritePosition_.x += direction_.x * dt * speed_;
+    spritePosition_.y += direction_.y * dt * speed_;
+    position_ = spritePosition_;
+}
+
+void Bullet::Draw(sf::RenderTarget& target) {
+    Entity::Draw(target);
+    target.draw(GetSprite());
+}
+
+void Bullet::SetPosition(sf::Vector2f p) {
+    position_ = p;
+    spritePosition_ = p;
+}
+
+void Bullet::SetDirection(float x, float y) {
+    direction_ = sf::Vector2f(x, y);
+}
+
+void Bullet::SetVelocity(float vx, float vy) {
+    // The bullet moves by direction x speed; speed is kBulletSpeed, which the
+    // configuration keeps positive.
+    direction_ = sf::Vector2f(vx / speed_, vy / speed_);
+}
+
+void Bullet::SetImage(const sf::Texture* image) {
+    texture_ = image != nullptr ? image : &ImageManager::GetInstance().GetImage("bullet");
+}
+
+sf::Sprite Bullet::GetSprite() const {
+    sf::Sprite sprite;
+    PoseSprite(sprite);
+    return sprite;
+}
+
+void Bullet::PoseSprite(sf::Sprite& sprite) const {
+    if (sprite.getTexture() != texture_) {
+        sprite.setTexture(*texture_, true);
+        sprite.setScale(kScale, kScale);
+        SetCenterRelative(sprite, 0.5f, 0.5f);
+    }
+    sprite.setRotation(rotation_);
+    sprite.setPosition(spritePosition_);
+}

@@ -1,0 +1,9 @@
+#include "game/round/entity.h"
+
+Entity::~Entity() = default;
+
+void Entity::Draw(sf::RenderTarget&) {}
+
+void Entity::SetPosition(sf::Vector2f p) {
+    position_ = p;
+}

@@ -1,0 +1,142 @@
+#include "game/round/player.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <SFML/System/Vector3.hpp>
+
+#include "engine/audio/sound_mgr.h"
+#include "engine/input/input_mgr.h"
+#include "engine/input/key_bindings.h"
+#include "engine/resources/image_mgr.h"
+#include "game/settings/config.h"
+#include "util/logger.h"
+
+namespace {
+
+bool WindowKeyHeld(sf::Keyboard::Key key) {
+    // The held state the window's own key events build: it counts only keys
+    // pressed while the game has the focus and is cleared when the focus goes.
+    // Asking the display for each key instead costs an X server round trip per
+    // key, 16 of them a frame, more than drawing a whole frame.
+    return InputManager::GetInstance().IsKeyDown(key);
+}
+
+Player::KeySource& CurrentKeySource() {
+    static Player::KeySource source = WindowKeyHeld;
+    return source;
+}
+
+bool Held(sf::Keyboard::Key key) {
+    return CurrentKeySource()(key);
+}
+
+// Any key bound to `action` (engine/input/key_bindings.h) is held.
+bool Held(Action action) {
+    for (const int key : KeysOf(action)) {
+        if (Held(static_cast<sf::Keyboard::Key>(key))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+Player::KeySource Player::SetKeySource(KeySource source) {
+    KeySource previous = std::move(CurrentKeySource());
+    CurrentKeySource() = source ? std::move(source) : KeySource(WindowKeyHeld);
+    return previous;
+}
+
+Player::Player() {
+    ImageManager& images = ImageManager::GetInstance();
+    animation_.setTexture(images.GetImage("players"), true);
+    SetCenterRelative(animation_, 0.5f, 0.5f);
+    animation_.setPosition(kWidth * 0.5f, kHeight * 0.5f);
+    explosion_.setTexture(images.GetImage("explosion"), true);
+    explosion_.setPosition(animation_.getPosition());
+    SetCenterRelative(explosion_, 0.5f, 0.5f);
+}
+
+void Player::Update(float dt) {
+    Entity::Update(dt);
+    switch (life_) {
+        case Life::Alive:
+            animation_.Update(dt);
+            Move(dt);
+            KeepInsideWindow();
+            position_ = animation_.getPosition();
+            explosion_.setPosition(position_);
+            break;
+        case Life::Exploding: {
+            // The steps count calls, not time: 255 fading calls from opaque,
+            // and the 256th finds the explosion transparent.
+            explosion_.scale(1.025f, 1.025f);
+            sf::Color color = explosion_.getColor();
+            if (color.a > 0) {
+                color.a = static_cast<sf::Uint8>(color.a - 1);
+                explosion_.setColor(color);
+            } else {
+                life_ = Life::Gone;
+            }
+            break;
+        }
+        case Life::Gone:
+            break;
+    }
+}
+
+void Player::Move(float dt) {
+    const float step = kPlayerSpeed * dt;
+    sf::Vector2f direction(0.0f, 0.0f);
+    // Any key of an action moves once; opposite actions cancel; a diagonal
+    // applies both components in full. The keys are the player's
+    // (W A S D and the arrows by default).
+    if (Held(Action::Up)) {
+        direction.y -= 1.0f;
+    }
+    if (Held(Action::Down)) {
+        direction.y += 1.0f;
+    }
+    if (Held(Action::Left)) {
+        direction.x -= 1.0f;
+    }
+    if (Held(Action::Right)) {
+        direction.x += 1.0f;
+    }
+    // A gamepad adds its direction; each component stays within a key's.
+    const sf::Vector2f pad = InputManager::GetInstance().GetPadDirection();
+    direction.x = std::min(std::max(direction.x + pad.x, -1.0f), 1.0f);
+    direction.y = std::min(std::max(direction.y + pad.y, -1.0f), 1.0f);
+    animation_.move(direction * step);
+}
+
+void Player::KeepInsideWindow() {
+    // The middle of the figure stays inside; up to half the image may leave.
+    const sf::Vector2f p = animation_.getPosition();
+    animation_.setPosition(std::min(std::max(p.x, 0.0f), kWidth),
+                           std::min(std::max(p.y, 0.0f), kHeight));
+}
+
+void Player::Draw(sf::RenderTarget& target) {
+    Entity::Draw(target);
+    if (life_ == Life::Alive) {
+        target.draw(animation_);
+    } else if (life_ == Life::Exploding) {
+        target.draw(explosion_);
+    }
+}
+
+void Player::PlaceAt(sf::Vector2f p) {
+    animation_.setPosition(p);
+    KeepInsideWindow();
+    position_ = animation_.getPosition();
+    explosion_.setPosition(position_);
+}
+
+void Player::Die() {
+    life_ = Life::Exploding;
+    SoundManager::GetInstance().Play("explosion", false, 1.0f, 100.0f, sf::Vector3f(0, 0, 0));
+    util::Logger::GetInstance().Log("player died", 1);
+}

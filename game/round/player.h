@@ -1,0 +1,59 @@
+// The figure the user steers, and its explosion.
+#ifndef ZARVOK_GAME_PLAYER_H
+#define ZARVOK_GAME_PLAYER_H
+
+#include <functional>
+
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Window/Keyboard.hpp>
+
+#include "engine/resources/animation.h"
+#include "game/round/entity.h"
+
+// Alive, the player moves with W, A, S, D or the arrow keys, or a gamepad's
+// left stick or directional pad (InputManager::GetPadDirection); exploding,
+// the explosion grows and fades by one step per Update call; gone, it neither
+// moves nor draws. A new round starts with a new player.
+class Player : public Entity {
+public:
+    enum class Life { Alive, Exploding, Gone };
+
+    // Tells whether a key is held now.
+    using KeySource = std::function<bool(sf::Keyboard::Key)>;
+
+    Player();
+
+    void Update(float dt) override;
+    void Draw(sf::RenderTarget& target) override;
+
+    Life GetLife() const { return life_; }
+    // Where the figure stands (and its explosion), also before the first
+    // Update, which gives the logical position.
+    sf::Vector2f GetFigurePosition() const { return animation_.getPosition(); }
+    // Puts a living player at `p`, kept inside the window as the keys keep
+    // it. The step of the next Update starts from there.
+    void PlaceAt(sf::Vector2f p);
+    // Starts the explosion: plays "explosion" and logs "player died", whatever
+    // the player's life was.
+    void Die();
+
+    const Animation& GetAnimation() const { return animation_; }
+    const sf::Sprite& GetExplosion() const { return explosion_; }
+
+    // The movement step reads held keys from this source. By default it is the
+    // held state built from the game window's key events (so only keys pressed
+    // while the window has the focus); tests hold keys through it without a
+    // keyboard. An empty function restores the
+    // default. Returns the source it replaces.
+    static KeySource SetKeySource(KeySource source);
+
+private:
+    void Move(float dt);
+    void KeepInsideWindow();
+
+    Life life_ = Life::Alive;
+    sf::Sprite explosion_;
+    Animation animation_;
+};
+
+#endif  // ZARVOK_GAME_PLAYER_H

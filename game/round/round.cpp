@@ -1,0 +1,460 @@
+#include "game/round/round.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include <SFML/System/Vector3.hpp>
+
+#include "engine/audio/sound_mgr.h"
+#include "engine/game_api/game_events.h"
+#include "game/round/bullet_area.h"
+#include "game/settings/config.h"
+#include "util/logger.h"
+#include "util/random.h"
+#include "util/report.h"
+
+namespace {
+
+// Radius of the player and of every bullet and packet in the collision tests:
+// centres closer than 19 pixels touch.
+constexpr float kHitRadius = 9.5f;
+
+constexpr float kPi = 3.14159265358979f;
+
+void Log(const char* message) {
+    util::Logger::GetInstance().Log(message, 1);
+}
+
+void PlaySound(const char* name, float volume) {
+    SoundManager::GetInstance().Play(name, false, 1.0f, volume, sf::Vector3f(0, 0, 0));
+}
+
+bool Touches(const Entity& a, const Entity& b) {
+    const sf::Vector2f p = a.GetPosition();
+    const sf::Vector2f q = b.GetPosition();
+    return CirclesOverlap(p.x, p.y, kHitRadius, q.x, q.y, kHitRadius);
+}
+
+}  // namespace
+
+Round::Round() {
+    FillBulletSchedule();
+    FillPacketSchedule();
+}
+
+void Round::FillBulletSchedule() {
+    for (int wave = 0; wave < kWaves; ++wave) {
+        const int n = kBaseBulletNumber + kExtraBulletsPerWave * wave;
+        for (int j = 0; j < n; ++j) {
+            bulletSchedule_.insert(static_cast<float>(kWaveInterval * wave + kWaveLength * j / n));
+        }
+    }
+}
+
+void Round::FillPacketSchedule() {
+    for (int k = 1; k <= kPackets; ++k) {
+        packetSchedule_.insert(kPacketInterval * static_cast<float>(k) +
+                               util::Random(-kPacketJitter, kPacketJitter));
+    }
+}
+
+void Round::ScheduleBulletsAnew() {
+    bulletSchedule_.clear();
+    FillBulletSchedule();
+}
+
+void Round::Start() {
+    Log("begin playing");
+}
+
+void Round::Wait(float dt) {
+    StepPlayer(dt);
+}
+
+void Round::Update(float dt) {
+    StepPlayer(dt);
+    MoveBullets(dt);
+    RemoveBulletsOutsideArea();
+    ReleaseDueBullets();
+    MovePackets(dt);
+    ReleaseDuePackets();
+    StepPlayerAgainInRound(dt);
+    // Tested once, so the frame of the hit still collects and counts.
+    if (!over_) {
+        TestHits();
+        CollectPackets();
+        maxBullets_ = std::max(maxBullets_, BulletsInFlight());
+    }
+    time_ += dt;
+}
+
+void Round::StepPlayer(float dt) {
+    player_.Update(dt);
+}
+
+void Round::StepPlayerAgainInRound(float dt) {
+    if (player_.GetLife() != Player::Life::Gone) {
+        player_.Update(dt);
+    }
+}
+
+void Round::MoveBullets(float dt) {
+    for (Bullet& bullet : bullets_) {
+        bullet.Update(dt);
+    }
+}
+
+void Round::RemoveBulletsOutsideArea() {
+    // The area follows the configured size; it is worked out once a frame,
+    // not once a bullet.
+    const float low = BulletAreaMin();
+    const float high = BulletAreaMax();
+    bullets_.erase(std::remove_if(bullets_.begin(), bullets_.end(),
+                                  [low, high](const Bullet& bullet) {
+                                      return IsOutsideSquare(bullet.GetPosition(), low, high);
+                                  }),
+                   bullets_.end());
+}
+
+void Round::TellBulletLimit() {
+    util::ReportOnce("the round holds at most " + std::to_string(kMaxBullets) +
+                     " bullets in flight; the waves' bullets past that are not released");
+}
+
+bool Round::HasRoomForBullet() {
+    if (BulletsInFlight() < kMaxBullets) {
+        return true;
+    }
+    TellBulletLimit();
+    return false;
+}
+
+void Round::ReleaseDueBullets() {
+    while (!bulletSchedule_.empty() && time_ > *bulletSchedule_.begin()) {
+        if (HasRoomForBullet()) {
+            const sf::Vector2f target = player_.GetPosition();
+            bullets_.emplace_back();
+            AimBullet(bullets_.back(), target.x, target.y);
+        }
+        bulletSchedule_.erase(bulletSchedule_.begin());
+    }
+    ReleaseDueWaves();
+}
+
+void Round::ReleaseDueWaves() {
+    for (std::size_t i = nextWave_; i < waves_.size(); ++i) {
+        ScheduledWave& wave = waves_[i];
+        if (!(time_ > static_cast<float>(wave.plan.at))) {
+            break;  // sorted by round time: the rest are later
+        }
+        const int n = wave.plan.pattern.count;
+        if (wave.plan.pattern.kind == PatternKind::Edge) {
+            // One bullet after another over the wave's first kWaveLength
+            // seconds, as the game's own waves.
+            PatternSpec one = wave.plan.pattern;
+            one.count = 1;
+            while (wave.released < n &&
+                   time_ > static_cast<float>(wave.plan.at + kWaveLength * wave.released / n)) {
+                if (HasRoomForBullet()) {
+                    AddPattern(one);
+                }
+                ++wave.released;
+            }
+        } else if (wave.released < n) {
+            if (kMaxBullets - BulletsInFlight() < n) {
+                TellBulletLimit();
+            }
+            AddPattern(wave.plan.pattern);
+            wave.released = n;
+        }
+        if (wave.released >= n && i == nextWave_) {
+            ++nextWave_;
+        }
+    }
+}
+
+void Round::UseWaves(const std::vector<WaveSpec>& waves) {
+    bulletSchedule_.clear();
+    waves_.clear();
+    nextWave_ = 0;
+    for (const WaveSpec& wave : waves) {
+        waves_.push_back(ScheduledWave{wave, 0});
+    }
+    std::stable_sort(
+        waves_.begin(), waves_.end(),
+        [](const ScheduledWave& a, const ScheduledWave& b) { return a.plan.at < b.plan.at; });
+}
+
+void Round::UsePackets(const std::vector<PacketSpec>& packets) {
+    packetSchedule_.clear();
+    placedPackets_.clear();
+    for (const PacketSpec& packet : packets) {
+        if (!packet.placed) {
+            packetSchedule_.insert(static_cast<float>(packet.at));
+            continue;
+        }
+        const sf::Vector2f inside(std::min(std::max(packet.x, 0.0f), kWidth),
+                                  std::min(std::max(packet.y, 0.0f), kHeight));
+        if (inside != sf::Vector2f(packet.x, packet.y)) {
+            util::ReportOnce(
+                "a packet planned outside the picture (Game.SetPackets) appears at its "
+                "nearest edge");
+        }
+        placedPackets_.emplace(static_cast<float>(packet.at), inside);
+    }
+}
+
+bool Round::AddBullet(const BulletSpec& shot) {
+    if (BulletsInFlight() >= kMaxBullets) {
+        return false;
+    }
+    bullets_.emplace_back();
+    Bullet& bullet = bullets_.back();
+    bullet.SetImage(shot.image);
+    bullet.SetPosition(sf::Vector2f(shot.x, shot.y));
+    bullet.SetVelocity(shot.vx, shot.vy);
+    if (shot.image != nullptr &&
+        std::find(scriptImages_.begin(), scriptImages_.end(), shot.image) == scriptImages_.end()) {
+        scriptImages_.push_back(shot.image);
+    }
+    return true;
+}
+
+void Round::AddPatternBullet(const PatternSpec& pattern, sf::Vector2f origin, float degrees) {
+    const float speed = pattern.gameSpeed ? kBulletSpeed * kBulletSpeed : pattern.speed;
+    const float radians = degrees * kPi / 180.0f;
+    BulletSpec bullet;
+    bullet.x = origin.x;
+    bullet.y = origin.y;
+    bullet.vx = std::cos(radians) * speed;
+    bullet.vy = std::sin(radians) * speed;
+    bullet.image = pattern.image;
+    AddBullet(bullet);
+}
+
+int Round::AddPattern(const PatternSpec& pattern) {
+    const int made = std::max(0, std::min(pattern.count, kMaxBullets - BulletsInFlight()));
+    const sf::Vector2f target = player_.GetPosition();
+    switch (pattern.kind) {
+        case PatternKind::Edge:
+            for (int k = 0; k < made; ++k) {
+                bullets_.emplace_back();
+                AimBullet(bullets_.back(), target.x, target.y);
+                if (!pattern.gameSpeed) {
+                    const sf::Vector2f d = bullets_.back().GetDirection();
+                    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+                    const float k2 = length > 0.0f ? pattern.speed / length : 0.0f;
+                    bullets_.back().SetVelocity(d.x * k2, d.y * k2);
+                }
+                if (pattern.image != nullptr) {
+                    bullets_.back().SetImage(pattern.image);
+                }
+            }
+            if (pattern.image != nullptr && made > 0 &&
+                std::find(scriptImages_.begin(), scriptImages_.end(), pattern.image) ==
+                    scriptImages_.end()) {
+                scriptImages_.push_back(pattern.image);
+            }
+            break;
+        case PatternKind::Ring: {
+            const sf::Vector2f origin = pattern.placed
+                                            ? sf::Vector2f(pattern.x, pattern.y)
+                                            : sf::Vector2f(kWidth * 0.5f, kHeight * 0.5f);
+            for (int k = 0; k < made; ++k) {
+                AddPatternBullet(pattern, origin,
+                                 pattern.angle + 360.0f * static_cast<float>(k) /
+                                                     static_cast<float>(pattern.count));
+            }
+            break;
+        }
+        case PatternKind::Aimed: {
+            const sf::Vector2f origin =
+                pattern.placed ? sf::Vector2f(pattern.x, pattern.y) : RandomStartPoint();
+            const sf::Vector2f to = target - origin;
+            // At the player's own place the fan has no direction: it points
+            // along angle 0 (right), turned by `angle`.
+            const float centre =
+                (to.x == 0.0f && to.y == 0.0f) ? 0.0f : std::atan2(to.y, to.x) * 180.0f / kPi;
+            for (int k = 0; k < made; ++k) {
+                const float offset =
+                    pattern.count > 1
+                        ? -pattern.spread * 0.5f + pattern.spread * static_cast<float>(k) /
+                                                       static_cast<float>(pattern.count - 1)
+                        : 0.0f;
+                AddPatternBullet(pattern, origin, centre + pattern.angle + offset);
+            }
+            break;
+        }
+    }
+    return made;
+}
+
+int Round::ClearBullets() {
+    const int cleared = BulletsInFlight();
+    bullets_.clear();
+    ++clears_;
+    return cleared;
+}
+
+void Round::AddPacket(sf::Vector2f p) {
+    ReleasePacketAt(p);
+}
+
+bool Round::EndNow() {
+    if (over_) {
+        return false;
+    }
+    player_.Die();
+    End();
+    return true;
+}
+
+float Round::BulletReach() const {
+    if (bullets_.empty()) {
+        return 0.0f;
+    }
+    float reach = SpriteReach(bullets_.front().GetSprite());
+    if (!scriptImages_.empty()) {
+        // Bullets of several images: the farthest reach of them all.
+        Bullet probe;
+        reach = std::max(reach, SpriteReach(probe.GetSprite()));
+        for (const sf::Texture* image : scriptImages_) {
+            probe.SetImage(image);
+            reach = std::max(reach, SpriteReach(probe.GetSprite()));
+        }
+    }
+    return reach;
+}
+
+void Round::MovePackets(float dt) {
+    for (Packet& packet : packets_) {
+        packet.Update(dt);
+    }
+}
+
+void Round::ReleaseDuePackets() {
+    while (!packetSchedule_.empty() && time_ > *packetSchedule_.begin()) {
+        const float x = util::Random(kPacketMargin, kWidth - kPacketMargin);
+        const float y = util::Random(kPacketMargin, kHeight - kPacketMargin);
+        ReleasePacketAt(sf::Vector2f(x, y));
+        packetSchedule_.erase(packetSchedule_.begin());
+    }
+    while (!placedPackets_.empty() && time_ > placedPackets_.begin()->first) {
+        ReleasePacketAt(placedPackets_.begin()->second);
+        placedPackets_.erase(placedPackets_.begin());
+    }
+}
+
+void Round::ReleasePacketAt(sf::Vector2f p) {
+    packets_.emplace_back();
+    packets_.back().SetPosition(p);
+    PlaySound("new_packet", kNewPacketVolume);
+}
+
+void Round::TestHits() {
+    // Every bullet on the player counts: two at once explode and log twice.
+    // The bullets stay in play.
+    hits_.clear();
+    for (std::size_t i = 0; i < bullets_.size(); ++i) {
+        if (Touches(player_, bullets_[i])) {
+            hits_.push_back(i);
+        }
+    }
+    if (hits_.empty()) {
+        return;
+    }
+    if (!HasPlayerHitHandlers()) {
+        for (std::size_t i = 0; i < hits_.size(); ++i) {
+            player_.Die();
+        }
+        End();
+        return;
+    }
+    // Each hit is offered to the scripts. Their handlers may spawn bullets
+    // (added at the end: the indices hold), clear them all (then the rest of
+    // the hits are gone too) or end the round themselves.
+    const unsigned int clears = clears_;
+    bool hit = false;
+    absorbed_.clear();
+    for (const std::size_t index : hits_) {
+        if (clears_ != clears || over_) {
+            break;
+        }
+        const sf::Vector2f p = bullets_[index].GetPosition();
+        if (FirePlayerHit(p.x, p.y)) {
+            absorbed_.push_back(index);
+        } else if (!over_) {
+            player_.Die();
+            hit = true;
+        }
+    }
+    if (clears_ == clears) {
+        for (auto it = absorbed_.rbegin(); it != absorbed_.rend(); ++it) {
+            bullets_.erase(bullets_.begin() + static_cast<std::ptrdiff_t>(*it));
+        }
+    }
+    if (hit) {
+        End();
+    }
+}
+
+void Round::End() {
+    deathTime_ = time_;
+    over_ = true;
+}
+
+void Round::CollectPackets() {
+    for (auto it = packets_.begin(); it != packets_.end();) {
+        if (Touches(player_, *it)) {
+            it = packets_.erase(it);
+            CountCollectedPacket();
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Round::CountCollectedPacket() {
+    PlaySound("got_packet", kGotPacketVolume);
+    ++packetsCollected_;
+    Log("player got a packet");
+}
+
+void Round::Draw(sf::RenderTarget& target) {
+    // Every bullet, then every packet, in order, as each would draw its own
+    // sprite; a batch makes that one draw call per image, with the same pixels
+    // (game/sprite_batch.h), and leaves out the many bullets still flying in
+    // from outside the window.
+    batch_.Clear(VisibleArea(target));
+    // Bullets differ only in turn, place and (those of scripts) image, so one
+    // reach serves all of them: a bullet that cannot be seen is passed over
+    // before its sprite is posed.
+    const float reach = BulletReach();
+    for (const Bullet& bullet : bullets_) {
+        if (!batch_.MaySee(bullet.GetSpritePosition(), reach)) {
+            continue;
+        }
+        bullet.PoseSprite(bulletSprite_);
+        batch_.Add(bulletSprite_);
+    }
+    for (const Packet& packet : packets_) {
+        batch_.Add(packet.GetSprite());
+    }
+    batch_.Draw(target);
+    player_.Draw(target);
+}
+
+void Round::AddBulletForTest(sf::Vector2f position, sf::Vector2f direction) {
+    bullets_.emplace_back();
+    bullets_.back().SetPosition(position);
+    bullets_.back().SetDirection(direction.x, direction.y);
+}
+
+void Round::QueueBulletsNow(int count) {
+    const float passed = std::nextafter(time_, -std::numeric_limits<float>::infinity());
+    for (int i = 0; i < count; ++i) {
+        bulletSchedule_.insert(passed);
+    }
+}

@@ -1,0 +1,141 @@
+#include "game/round/round_script.h"
+
+#include <cstdio>
+
+#include "engine/game_api/round_plan.h"
+#include "game/settings/config.h"
+
+namespace {
+
+const char* LifeName(Player::Life life) {
+    switch (life) {
+        case Player::Life::Alive:
+            return "alive";
+        case Player::Life::Exploding:
+            return "exploding";
+        case Player::Life::Gone:
+            return "gone";
+    }
+    return "gone";
+}
+
+std::string TooManyBullets() {
+    return "the round already holds the most bullets it can (" +
+           std::to_string(RoundScripting::kMaxBullets) + " in flight)";
+}
+
+}  // namespace
+
+RoundScript::RoundScript(Round& round, const Screen& screen, Pause& pause)
+    : round_(round), screen_(screen), pause_(pause) {
+    InstallRoundScripting(this);
+}
+
+RoundScript::~RoundScript() {
+    if (InstalledRoundScripting() == this) {
+        InstallRoundScripting(nullptr);
+    }
+}
+
+bool RoundScript::InPlay(std::string& problem) const {
+    if (screen_ != Screen::Play) {
+        problem = std::string("no round is in play on the ") + ScreenName(screen_) + " screen";
+        return false;
+    }
+    if (round_.IsOver()) {
+        problem = "the round is over";
+        return false;
+    }
+    return true;
+}
+
+bool RoundScript::SpawnBullet(const BulletSpec& bullet, std::string& problem) {
+    if (!InPlay(problem)) {
+        return false;
+    }
+    if (!round_.AddBullet(bullet)) {
+        problem = TooManyBullets();
+        return false;
+    }
+    return true;
+}
+
+int RoundScript::SpawnPattern(const PatternSpec& pattern, std::string& problem) {
+    if (!InPlay(problem)) {
+        return -1;
+    }
+    const int made = round_.AddPattern(pattern);
+    if (made < pattern.count) {
+        problem = TooManyBullets();
+    }
+    return made;
+}
+
+int RoundScript::ClearBullets() {
+    return round_.ClearBullets();
+}
+
+bool RoundScript::SpawnPacket(float x, float y, std::string& problem) {
+    if (!InPlay(problem)) {
+        return false;
+    }
+    if (x < 0.0f || x > kWidth || y < 0.0f || y > kHeight) {
+        char where[160];
+        std::snprintf(where, sizeof where, "(%g, %g) lies outside the %g x %g picture",
+                      static_cast<double>(x), static_cast<double>(y), static_cast<double>(kWidth),
+                      static_cast<double>(kHeight));
+        problem = where;
+        return false;
+    }
+    round_.AddPacket(sf::Vector2f(x, y));
+    return true;
+}
+
+PlayerFacts RoundScript::GetPlayer() const {
+    const Player& player = round_.GetPlayer();
+    PlayerFacts facts;
+    facts.x = player.GetFigurePosition().x;
+    facts.y = player.GetFigurePosition().y;
+    facts.life = LifeName(player.GetLife());
+    return facts;
+}
+
+bool RoundScript::SetPlayerPosition(float x, float y, std::string& problem) {
+    const Player::Life life = round_.GetPlayer().GetLife();
+    if (life != Player::Life::Alive) {
+        problem = std::string("the player is ") + LifeName(life);
+        return false;
+    }
+    round_.PlacePlayer(sf::Vector2f(x, y));
+    return true;
+}
+
+bool RoundScript::EndRound(std::string& problem) {
+    if (!InPlay(problem)) {
+        return false;
+    }
+    // A paused round ends too: the world ends it in this frame's update.
+    pause_.Clear();
+    return round_.EndNow();
+}
+
+bool RoundScript::SetPaused(bool paused, std::string& problem) {
+    if (!InPlay(problem)) {
+        return false;
+    }
+    if (paused) {
+        pause_.Hold();
+    } else {
+        pause_.Clear();
+    }
+    return true;
+}
+
+void PlanRound(Round& round) {
+    if (const std::vector<WaveSpec>* waves = PlannedWaves()) {
+        round.UseWaves(*waves);
+    }
+    if (const std::vector<PacketSpec>* packets = PlannedPackets()) {
+        round.UsePackets(*packets);
+    }
+}

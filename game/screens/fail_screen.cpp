@@ -1,0 +1,133 @@
+#include "game/screens/fail_screen.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/game_api/game_control.h"
+#include "engine/resources/animation.h"
+#include "engine/resources/image_mgr.h"
+#include "game/settings/config.h"
+#include "game/screens/donate.h"
+#include "game/screens/hud.h"
+#include "util/delegate.h"
+
+namespace {
+
+// On the fail image, right of the heading over the results, so the longest
+// time survived never runs into it.
+const sf::Vector2f kNewBestOffset(92.0f, -33.0f);
+const sf::Color kGold(255, 200, 60);
+const sf::Color kWarning(255, 110, 90);
+constexpr unsigned int kMarkSize = 14;
+// Right of the packets collected (a short number), inside its row.
+const sf::Vector2f kRowMarkOffset(106.0f, 3.0f);
+// Left of the heading over the results, as "New best time!" is right of it,
+// so a long time survived never runs into it.
+const sf::Vector2f kTopPlaceOffset(-205.0f, -32.0f);
+// Centred over the image, above the heading over the results.
+constexpr float kNotSavedAbove = 71.0f;
+const sf::Vector2f kDonateSize(58.0f, 23.0f);
+
+}  // namespace
+
+FailScreen::FailScreen() {
+    imageTexture_ = ImageManager::GetInstance().GetImage("fail");
+    image_.setTexture(imageTexture_, true);
+    image_.setPosition(kWidth * 0.5f, kHeight * 0.5f);
+    SetCenterRelative(image_, 0.5f, 0.5f);
+    smoothImage_ = imageTexture_.isSmooth();
+    layout_ =
+        LayOutFailScreen(image_.getGlobalBounds(), sf::Vector2f(kWidth, kHeight), kDonateSize);
+    deathTime_ = NumberText(GameWord::ResultTime, layout_.results[0]);
+    maxBullets_ = NumberText(GameWord::ResultBullets, layout_.results[1]);
+    packetsCollected_ = NumberText(GameWord::ResultPackets, layout_.results[2]);
+    newBestText_ = GameText(GameWord::NewBestTime);
+    newBestText_.setPosition(layout_.results[0] + kNewBestOffset);
+    newBestText_.setFillColor(kGold);
+    topPlaceText_ = MakeHudText(kMarkSize, layout_.results[0] + kTopPlaceOffset);
+    topPlaceText_.setFillColor(kGold);
+    newMostPacketsText_ = MakeHudText(kMarkSize, layout_.results[2] + kRowMarkOffset);
+    newMostPacketsText_.setFillColor(kGold);
+    newMostPacketsText_.setString("New record!");
+    notSavedText_ = MakeHudText(kMarkSize);
+    notSavedText_.setFillColor(kWarning);
+    SetUpDonateButton();
+    donateShown_ = !kDonateUrl.empty();
+}
+
+void FailScreen::SetUpDonateButton() {
+    donateButton_.SetSize(kDonateSize);
+    donateButton_.SetPosition(layout_.button);
+    Animation look;
+    look.setTexture(ImageManager::GetInstance().GetImage("donate"), true);
+    donateButton_.AddAnimation("_normal", look);
+    // The button owns the list.
+    auto* clicks = new util::DelegateList1<UIWidget*>;
+    clicks->Add(util::MakeFuncDelegate(OnDonateClicked));
+    donateButton_.SetClickDelegates(clicks);
+}
+
+void FailScreen::SetMarks(const RoundMarks& marks) {
+    notSaved_ = !marks.saved;
+    newBest_ = marks.saved && marks.newBest;
+    newMostPackets_ = marks.saved && marks.newMostPackets;
+    topPlace_ = marks.saved ? marks.topPlace : 0;
+    if (topPlace_ > 0) {
+        topPlaceText_.setString("Top 10: #" + std::to_string(topPlace_));
+    }
+    if (notSaved_) {
+        notSavedText_.setString("Not saved: " + marks.notSavedWhy);
+        const sf::FloatRect bounds = notSavedText_.getLocalBounds();
+        const sf::FloatRect image = image_.getGlobalBounds();
+        notSavedText_.setPosition(
+            std::round(image.left + image.width / 2 - bounds.left - bounds.width / 2),
+            std::round(layout_.results[0].y - kNotSavedAbove));
+    }
+}
+
+void FailScreen::Update(float dt) {
+    if (donateShown_) {
+        donateButton_.Update(dt);
+    }
+}
+
+void FailScreen::DrawBehind(sf::RenderTarget& target) {
+    if (donateShown_ && !layout_.buttonOverImage) {
+        donateButton_.Draw(target);
+    }
+}
+
+void FailScreen::DrawOver(const Round& round, sf::RenderTarget& target) {
+    // Pixel for pixel: the panel's corner on a whole pixel of a target whose
+    // view is not scaled (the default window; a window resized or full
+    // screen scales it).
+    const sf::View& view = target.getView();
+    const sf::IntRect port = target.getViewport(view);
+    const sf::Vector2f corner = image_.getTransform().transformPoint(0.0f, 0.0f);
+    const bool pixelForPixel = static_cast<float>(port.width) == view.getSize().x &&
+                               static_cast<float>(port.height) == view.getSize().y &&
+                               corner.x == std::floor(corner.x) && corner.y == std::floor(corner.y);
+    imageTexture_.setSmooth(smoothImage_ && !pixelForPixel);
+    target.draw(image_);
+    if (GameNumbersShown()) {
+        deathTime_.Draw("%f", round.GetDeathTime(), target);
+        maxBullets_.Draw("%d", round.GetMaxBullets(), target);
+        packetsCollected_.Draw("%d", round.GetPacketsCollected(), target);
+        if (newBest_) {
+            target.draw(newBestText_);
+        }
+        if (topPlace_ > 0) {
+            target.draw(topPlaceText_);
+        }
+        if (newMostPackets_) {
+            target.draw(newMostPacketsText_);
+        }
+    }
+    if (notSaved_) {
+        target.draw(notSavedText_);
+    }
+    // Only in a window too small for both side by side.
+    if (donateShown_ && layout_.buttonOverImage) {
+        donateButton_.Draw(target);
+    }
+}

@@ -1,0 +1,196 @@
+#include "game/screens/scores_screen.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include <SFML/Window/Mouse.hpp>
+
+#include "engine/input/input_mgr.h"
+#include "game/settings/config.h"
+#include "game/screens/hud.h"
+
+namespace {
+
+const sf::Color kPanelFill(8, 14, 28, 240);
+const sf::Color kPanelEdge(80, 150, 210);
+const sf::Color kHeaderColour(120, 190, 240);
+const sf::Color kRowColour(225, 232, 240);
+const sf::Color kQuiet(150, 160, 175);
+const sf::Color kButtonFill(12, 24, 44);
+
+constexpr float kPanelLeft = 100.0f;
+constexpr float kPanelTop = 50.0f;
+constexpr float kPanelWidth = 560.0f;
+constexpr float kPanelHeight = 420.0f;
+constexpr unsigned int kHeadingSize = 26;
+constexpr unsigned int kHeaderSize = 14;
+constexpr unsigned int kRowSize = 16;
+constexpr unsigned int kHintSize = 13;
+constexpr float kHeadingTop = 66.0f;
+constexpr float kHeaderTop = 118.0f;
+constexpr float kFirstRowTop = 144.0f;
+constexpr float kRowStep = 23.0f;
+constexpr float kSummaryTop = 392.0f;
+constexpr float kHintTop = 428.0f;
+// Right edges of the number columns, left edge of the date.
+constexpr float kPlaceRight = 150.0f;
+constexpr float kTimeRight = 268.0f;
+constexpr float kPacketsRight = 370.0f;
+constexpr float kBulletsRight = 480.0f;
+constexpr float kDateLeft = 505.0f;
+
+constexpr unsigned int kButtonTextSize = 14;
+const sf::Vector2f kButtonSize(120.0f, 24.0f);
+// Under the title's best time line (top at 165 pixels).
+constexpr float kButtonTop = 190.0f;
+
+// Places `text` with its visible left (or right) edge at `x` and its top at
+// `top`, on whole pixels.
+void PlaceLeft(sf::Text& text, float x, float top) {
+    const sf::FloatRect bounds = text.getLocalBounds();
+    text.setPosition(std::round(x - bounds.left), std::round(top));
+}
+
+void PlaceRight(sf::Text& text, float x, float top) {
+    const sf::FloatRect bounds = text.getLocalBounds();
+    text.setPosition(std::round(x - bounds.left - bounds.width), std::round(top));
+}
+
+void PlaceCentred(sf::Text& text, float top) {
+    const sf::FloatRect bounds = text.getLocalBounds();
+    text.setPosition(std::round(kWidth / 2 - bounds.left - bounds.width / 2), std::round(top));
+}
+
+sf::Text MakeText(unsigned int size, const sf::Color& colour, const std::string& string) {
+    sf::Text text = MakeHudText(size);
+    text.setFillColor(colour);
+    text.setString(string);
+    return text;
+}
+
+bool Released(sf::Keyboard::Key key) {
+    return InputManager::GetInstance().IsKeyReleased(key);
+}
+
+}  // namespace
+
+ScoresScreen::ScoresScreen() {
+    panel_.setPosition(kPanelLeft, kPanelTop);
+    panel_.setSize(sf::Vector2f(kPanelWidth, kPanelHeight));
+    panel_.setFillColor(kPanelFill);
+    panel_.setOutlineColor(kPanelEdge);
+    panel_.setOutlineThickness(2.0f);
+    heading_ = MakeText(kHeadingSize, sf::Color::White, "Scores");
+    PlaceCentred(heading_, kHeadingTop);
+    header_.place = MakeText(kHeaderSize, kHeaderColour, "#");
+    header_.time = MakeText(kHeaderSize, kHeaderColour, "Time");
+    header_.packets = MakeText(kHeaderSize, kHeaderColour, "Packets");
+    header_.bullets = MakeText(kHeaderSize, kHeaderColour, "Most bullets");
+    header_.date = MakeText(kHeaderSize, kHeaderColour, "Date");
+    PlaceRight(header_.place, kPlaceRight, kHeaderTop);
+    PlaceRight(header_.time, kTimeRight, kHeaderTop);
+    PlaceRight(header_.packets, kPacketsRight, kHeaderTop);
+    PlaceRight(header_.bullets, kBulletsRight, kHeaderTop);
+    PlaceLeft(header_.date, kDateLeft, kHeaderTop);
+    empty_ = MakeText(kRowSize, kQuiet, "No rounds yet");
+    PlaceCentred(empty_, kFirstRowTop + kRowStep * 4);
+    summary_ = MakeText(kRowSize, kRowColour, "");
+    hint_ = MakeText(kHintSize, kQuiet,
+                     "H or Backspace: back     Space or Return: play     Escape: quit");
+    PlaceCentred(hint_, kHintTop);
+
+    button_.setSize(kButtonSize);
+    button_.setPosition(std::round(kWidth / 2 - kButtonSize.x / 2), kButtonTop);
+    button_.setFillColor(kButtonFill);
+    button_.setOutlineColor(kPanelEdge);
+    button_.setOutlineThickness(1.0f);
+    buttonText_ = MakeText(kButtonTextSize, kRowColour, "Scores (H)");
+    const sf::FloatRect bounds = buttonText_.getLocalBounds();
+    buttonText_.setPosition(
+        std::round(button_.getPosition().x + (kButtonSize.x - bounds.width) / 2 - bounds.left),
+        std::round(kButtonTop + (kButtonSize.y - bounds.height) / 2 - bounds.top));
+}
+
+void ScoresScreen::Show(const Records& records) {
+    rows_.clear();
+    for (std::size_t i = 0; i < records.top.size(); ++i) {
+        const TopResult& result = records.top[i];
+        const float top = kFirstRowTop + kRowStep * static_cast<float>(i);
+        char time[32];
+        std::snprintf(time, sizeof time, "%.2f s", result.time);
+        Row row;
+        row.place = MakeText(kRowSize, kHeaderColour, std::to_string(i + 1));
+        row.time = MakeText(kRowSize, kRowColour, time);
+        row.packets = MakeText(kRowSize, kRowColour, std::to_string(result.packets));
+        row.bullets = MakeText(kRowSize, kRowColour, std::to_string(result.maxBullets));
+        row.date = MakeText(kRowSize - 2, kQuiet, result.date);
+        PlaceRight(row.place, kPlaceRight, top);
+        PlaceRight(row.time, kTimeRight, top);
+        PlaceRight(row.packets, kPacketsRight, top);
+        PlaceRight(row.bullets, kBulletsRight, top);
+        PlaceLeft(row.date, kDateLeft, top + 1.0f);
+        rows_.push_back(std::move(row));
+    }
+    summary_.setString("Rounds played: " + std::to_string(records.rounds) +
+                       "      Most packets: " + std::to_string(records.mostPackets));
+    PlaceCentred(summary_, kSummaryTop);
+}
+
+void ScoresScreen::Draw(sf::RenderTarget& target) const {
+    target.draw(panel_);
+    target.draw(heading_);
+    for (const sf::Text* text :
+         {&header_.place, &header_.time, &header_.packets, &header_.bullets, &header_.date}) {
+        target.draw(*text);
+    }
+    for (const Row& row : rows_) {
+        for (const sf::Text* text :
+             {&row.place, &row.time, &row.packets, &row.bullets, &row.date}) {
+            target.draw(*text);
+        }
+    }
+    if (rows_.empty()) {
+        target.draw(empty_);
+    }
+    target.draw(summary_);
+    target.draw(hint_);
+}
+
+bool ScoresScreen::OpenRequested() {
+    return Released(kOpenKey);
+}
+
+bool ScoresScreen::BackRequested() {
+    return Released(kOpenKey) || Released(kBackKey);
+}
+
+void ScoresScreen::DrawButton(sf::RenderTarget& target) const {
+    target.draw(button_);
+    target.draw(buttonText_);
+}
+
+bool ScoresScreen::ButtonClicked() const {
+    const sf::FloatRect area = button_.getGlobalBounds();
+    for (const InputManager::MouseEdge& edge : InputManager::GetInstance().GetMouseEdges()) {
+        if (edge.button == sf::Mouse::Left && !edge.down &&
+            area.contains(static_cast<float>(edge.x), static_cast<float>(edge.y))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> ScoresScreen::RowsShown() const {
+    std::vector<std::string> shown;
+    for (const Row& row : rows_) {
+        shown.push_back(
+            row.place.getString().toAnsiString() + " " + row.time.getString().toAnsiString() + " " +
+            row.packets.getString().toAnsiString() + " " + row.bullets.getString().toAnsiString() +
+            " " + row.date.getString().toAnsiString());
+    }
+    if (shown.empty()) {
+        shown.push_back(empty_.getString().toAnsiString());
+    }
+    return shown;
+}

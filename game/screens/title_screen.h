@@ -1,0 +1,55 @@
+// The title screen: its banner, and the start-up notice over everything.
+#ifndef ZARVOK_GAME_TITLE_SCREEN_H
+#define ZARVOK_GAME_TITLE_SCREEN_H
+
+#include <utility>
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+#include "game/settings/game_texts.h"
+#include "game/screens/startup_notice.h"
+
+class TitleScreen {
+public:
+    // The image "start", centred at the bottom middle (kWidth / 2,
+    // kHeight x 0.85).
+    TitleScreen();
+
+    // The banner, behind the round's player, and the best time when one is
+    // kept.
+    void DrawBehind(sf::RenderTarget& target) const;
+
+    // Shows "Best time: <seconds> s" (the game word BestTime) in small grey
+    // text centred under the title interface's lines (top at 165 pixels),
+    // clear of the counters, the player and the banner. Without a best time,
+    // or while scripts hide the game's numbers (GameNumbersShown), nothing is
+    // drawn, so a player without records sees the title screen as it always
+    // was.
+    void SetBestTime(double seconds);
+    void ClearBestTime() { showsBestTime_ = false; }
+    bool ShowsBestTime() const { return showsBestTime_; }
+    const sf::Text& GetBestTimeText() const { return bestTime_.Text(); }
+    // The start-up notice, over the banner and the round and under the
+    // interface scripts attached; an empty or dismissed notice draws nothing.
+    void DrawNotice(sf::RenderTarget& target) const;
+    // Puts the notice away for the rest of the run when a key or a mouse
+    // button went down in the frame, or a pad's start button was released.
+    // The interfaces answer that click as any other.
+    void DismissNoticeOnInput();
+    bool ShowsNotice() const { return !noticeDismissed_ && !notice_.IsEmpty(); }
+
+    // What went wrong at start-up (game/startup_notice.h); empty until set.
+    void SetNotice(StartupNotice notice) { notice_ = std::move(notice); }
+    const StartupNotice& GetNotice() const { return notice_; }
+
+private:
+    sf::Sprite banner_;
+    NumberText bestTime_;
+    bool showsBestTime_ = false;
+    StartupNotice notice_;
+    bool noticeDismissed_ = false;
+};
+
+#endif  // ZARVOK_GAME_TITLE_SCREEN_H

@@ -1,0 +1,313 @@
+#include "game/screens/world.h"
+
+#include <algorithm>
+
+#include <SFML/Window/Keyboard.hpp>
+
+#include "engine/audio/music_player.h"
+#include "engine/game_api/game_events.h"
+#include "engine/game_api/options_request.h"
+#include "engine/game_api/save_store.h"
+#include "engine/game_api/timers.h"
+#include "engine/input/input_mgr.h"
+#include "engine/ui/screen_roots.h"
+#include "game/settings/config.h"
+#include "game/screens/donate.h"
+#include "game/screens/script_input.h"
+#include "util/logger.h"
+
+namespace {
+
+bool StartKeyReleased() {
+    return InputManager::GetInstance().IsStartReleased();
+}
+
+// O, a pad's select button, or a script's Game.OpenOptions (a button).
+bool OptionsAsked() {
+    const InputManager& input = InputManager::GetInstance();
+    const bool requested = TakeOptionsRequest();
+    return input.IsKeyReleased(sf::Keyboard::O) || input.IsPadMenuReleased() || requested;
+}
+
+}  // namespace
+
+World::Music::Music() {
+    MusicPlayer::GetInstance().Play(kResDir + "musics/bg.ogg");
+}
+
+World::Music::~Music() {
+    MusicPlayer::GetInstance().Stop();
+}
+
+World::World() : records_(GameSaveStore()) {
+    util::Logger::GetInstance().Log("creating world", 1);
+    // Values the start-up scripts set with Game.SetConfig hold from the
+    // title screen on.
+    if (ApplyScriptConfig()) {
+        round_.ScheduleBulletsAnew();
+    }
+    InstallRoundControl(this);
+    ShowBestTime();
+}
+
+World::~World() {
+    InstallRoundControl(nullptr);
+    // The interfaces scripts attached go with the world. In the game the
+    // interpreter is closed by then (main closes it first, so that script
+    // finalisers run while everything is alive): the click handlers left in
+    // these trees know it and touch nothing of it (engine/script/script_callback).
+    ScreenRoots::GetInstance().Clear();
+}
+
+const sf::Music& World::GetMusic() const {
+    return MusicPlayer::GetInstance().Stream();
+}
+
+RoundFacts World::GetRoundFacts() const {
+    RoundFacts facts;
+    facts.screen = ScreenName(screen_);
+    // The round runs on behind the fail screen: its result stays what it was
+    // at the hit.
+    facts.time = round_.IsOver() ? round_.GetDeathTime() : round_.GetTime();
+    facts.bullets = round_.BulletsInFlight();
+    facts.maxBullets = round_.GetMaxBullets();
+    facts.packets = round_.GetPacketsCollected();
+    facts.packetsOnField = round_.PacketsOnField();
+    facts.paused = pause_.IsPaused();
+    return facts;
+}
+
+bool World::RequestStartRound() {
+    // One start a frame: a second request before the first is answered
+    // starts no second round, so it is refused.
+    if (screen_ == Screen::Play || startRequested_) {
+        return false;
+    }
+    startRequested_ = true;
+    return true;
+}
+
+bool World::RequestTitle() {
+    if (screen_ != Screen::Fail) {
+        return false;
+    }
+    titleRequested_ = true;
+    return true;
+}
+
+bool World::TakeStartRequest() {
+    const bool requested = startRequested_;
+    startRequested_ = false;
+    return requested;
+}
+
+void World::FireFrameEvents(float dt) {
+    for (const InputManager::KeyEdge& edge : InputManager::GetInstance().FrameKeys()) {
+        FireKey(edge.key, edge.pressed);
+    }
+    FireMouseAndPadEvents();
+    FireFrame(dt);
+}
+
+void World::Update(float dt) {
+    ReapDonateOpeners();
+    ScreenRoots::GetInstance().Update(ScreenName(screen_), dt);
+    FireFrameEvents(dt);
+    const float step = std::min(dt, kMaxRoundStep);
+    // Timers count the round's time, and stand still with a paused round.
+    if (!pause_.IsPaused()) {
+        AdvanceTimers(step);
+    }
+    switch (screen_) {
+        case Screen::Title:
+            UpdateTitle(step);
+            break;
+        case Screen::Play:
+            UpdatePlay(step);
+            break;
+        case Screen::Fail:
+            UpdateFail(dt, step);
+            break;
+        case Screen::Options:
+            UpdateOptions();
+            break;
+        case Screen::Scores:
+            UpdateScores(step);
+            break;
+    }
+    // A request made elsewhere than on the title screen is dropped.
+    TakeOptionsRequest();
+}
+
+bool World::IsIdle() const {
+    switch (screen_) {
+        case Screen::Play:
+            return pause_.IsPaused();
+        case Screen::Fail:
+            return round_.GetPlayer().GetLife() == Player::Life::Gone;
+        case Screen::Options:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void World::OnFocusLost() {
+    if (screen_ == Screen::Play) {
+        pause_.Hold();
+    }
+}
+
+void World::ShowBestTime() {
+    if (records_.HasBestTime()) {
+        titleScreen_.SetBestTime(records_.Get().bestTime);
+    }
+}
+
+void World::UpdateTitle(float dt) {
+    titleScreen_.DismissNoticeOnInput();
+    round_.Wait(dt);
+    if (screenFocus_.Update(screen_)) {
+        return;
+    }
+    if (StartKeyReleased() || TakeStartRequest()) {
+        StartRound();
+    } else if (OptionsAsked()) {
+        optionsScreen_.Open();
+        ShowScreen(Screen::Options);
+    } else if (ScoresScreen::OpenRequested() ||
+               (records_.HasRounds() && scoresScreen_.ButtonClicked())) {
+        scoresScreen_.Show(records_.Get());
+        ShowScreen(Screen::Scores);
+    }
+}
+
+void World::UpdateOptions() {
+    // A start asked for by a script waits for the title screen.
+    if (!optionsScreen_.Update()) {
+        ShowScreen(Screen::Title);
+    }
+}
+
+void World::UpdateScores(float dt) {
+    round_.Wait(dt);
+    if (StartKeyReleased() || TakeStartRequest()) {
+        StartRound();
+    } else if (ScoresScreen::BackRequested()) {
+        ShowScreen(Screen::Title);
+    }
+}
+
+void World::ShowScreen(Screen screen) {
+    screenFocus_.Hide();
+    screen_ = screen;
+    FireScreen(ScreenName(screen_));
+}
+
+void World::UpdatePlay(float dt) {
+    pause_.Update();
+    if (pause_.IsPaused()) {
+        return;
+    }
+    const int packetsBefore = round_.GetPacketsCollected();
+    round_.Update(dt);
+    for (int packets = packetsBefore + 1; packets <= round_.GetPacketsCollected(); ++packets) {
+        FirePacketCollected(packets);
+    }
+    // The fail screen takes over in the frame of the hit, and already answers
+    // the start key in it.
+    if (round_.IsOver()) {
+        screen_ = Screen::Fail;
+        RecordRound();
+        FireRoundEnd(round_.GetDeathTime(), round_.GetMaxBullets(), round_.GetPacketsCollected());
+        FireScreen(ScreenName(screen_));
+        AnswerFailScreen(dt);
+    }
+}
+
+void World::RecordRound() {
+    failScreen_.SetMarks(records_.NoteRound(round_.GetDeathTime(), round_.GetPacketsCollected(),
+                                            round_.GetMaxBullets()));
+    ShowBestTime();
+}
+
+void World::UpdateFail(float dt, float step) {
+    // The round runs on behind the fail screen.
+    round_.Update(step);
+    AnswerFailScreen(dt);
+}
+
+void World::AnswerFailScreen(float dt) {
+    failScreen_.Update(dt);
+    if (titleRequested_) {
+        ShowTitle();
+        return;
+    }
+    if (screenFocus_.Update(screen_)) {
+        return;
+    }
+    if (StartKeyReleased() || TakeStartRequest()) {
+        round_ = Round();
+        StartRound();
+    }
+}
+
+void World::ShowTitle() {
+    titleRequested_ = false;
+    screenFocus_.Hide();
+    round_ = Round();
+    screen_ = Screen::Title;
+    FireScreen(ScreenName(screen_));
+}
+
+void World::StartRound() {
+    startRequested_ = false;
+    titleRequested_ = false;
+    screenFocus_.Hide();
+    // Values scripts set with Game.SetConfig hold from this round on.
+    if (ApplyScriptConfig()) {
+        round_.ScheduleBulletsAnew();
+    }
+    // So do the waves and packets they describe.
+    PlanRound(round_);
+    screen_ = Screen::Play;
+    pause_.Clear();
+    round_.Start();
+    FireRoundStart();
+    FireScreen(ScreenName(screen_));
+}
+
+void World::Draw(sf::RenderTarget& target) {
+    if (screen_ == Screen::Options) {
+        optionsScreen_.Draw(target);
+        ScreenRoots::GetInstance().Draw(ScreenName(screen_), target);
+        return;
+    }
+    if (screen_ == Screen::Title) {
+        titleScreen_.DrawBehind(target);
+        if (records_.HasRounds()) {
+            scoresScreen_.DrawButton(target);
+        }
+    }
+    if (screen_ == Screen::Fail) {
+        failScreen_.DrawBehind(target);
+    }
+    round_.Draw(target);
+    hud_.Draw(round_, target);
+    if (screen_ == Screen::Scores) {
+        scoresScreen_.Draw(target);
+    }
+    if (screen_ == Screen::Fail) {
+        failScreen_.DrawOver(round_, target);
+    }
+    // The start-up notice lies under the interfaces: nothing the game draws
+    // hides what a script attached.
+    if (screen_ == Screen::Title) {
+        titleScreen_.DrawNotice(target);
+    }
+    ScreenRoots::GetInstance().Draw(ScreenName(screen_), target);
+    screenFocus_.Draw(screen_, target);
+    if (screen_ == Screen::Play) {
+        pause_.Draw(target);
+    }
+}

@@ -1,0 +1,146 @@
+// The game itself: which screen shows, the round under it, and the music.
+#ifndef ZARVOK_GAME_WORLD_H
+#define ZARVOK_GAME_WORLD_H
+
+#include <utility>
+
+#include <SFML/Audio/Music.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+
+#include "engine/game_api/game_control.h"
+#include "engine/ui/ui_button.h"
+#include "game/screens/fail_screen.h"
+#include "game/screens/hud.h"
+#include "game/screens/options_screen.h"
+#include "game/round/pause.h"
+#include "game/records/record_book.h"
+#include "game/round/round.h"
+#include "game/round/round_script.h"
+#include "game/screens/scores_screen.h"
+#include "game/app/screen.h"
+#include "game/screens/screen_focus.h"
+#include "game/screens/startup_notice.h"
+#include "game/screens/title_screen.h"
+
+// The state machine of the screens: the title screen until Space or Return is
+// released, then a round in play until a bullet hits the player, then the fail
+// screen over the round running on, until Space or Return is released again
+// and a new round starts. Over each screen it draws, last, the interface
+// scripts attached to it (engine/ui/screen_roots), and updates that interface
+// first in every frame. Scripts hear of the frame, the keys, the rounds and
+// the screens through the game's events (engine/game_api/game_events), read the round
+// and ask for a start through the round control the world installs
+// (engine/game_api/game_control); what they may do to the round goes through
+// the round script (game/round_script.h), and their timers run once a frame,
+// except while a round is paused (engine/game_api/timers.h).
+//
+// From the title screen, Tab or the Scores button (shown once a round is
+// recorded) leads to the Scores screen (game/scores_screen.h), and Tab or
+// Backspace back; Space or Return start a round from there too.
+//
+// A round in play can be paused (game/pause.h): the round then stands still
+// until it is resumed. The records (game/record_book.h) are brought up to
+// date in the frame a round ends.
+class World : private RoundControl {
+public:
+    // The longest step the round takes in one frame, in seconds. A longer
+    // frame (the process stopped, the window dragged, the switch to full
+    // screen) counts as this for the round: its bullets, packets, schedules,
+    // clock and player. Everything else in the frame (the script interface
+    // and its tooltips, the fail screen's button) sees the frame as it was.
+    static constexpr float kMaxRoundStep = 0.1f;
+
+    World();
+    ~World() override;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The frame's picture, drawn before the frame's Update.
+    void Draw(sf::RenderTarget& target);
+    // One frame of the game; `dt` is the frame time in seconds.
+    void Update(float dt);
+
+    // The window lost the keyboard focus: a round in play pauses. Nothing
+    // happens on the title and fail screens.
+    void OnFocusLost();
+    // True while a round in play is paused.
+    bool IsPaused() const { return pause_.IsPaused(); }
+    const Pause& GetPause() const { return pause_; }
+    // True while the picture needs no full frame rate (game/frame_pacing.h):
+    // a paused round, the fail screen once the explosion is over (the
+    // round runs on behind the panel, and nothing the player does moves),
+    // and the Options screen.
+    bool IsIdle() const;
+    const RecordBook& GetRecords() const { return records_; }
+    const TitleScreen& GetTitleScreen() const { return titleScreen_; }
+    const FailScreen& GetFailScreen() const { return failScreen_; }
+    const OptionsScreen& GetOptionsScreen() const { return optionsScreen_; }
+    const ScreenFocus& GetScreenFocus() const { return screenFocus_; }
+    const ScoresScreen& GetScoresScreen() const { return scoresScreen_; }
+
+    Screen GetScreen() const { return screen_; }
+    const Round& GetRound() const { return round_; }
+    // For tests and benchmarks, which put bullets into the round.
+    Round& GetRound() { return round_; }
+    // The background music (engine/audio/music_player), started by the world and
+    // stopped when it goes.
+    const sf::Music& GetMusic() const;
+    const UIButton& GetDonateButton() const { return failScreen_.GetDonateButton(); }
+
+    // Shows `notice` on the title screen, under its interface, until the
+    // first key or click.
+    void SetStartupNotice(StartupNotice notice) { titleScreen_.SetNotice(std::move(notice)); }
+    const StartupNotice& GetStartupNotice() const { return titleScreen_.GetNotice(); }
+
+private:
+    // Plays the background music while the world lives. Started after the
+    // round is made and before the screens load their images, so what goes
+    // wrong is told in that order.
+    struct Music {
+        Music();
+        ~Music();
+    };
+
+    RoundFacts GetRoundFacts() const override;
+    bool RequestStartRound() override;
+    bool RequestTitle() override;
+    // True once for a start scripts asked for (Game.StartRound).
+    bool TakeStartRequest();
+    // The frame's keys, then the frame itself, for scripts.
+    void FireFrameEvents(float dt);
+
+    void UpdateTitle(float dt);
+    // The Options screen, until the player leaves it for the title screen.
+    void UpdateOptions();
+    void UpdateScores(float dt);
+    void ShowScreen(Screen screen);
+    void UpdatePlay(float dt);
+    // `dt` is the frame's time, `step` the round's (kMaxRoundStep at most).
+    void UpdateFail(float dt, float step);
+    // The fail screen's part of a frame: its button, and the start key.
+    void AnswerFailScreen(float dt);
+    void StartRound();
+    // From the fail screen back to the title screen, with a new round
+    // waiting, as at the start.
+    void ShowTitle();
+    // The round just ended: the records, and the fail screen's mark.
+    void RecordRound();
+    void ShowBestTime();
+
+    Screen screen_ = Screen::Title;
+    bool startRequested_ = false;
+    bool titleRequested_ = false;
+    Round round_;
+    Music music_;
+    Hud hud_;
+    FailScreen failScreen_;
+    TitleScreen titleScreen_;
+    OptionsScreen optionsScreen_;
+    ScreenFocus screenFocus_;
+    ScoresScreen scoresScreen_;
+    Pause pause_;
+    RecordBook records_;
+    RoundScript roundScript_{round_, screen_, pause_};
+};
+
+#endif  // ZARVOK_GAME_WORLD_H

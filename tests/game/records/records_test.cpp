@@ -1,0 +1,289 @@
+#include "game/records/records.h"
+
+#include <algorithm>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/script_widget_test_support.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using scripttest::Messages;
+using scripttest::RunLua;
+
+TEST(RecordsTest, ReservedKeysAreThoseOfTheGamesPrefix) {
+    EXPECT_TRUE(IsReservedKey("zarvok.bestTime"));
+    EXPECT_TRUE(IsReservedKey("zarvok."));
+    EXPECT_FALSE(IsReservedKey("zarvok"));
+    EXPECT_FALSE(IsReservedKey("Zarvok.bestTime"));
+    EXPECT_FALSE(IsReservedKey("best.zarvok."));
+    EXPECT_FALSE(IsReservedKey(""));
+}
+
+TEST(RecordsTest, RoundsAddUpAndKeepTheBest) {
+    Records records;
+    records = WithRound(records, 12.5, 2);
+    records = WithRound(records, 8.0, 4);
+    records = WithRound(records, 20.25, 1);
+    EXPECT_DOUBLE_EQ(records.bestTime, 20.25);
+    EXPECT_EQ(records.mostPackets, 4);
+    EXPECT_EQ(records.rounds, 3);
+}
+
+TEST(RecordsTest, WrittenRecordsReadBackFromTheFile) {
+    TempDir dir;
+    const std::string file = dir.File("records.save");
+    {
+        SaveStore store;
+        ASSERT_TRUE(store.Open(file));
+        EXPECT_DOUBLE_EQ(ReadRecords(store).bestTime, 0.0);
+        EXPECT_EQ(ReadRecords(store).rounds, 0);
+        EXPECT_TRUE(WriteRecords(store, WithRound(Records(), 33.75, 5)));
+    }
+    SaveStore again;
+    ASSERT_TRUE(again.Open(file));
+    const Records records = ReadRecords(again);
+    EXPECT_DOUBLE_EQ(records.bestTime, 33.75);
+    EXPECT_EQ(records.mostPackets, 5);
+    EXPECT_EQ(records.rounds, 1);
+}
+
+// A value of the wrong kind or below 0 is told, naming the key and the file,
+// and counts as none; the others still read.
+TEST(RecordsTest, UnreadableValuesAreToldAndCountAsNone) {
+    const struct {
+        const char* name;
+        SaveStore::Value value;
+    } cases[] = {
+        {"a string", std::string("long")},
+        {"a boolean", true},
+        {"a negative number", -3.0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string file = dir.File("bad" + std::to_string(++n) + ".save");
+        SaveStore store;
+        ASSERT_TRUE(store.Open(file));
+        std::string problem;
+        ASSERT_TRUE(store.Set(kBestTimeKey, c.value, problem)) << problem;
+        ASSERT_TRUE(store.Set(kRoundsKey, 4.0, problem)) << problem;
+        Messages messages;
+        const Records records = ReadRecords(store);
+        EXPECT_DOUBLE_EQ(records.bestTime, 0.0);
+        EXPECT_EQ(records.rounds, 4);
+        ASSERT_EQ(messages.Told().size(), 1u) << messages.All();
+        EXPECT_TRUE(messages.Has("the record \"zarvok.bestTime\" in " + file + " cannot be read"))
+            << messages.All();
+    }
+}
+
+TEST(RecordsTest, AStoreThatRefusesIsTold) {
+    SaveStore store;
+    store.Open("", "no folder for records here");
+    Messages messages;
+    EXPECT_FALSE(WriteRecords(store, WithRound(Records(), 1.0, 0)));
+    EXPECT_TRUE(messages.Has("the records were not saved: no folder for records here"))
+        << messages.All();
+}
+
+// The game's records read back through Game.GetRecords, all 0 with none
+// kept; its reserved keys are readable but not writable by scripts.
+TEST(RecordsTest, ScriptsReadThemButCannotWriteTheirKeys) {
+    InstallGameRecords();
+    TempDir dir;
+    ASSERT_TRUE(GameSaveStore().Open(dir.File("records.save")));
+    ASSERT_EQ(RunLua(R"(
+        local r = Game.GetRecords()
+        assert(r.bestTime == 0 and r.mostPackets == 0 and r.rounds == 0)
+    )"),
+              "");
+    ASSERT_TRUE(WriteRecords(GameSaveStore(), WithRound(Records(), 42.5, 3)));
+    Messages messages;
+    ASSERT_EQ(RunLua(R"(
+        local r = Game.GetRecords()
+        assert(r.bestTime == 42.5 and r.mostPackets == 3 and r.rounds == 1)
+        assert(Game.Load("zarvok.bestTime") == 42.5)
+        refused = Game.Save("zarvok.bestTime", 1000)
+        assert(Game.Save("zarvok", 1))
+    )",
+                     "@records.lua"),
+              "");
+    EXPECT_FALSE(scripttest::Bool("refused"));
+    EXPECT_TRUE(
+        messages.Has("records.lua:5: Game.Save: keys starting with \"zarvok.\" belong "
+                     "to the game (records and settings); \"zarvok.bestTime\" not saved"))
+        << messages.All();
+    EXPECT_DOUBLE_EQ(ReadRecords(GameSaveStore()).bestTime, 42.5);
+    GameSaveStore().Open("", "no store in tests");
+    InstallRecordsReader(nullptr);
+}
+
+TopResult Round(double time, int packets, int maxBullets, const char* date) {
+    TopResult result;
+    result.time = time;
+    result.packets = packets;
+    result.maxBullets = maxBullets;
+    result.date = date;
+    return result;
+}
+
+// The table keeps the ten best rounds, best first: the longest time, then
+// the most packets, then the earliest; a tie with a round already there
+// ranks after it.
+TEST(RecordsTest, TheTableKeepsTheTenBestRoundsInOrder) {
+    Records records;
+    for (int i = 1; i <= 12; ++i) {
+        records = WithRound(records, Round(i, 12 - i, i, "2026-01-01 10:00"));
+    }
+    ASSERT_EQ(records.top.size(), 10u);
+    EXPECT_DOUBLE_EQ(records.top.front().time, 12.0);
+    EXPECT_DOUBLE_EQ(records.top.back().time, 3.0);
+    EXPECT_EQ(records.rounds, 12);
+    const struct {
+        const char* name;
+        TopResult result;
+        int place;
+    } cases[] = {
+        {"best of all", Round(13, 0, 0, "2026-01-02 10:00"), 1},
+        {"between", Round(7.5, 0, 0, "2026-01-02 10:00"), 6},
+        {"same time, more packets", Round(7, 9, 0, "2026-01-02 10:00"), 6},
+        {"same time and packets, later", Round(7, 5, 0, "2026-01-02 10:00"), 7},
+        {"same time and packets, earlier", Round(7, 5, 0, "2025-12-31 10:00"), 6},
+        {"just in", Round(3.5, 0, 0, "2026-01-02 10:00"), 10},
+        {"a tie with the last", Round(3, 9, 0, "2026-01-02 10:00"), 0},
+        {"out", Round(1, 0, 0, "2026-01-02 10:00"), 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TopPlace(records.top, c.result), c.place) << c.name;
+        const Records next = WithRound(records, c.result);
+        ASSERT_EQ(next.top.size(), 10u) << c.name;
+        if (c.place > 0) {
+            EXPECT_EQ(next.top[c.place - 1].date, c.result.date) << c.name;
+            EXPECT_DOUBLE_EQ(next.top[c.place - 1].time, c.result.time) << c.name;
+        }
+        EXPECT_TRUE(std::is_sorted(next.top.begin(), next.top.end(), RanksBefore)) << c.name;
+    }
+}
+
+// What the fail screen marks: nothing for the first round ever; then a new
+// best time, a new most packets and a place in the table each on its own.
+TEST(RecordsTest, MarksSayWhatARoundBeat) {
+    Records before;
+    before = WithRound(before, Round(10, 4, 5, "2026-01-01 10:00"));
+    const struct {
+        const char* name;
+        Records before;
+        TopResult result;
+        bool newBest;
+        bool newMostPackets;
+        int topPlace;
+    } cases[] = {
+        {"first round ever", Records(), Round(5, 5, 5, "d"), false, false, 0},
+        {"longer", before, Round(11, 1, 1, "d"), true, false, 1},
+        {"more packets", before, Round(3, 5, 1, "d"), false, true, 2},
+        {"equal", before, Round(10, 4, 1, "d"), false, false, 2},
+    };
+    for (const auto& c : cases) {
+        const RoundMarks marks = MarksFor(c.before, c.result);
+        EXPECT_EQ(marks.newBest, c.newBest) << c.name;
+        EXPECT_EQ(marks.newMostPackets, c.newMostPackets) << c.name;
+        EXPECT_EQ(marks.topPlace, c.topPlace) << c.name;
+        EXPECT_TRUE(marks.saved) << c.name;
+    }
+}
+
+// Two copies of the game play at once, each from the records it read at its
+// start; each writes its rounds merged into what is stored: every round is
+// counted, the best of both is kept and the table holds the rounds of both.
+TEST(RecordsTest, TwoCopiesWritingInTurnLoseNoRound) {
+    TempDir dir;
+    const std::string file = dir.File("records.save");
+    SaveStore first;
+    SaveStore second;
+    ASSERT_TRUE(first.Open(file));
+    ASSERT_TRUE(second.Open(file));
+    Records merged;
+    RoundMarks marks;
+    std::string problem;
+    ASSERT_TRUE(
+        CommitRounds(first, {Round(18.48, 3, 20, "2026-01-01 10:00")}, merged, marks, problem))
+        << problem;
+    // The second copy still believes nothing is kept; its worse round does
+    // not lower the best, and counts.
+    ASSERT_TRUE(
+        CommitRounds(second, {Round(12.16, 7, 15, "2026-01-01 10:01")}, merged, marks, problem))
+        << problem;
+    EXPECT_FALSE(marks.newBest);
+    EXPECT_TRUE(marks.newMostPackets);
+    EXPECT_EQ(marks.topPlace, 2);
+    ASSERT_TRUE(CommitRounds(
+        first, {Round(1.5, 0, 2, "2026-01-01 10:02"), Round(2.5, 1, 3, "2026-01-01 10:03")}, merged,
+        marks, problem))
+        << problem;
+    SaveStore after;
+    ASSERT_TRUE(after.Open(file));
+    const Records records = ReadRecords(after);
+    EXPECT_DOUBLE_EQ(records.bestTime, 18.48);
+    EXPECT_EQ(records.mostPackets, 7);
+    EXPECT_EQ(records.rounds, 4);
+    ASSERT_EQ(records.top.size(), 4u);
+    EXPECT_DOUBLE_EQ(records.top[0].time, 18.48);
+    EXPECT_DOUBLE_EQ(records.top[1].time, 12.16);
+    EXPECT_EQ(records.top[1].maxBullets, 15);
+    EXPECT_EQ(records.top[1].date, "2026-01-01 10:01");
+    EXPECT_DOUBLE_EQ(records.top[3].time, 1.5);
+    EXPECT_EQ(merged.rounds, 4);
+}
+
+// A round of the table that is not {time, packets, maxBullets, date} is
+// told and left out; the others stay.
+TEST(RecordsTest, UnreadableRoundsOfTheTableAreLeftOut) {
+    TempDir dir;
+    const std::string file = dir.Write(
+        "records.save",
+        "zarvok-save 2\n"
+        "t\tzarvok.top\t{[1]={[\"date\"]=\"a\",[\"maxBullets\"]=3,[\"packets\"]=2,[\"time\"]=9},"
+        "[2]={[\"date\"]=\"b\",[\"maxBullets\"]=3,[\"packets\"]=\"many\",[\"time\"]=8},"
+        "[3]=5,"
+        "[4]={[\"date\"]=\"c\",[\"maxBullets\"]=1,[\"packets\"]=1,[\"time\"]=-1}}\n");
+    SaveStore store;
+    ASSERT_TRUE(store.Open(file));
+    Messages messages;
+    const Records records = ReadRecords(store);
+    ASSERT_EQ(records.top.size(), 1u);
+    EXPECT_EQ(records.top[0].date, "a");
+    EXPECT_TRUE(messages.Has("the record \"zarvok.top\" in " + file + " cannot be read"))
+        << messages.All();
+}
+
+// Game.GetRecords gives the table too, best first.
+TEST(RecordsTest, ScriptsReadTheTable) {
+    InstallGameRecords();
+    TempDir dir;
+    ASSERT_TRUE(GameSaveStore().Open(dir.File("records.save")));
+    Records merged;
+    RoundMarks marks;
+    std::string problem;
+    ASSERT_TRUE(CommitRounds(GameSaveStore(),
+                             {Round(4.5, 2, 9, "2026-02-03 04:05"), Round(7.25, 1, 11, "x")},
+                             merged, marks, problem))
+        << problem;
+    ASSERT_EQ(RunLua(R"(
+        local r = Game.GetRecords()
+        assert(r.rounds == 2 and r.bestTime == 7.25 and r.mostPackets == 2)
+        assert(#r.top == 2)
+        local t = r.top[2]
+        assert(t.time == 4.5 and t.packets == 2 and t.maxBullets == 9 and t.date == "2026-02-03 04:05")
+        assert(r.top[1].time == 7.25)
+    )"),
+              "");
+    GameSaveStore().Open("", "no store in tests");
+    ASSERT_EQ(RunLua("assert(#Game.GetRecords().top == 0)"), "");
+    InstallRecordsReader(nullptr);
+}
+
+}  // namespace

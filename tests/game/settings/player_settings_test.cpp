@@ -1,0 +1,224 @@
+#include "game/settings/player_settings.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+#include <SFML/Audio/Listener.hpp>
+
+#include "engine/audio/music_player.h"
+#include "engine/audio/mute.h"
+#include "engine/audio/sound_mgr.h"
+#include "engine/input/input_mgr.h"
+#include "engine/script_widget_test_support.h"
+#include "game/settings/config.h"
+#include "game_test_env.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using scripttest::Messages;
+
+class PlayerSettingsTest : public testing::Test {
+protected:
+    void SetUp() override { InputManager::GetInstance().ResetAll(); }
+    void TearDown() override {
+        MusicPlayer::GetInstance().SetVolume(MusicPlayer::kDefaultVolume);
+        SoundManager::GetInstance().SetEffectsVolume(SoundManager::kMaxVolume);
+        sf::Listener::setGlobalVolume(100.0f);
+        SetAllMuted(false);
+        ResetKeyBindings();
+        InputManager::GetInstance().ResetAll();
+    }
+
+    // One frame with `events`, as the main loop runs the settings.
+    static void Frame(PlayerSettings& settings, bool fullScreen,
+                      const std::vector<sf::Event>& events = {}) {
+        for (const sf::Event& event : events) {
+            InputManager::GetInstance().OnEvent(event);
+        }
+        settings.Update(fullScreen);
+        InputManager::GetInstance().ResetFrame();
+    }
+
+    TempDir dir_;
+};
+
+// Changed in one run, by M, by the volumes and by F11; back in the next.
+TEST_F(PlayerSettingsTest, ChoicesAreKeptBetweenRuns) {
+    const std::string file = dir_.File("settings.save");
+    {
+        SaveStore store;
+        ASSERT_TRUE(store.Open(file));
+        PlayerSettings settings(store);
+        settings.RestoreSound();
+        EXPECT_FALSE(settings.IsMuted());
+        EXPECT_FALSE(settings.KeptFullScreen().has_value());
+        settings.StartedFullScreen(false);
+        Frame(settings, false, game_test::Tap(sf::Keyboard::M));
+        EXPECT_TRUE(settings.IsMuted());
+        EXPECT_FLOAT_EQ(sf::Listener::getGlobalVolume(), 0.0f);
+        MusicPlayer::GetInstance().SetVolume(30.0f);
+        SoundManager::GetInstance().SetEffectsVolume(60.0f);
+        Frame(settings, true);
+        MusicPlayer::GetInstance().SetVolume(0.0f);  // the music switched off
+        Frame(settings, true);
+    }
+    MusicPlayer::GetInstance().SetVolume(MusicPlayer::kDefaultVolume);
+    SoundManager::GetInstance().SetEffectsVolume(SoundManager::kMaxVolume);
+    sf::Listener::setGlobalVolume(100.0f);
+
+    SaveStore store;
+    ASSERT_TRUE(store.Open(file));
+    EXPECT_EQ(std::get<double>(*store.Get("zarvok.musicLevel")), 30.0);
+    PlayerSettings settings(store);
+    settings.RestoreSound();
+    EXPECT_TRUE(settings.IsMuted());
+    EXPECT_FLOAT_EQ(sf::Listener::getGlobalVolume(), 0.0f);
+    EXPECT_EQ(settings.KeptFullScreen(), std::optional<bool>(true));
+    settings.StartedFullScreen(true);
+    EXPECT_FLOAT_EQ(MusicPlayer::GetInstance().GetVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(SoundManager::GetInstance().GetEffectsVolume(), 60.0f);
+    // M again unmutes, and that is kept too.
+    Frame(settings, true, game_test::Tap(sf::Keyboard::M));
+    EXPECT_FALSE(settings.IsMuted());
+    EXPECT_FLOAT_EQ(sf::Listener::getGlobalVolume(), 100.0f);
+    EXPECT_EQ(std::get<bool>(*store.Get("zarvok.muted")), false);
+}
+
+TEST_F(PlayerSettingsTest, UnreadableSettingsAreToldAndLeftOut) {
+    const std::string file = dir_.File("odd.save");
+    SaveStore store;
+    ASSERT_TRUE(store.Open(file));
+    std::string problem;
+    ASSERT_TRUE(store.Set("zarvok.musicVolume", std::string("loud"), problem));
+    ASSERT_TRUE(store.Set("zarvok.muted", 1.0, problem));
+    ASSERT_TRUE(store.Set("zarvok.soundVolume", 250.0, problem));
+    ASSERT_TRUE(store.Set("zarvok.musicLevel", 1e300, problem));  // beyond any float
+    Messages messages;
+    PlayerSettings settings(store);
+    settings.RestoreSound();
+    EXPECT_FLOAT_EQ(MusicPlayer::GetInstance().GetVolume(), MusicPlayer::kDefaultVolume);
+    EXPECT_FALSE(settings.IsMuted());
+    EXPECT_FLOAT_EQ(SoundManager::GetInstance().GetEffectsVolume(), 100.0f);  // kept within
+    EXPECT_TRUE(messages.Has("the setting \"zarvok.musicVolume\" in " + file +
+                             " cannot be read (not a number)"))
+        << messages.All();
+    EXPECT_TRUE(messages.Has("the setting \"zarvok.muted\" in " + file +
+                             " cannot be read (not true or false)"))
+        << messages.All();
+}
+
+// Without a saved-data file nothing is read or written, and M still mutes.
+TEST_F(PlayerSettingsTest, WithoutAFileMuteStillWorks) {
+    SaveStore store;
+    store.Open("", "no store in tests");
+    PlayerSettings settings(store);
+    settings.RestoreSound();
+    Frame(settings, false, game_test::Tap(sf::Keyboard::M));
+    EXPECT_TRUE(settings.IsMuted());
+    Frame(settings, false, game_test::Tap(sf::Keyboard::M));
+    EXPECT_FALSE(settings.IsMuted());
+    EXPECT_EQ(store.Size(), 0u);
+}
+
+// The keys and the frame cap the player chose come back in the next run;
+// a value the player's own configuration set and a kept choice overrides is
+// named; forgetting the choices goes back to the configuration's.
+TEST_F(PlayerSettingsTest, KeysAndFrameCapAreKeptAndForgotten) {
+    const std::string file = dir_.File("choices.save");
+    const int savedLimit = kFrameLimit;
+    const bool savedFullScreen = kFullscreen;
+    {
+        SaveStore store;
+        ASSERT_TRUE(store.Open(file));
+        kFrameLimit = 60;
+        PlayerSettings settings(store);
+        settings.RestoreSound();
+        settings.RestoreDisplay("my/cfg.lua", false, false);
+        settings.StartedFullScreen(false);
+        ASSERT_TRUE(BindKeys(Action::Pause, {sf::Keyboard::K}));
+        kFrameLimit = 144;
+        Frame(settings, true);
+        EXPECT_EQ(std::get<std::string>(*store.Get("zarvok.keys.pause")), "K");
+        EXPECT_EQ(std::get<double>(*store.Get("zarvok.frameLimit")), 144.0);
+        // The new pause key mutes nothing; M still does.
+        Frame(settings, true, game_test::Tap(sf::Keyboard::K));
+        EXPECT_FALSE(settings.IsMuted());
+    }
+    ResetKeyBindings();
+    struct Case {
+        const char* what;
+        bool byPlayer;
+        int configured;
+        bool told;
+    };
+    for (const Case c : {Case{"set by the shipped cfg.lua", false, 30, false},
+                         Case{"set by the player's cfg.lua", true, 30, true},
+                         Case{"set by the player's cfg.lua as kept", true, 144, false}}) {
+        SCOPED_TRACE(c.what);
+        ResetKeyBindings();
+        kFrameLimit = c.configured;
+        kFullscreen = false;
+        SaveStore store;
+        ASSERT_TRUE(store.Open(file));
+        Messages messages;
+        PlayerSettings settings(store);
+        settings.RestoreDisplay("my/cfg.lua", false, c.byPlayer);
+        EXPECT_EQ(kFrameLimit, 144);
+        EXPECT_EQ(KeysOf(Action::Pause), (std::vector<int>{sf::Keyboard::K}));
+        EXPECT_EQ(messages.Has("kFrameLimit in your configuration my/cfg.lua is overridden by "
+                               "the choice made in the game (144 a second); Options, Reset to "
+                               "defaults goes back to it"),
+                  c.told)
+            << messages.All();
+        EXPECT_FALSE(messages.Has("kFullscreen")) << messages.All();
+    }
+    {
+        SaveStore store;
+        ASSERT_TRUE(store.Open(file));
+        kFrameLimit = 30;
+        kFullscreen = false;
+        PlayerSettings settings(store);
+        settings.RestoreDisplay("my/cfg.lua", false, false);
+        EXPECT_TRUE(kFullscreen);  // kept from the first run
+        settings.StartedFullScreen(true);
+        EXPECT_FALSE(settings.ForgetChoices());
+        EXPECT_EQ(kFrameLimit, 30);
+        EXPECT_TRUE(KeyBindingsAreDefault());
+        Frame(settings, false);
+        EXPECT_FALSE(store.Get("zarvok.frameLimit").has_value());
+        EXPECT_FALSE(store.Get("zarvok.keys.pause").has_value());
+        EXPECT_FALSE(store.Get("zarvok.fullScreen").has_value());
+    }
+    kFrameLimit = savedLimit;
+    kFullscreen = savedFullScreen;
+}
+
+TEST_F(PlayerSettingsTest, UnreadableKeysAndFrameCapAreToldAndLeftOut) {
+    const std::string file = dir_.File("odd-keys.save");
+    const int savedLimit = kFrameLimit;
+    SaveStore store;
+    ASSERT_TRUE(store.Open(file));
+    std::string problem;
+    ASSERT_TRUE(store.Set("zarvok.keys.up", std::string("Z Nokey"), problem));
+    ASSERT_TRUE(store.Set("zarvok.keys.down", 3.0, problem));
+    ASSERT_TRUE(store.Set("zarvok.keys.left", std::string("Escape"), problem));
+    ASSERT_TRUE(store.Set("zarvok.frameLimit", -5.0, problem));
+    kFrameLimit = 60;
+    Messages messages;
+    PlayerSettings settings(store);
+    settings.RestoreDisplay("", false, false);
+    EXPECT_TRUE(KeyBindingsAreDefault());
+    EXPECT_EQ(kFrameLimit, 60);
+    for (const char* key : {"zarvok.keys.up", "zarvok.keys.down", "zarvok.keys.left"}) {
+        EXPECT_TRUE(messages.Has("the setting \"" + std::string(key) + "\" in " + file +
+                                 " cannot be read (not key names)"))
+            << key << messages.All();
+    }
+    EXPECT_TRUE(messages.Has("the setting \"zarvok.frameLimit\" in " + file +
+                             " cannot be read (not a whole frame cap of 0 to 10000)"))
+        << messages.All();
+    kFrameLimit = savedLimit;
+}
+
+}  // namespace
