@@ -11,7 +11,6 @@
 
 #include <lua.hpp>
 
-#include "engine/game_api/game_control.h"
 #include "engine/interpreter/script_mgr.h"
 #include "game/settings/config_keys.h"
 #include "game/settings/language.h"
@@ -378,41 +377,6 @@ std::string UnsettableKeyProblem(const std::string& name) {
     return problem + "; the keys are kPlayerSpeed, kBulletSpeed and kBaseBulletNumber";
 }
 
-// Game.SetConfig's check: the keys a script may set during the game, with the
-// checks cfg.lua's values get. A null `given` checks the key alone.
-bool SetConfigFromScript(const char* key, const double* given, std::string& problem) {
-    const std::string name = key;
-    if (std::find(kScriptSettableKeys.begin(), kScriptSettableKeys.end(), name) ==
-        kScriptSettableKeys.end()) {
-        problem = UnsettableKeyProblem(name);
-        return false;
-    }
-    if (given == nullptr) {
-        return true;
-    }
-    const double value = *given;
-    if (name == "kPlayerSpeed" || name == "kBulletSpeed") {
-        problem = FloatProblem(value, -kHugeNumber, kHugeNumber, true);
-        if (!problem.empty()) {
-            problem = name + " " + problem;
-            return false;
-        }
-        const bool player = name == "kPlayerSpeed";
-        (player ? gScriptConfig.hasPlayerSpeed : gScriptConfig.hasBulletSpeed) = true;
-        (player ? gScriptConfig.playerSpeed : gScriptConfig.bulletSpeed) =
-            static_cast<float>(value);
-        return true;
-    }
-    problem = IntProblem(value, -kMaxBaseBulletNumber, kMaxBaseBulletNumber);
-    if (!problem.empty()) {
-        problem = name + " " + problem;
-        return false;
-    }
-    gScriptConfig.hasBaseBulletNumber = true;
-    gScriptConfig.baseBulletNumber = util::RoundToInt(value);
-    return true;
-}
-
 // Writes the values in use back to the script globals, so the resource
 // script lays out its interface for the window the game opens. Runs in a
 // protected call: pushing a key may run a script finaliser that raises.
@@ -496,6 +460,39 @@ void ResetGameConfig() {
     gScriptConfig = ScriptConfig();
 }
 
+bool SetConfigFromScript(const char* key, const double* given, std::string& problem) {
+    const std::string name = key;
+    if (std::find(kScriptSettableKeys.begin(), kScriptSettableKeys.end(), name) ==
+        kScriptSettableKeys.end()) {
+        problem = UnsettableKeyProblem(name);
+        return false;
+    }
+    if (given == nullptr) {
+        return true;
+    }
+    const double value = *given;
+    if (name == "kPlayerSpeed" || name == "kBulletSpeed") {
+        problem = FloatProblem(value, -kHugeNumber, kHugeNumber, true);
+        if (!problem.empty()) {
+            problem = name + " " + problem;
+            return false;
+        }
+        const bool player = name == "kPlayerSpeed";
+        (player ? gScriptConfig.hasPlayerSpeed : gScriptConfig.hasBulletSpeed) = true;
+        (player ? gScriptConfig.playerSpeed : gScriptConfig.bulletSpeed) =
+            static_cast<float>(value);
+        return true;
+    }
+    problem = IntProblem(value, -kMaxBaseBulletNumber, kMaxBaseBulletNumber);
+    if (!problem.empty()) {
+        problem = name + " " + problem;
+        return false;
+    }
+    gScriptConfig.hasBaseBulletNumber = true;
+    gScriptConfig.baseBulletNumber = util::RoundToInt(value);
+    return true;
+}
+
 bool ApplyScriptConfig() {
     ScriptConfig& given = gScriptConfig;
     if (given.hasPlayerSpeed) {
@@ -515,7 +512,6 @@ bool ApplyScriptConfig() {
 
 void LoadGameConfig(const std::string& resourceBase, const std::string& givenFolder) {
     util::Logger::GetInstance().Log("begin loading game config", 1);
-    InstallConfigSetter(SetConfigFromScript);
     CheckResourceFolder();
     RunConfigScript(kResDir + "scripts/cfg.lua");
     ReadConfigKeys();
@@ -565,7 +561,6 @@ void ReadConfigKeys() {
 
 void LoadGameResources() {
     util::Logger::GetInstance().Log("begin loading game resources", 1);
-    InstallConfigSetter(SetConfigFromScript);
     CheckResourceFolder();
     ScriptManager::GetInstance().RunFile(kResDir + "scripts/load_res.lua");
 }

@@ -31,7 +31,7 @@ extern std::string kDonateUrl;
 extern int kScriptMemory;
 
 // Optional key: the language of the shipped texts, "zh" or "en". Without it
-// the player's locale chooses (game/language.h); with no locale, "zh". After
+// the player's locale chooses (game/settings/language.h); with no locale, "zh". After
 // the configuration scripts it holds the language in use.
 extern std::string kLanguage;
 
@@ -41,7 +41,7 @@ extern const char* const kLogFileName;
 // Restores every configuration value to its built-in default.
 void ResetGameConfig();
 
-// Both loaders declare the game's screens (game/screen.h) before the script
+// Both loaders declare the game's screens (game/app/screen.h) before the script
 // runs, so it can attach interfaces to them.
 //
 // Runs kResDir + "scripts/cfg.lua" and reads the seven keys, then the five
@@ -74,9 +74,16 @@ bool LoadUserConfig(const std::string& path, const std::string& resourceBase = "
 // Runs kResDir + "scripts/load_res.lua".
 void LoadGameResources();
 
-// Both loaders make Game.SetConfig(key, value) take kPlayerSpeed,
-// kBulletSpeed and kBaseBulletNumber with the checks cfg.lua's values get;
-// the values wait until the next round begins. This puts them in force (the
+// Game.SetConfig's check (game/settings/config_lua): checks `given` for the
+// key `key` with the checks cfg.lua's values get, and keeps it for the next
+// round that begins; false with `problem` telling why when the key is not one
+// a script may set (kPlayerSpeed, kBulletSpeed, kBaseBulletNumber) or the
+// value is refused. With a null `given` only the key is checked and nothing
+// is kept: true when a script may set it.
+bool SetConfigFromScript(const char* key, const double* given, std::string& problem);
+
+// The values scripts set with Game.SetConfig wait until the next round
+// begins. This puts them in force (the
 // world calls it as a round begins, and once as it is made, for values set by
 // the start-up scripts) and forgets them; true when kBaseBulletNumber changed,
 // so a round already made must fill its bullet schedule anew.
