@@ -8,8 +8,8 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
 
-#include "game/settings/game_texts.h"
 #include "game/screens/startup_notice.h"
+#include "game/settings/game_texts.h"
 
 class TitleScreen {
 public:
