@@ -29,7 +29,6 @@
 
 #include "engine/interpreter/script_mgr.h"
 #include "game/app/app.h"
-#include "game/round/round_lua.h"
 #include "game/round/round_script.h"
 #include "game/screens/world.h"
 #include "game/settings/config.h"
@@ -204,8 +203,6 @@ BENCHMARK(BM_SpawnPattern)->Name("SpawnPattern")->Arg(0)->Arg(1)->Unit(benchmark
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The game's round functions of the table "Game", as the game adds them.
-    ScriptManager::AddLibrary("Game", kRoundLib);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
