@@ -23,6 +23,7 @@
 #include "engine/script/script_callback.h"
 #include "engine/script/script_confine.h"
 #include "engine/script/script_deadline.h"
+#include "engine/script/table_reader.h"
 #include "engine/ui/screen_roots_lua.h"
 #include "engine/ui/ui_caption_lua.h"
 #include "engine/ui/ui_lua.h"
@@ -30,7 +31,6 @@
 #include "util/assert.h"
 #include "util/logger.h"
 #include "util/lua_base.h"
-#include "util/lua_table.h"
 #include "util/number_cast.h"
 #include "util/random.h"
 #include "util/report.h"
@@ -252,8 +252,8 @@ bool ScriptManager::PushGlobal(const std::string& name) {
     }
     // Reading a global may run a metamethod the script installed on the table of
     // globals; a failing one reads as nil.
-    util::GetFieldProtected(luaState_, LUA_GLOBALSINDEX, name.data(), name.size(),
-                            ("reading global " + name).c_str());
+    GetFieldProtected(luaState_, LUA_GLOBALSINDEX, name.data(), name.size(),
+                      ("reading global " + name).c_str());
     return true;
 }
 
