@@ -123,6 +123,10 @@ std::string NearestKey(const std::string& word, const TableKey* keys, int count)
 
 bool ReadTable(lua_State* L, int index, const TableKey* keys, int count, TableValues& values,
                TableProblem& problem) {
+    if (!ZV_ASSERT(count <= kMaxTableKeys)) {
+        Say(problem, "the table is read by more keys than a read holds");
+        return false;
+    }
     lua_pushnil(L);
     while (lua_next(L, index) != 0) {
         const int found = KeyAt(L, keys, count);

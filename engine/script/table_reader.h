@@ -7,9 +7,9 @@
 // tables, naming the entry a problem is in.
 //
 // The longjmp rule: everything a strict read fills is plain data (fixed
-// arrays, a fixed buffer for the reason of a refusal), and the readers call
-// nothing that raises or allocates in the interpreter, so a native function
-// may read with only these in its frame. Messages are built in helpers that
+// arrays, a fixed buffer for the reason of a refusal), and the strict readers
+// call nothing that raises or allocates in the interpreter, so a native
+// function may read with only these in its frame. Messages are built in helpers that
 // make no such call.
 #ifndef ZARVOK_ENGINE_SCRIPT_TABLE_READER_H
 #define ZARVOK_ENGINE_SCRIPT_TABLE_READER_H
@@ -50,11 +50,11 @@ const char* KeyKindName(KeyKind kind);
 // field readers convert (see KeyKind).
 bool HoldsKind(lua_State* L, int index, KeyKind kind, bool lenient);
 
-// Among `keys` (the names of `rules`, or plain names), the one `word` most
-// likely meant (util::NearestName); "" when none is close.
+// Among the names of `keys`, the one `word` most likely meant
+// (util::NearestName); "" when none is close.
 std::string NearestKey(const std::string& word, const TableKey* keys, int count);
 
-// The most keys one strict read takes.
+// The most keys one strict read takes; a longer table of keys is refused.
 constexpr int kMaxTableKeys = 10;
 
 // The values a strict read found, by the index of their key.
