@@ -64,11 +64,12 @@ void ReadNumber(const ConfigKey& key) {
 void ReadText(const ConfigKey& key) {
     ScriptManager& scripts = ScriptManager::GetInstance();
     std::string& value = *std::get<std::string*>(key.value);
-    if (!scripts.IsGlobalString(key.name)) {
+    if (scripts.IsGlobalString(key.name)) {
+        value = scripts.GetGlobal<std::string>(key.name);
+    } else {
         Complain(key.name, "is missing or not a string", "\"" + value + "\"");
-        return;
     }
-    value = scripts.GetGlobal<std::string>(key.name);
+    // The value kept is made to fit too.
     if (key.adjust != nullptr) {
         key.adjust(value);
     }
