@@ -27,11 +27,11 @@
 
 #include <SFML/Graphics/RenderTexture.hpp>
 
-#include "engine/game_api/game_control.h"
 #include "engine/interpreter/script_mgr.h"
 #include "game/app/app.h"
-#include "game/settings/config.h"
+#include "game/round/round_script.h"
 #include "game/screens/world.h"
+#include "game/settings/config.h"
 #include "zarvok_support.h"
 
 namespace {
@@ -82,7 +82,7 @@ public:
             bench::PressSpace();
         } else if (world_->GetRound().GetTime() >= kRoundEnd) {
             std::string problem;
-            InstalledRoundScripting()->EndRound(problem);
+            RoundScript::Active()->EndRound(problem);
         }
         world_->Update(kStepSeconds);
         InputManager::GetInstance().ResetFrame();
@@ -194,7 +194,7 @@ void BM_SpawnPattern(benchmark::State& state) {
         lua_call(L, 0, 1);
         lua_pop(L, 1);
         state.PauseTiming();
-        InstalledRoundScripting()->ClearBullets();
+        RoundScript::Active()->ClearBullets();
         state.ResumeTiming();
     }
 }

@@ -9,8 +9,14 @@
 
 #include "common/waves.h"
 #include "engine/input/input_mgr.h"
-#include "game/settings/config.h"
+#include "engine/interpreter/script_mgr.h"
+#include "game/records/records_lua.h"
+#include "game/round/round_lua.h"
+#include "game/screens/script_events.h"
 #include "game/screens/world.h"
+#include "game/screens/world_lua.h"
+#include "game/settings/config.h"
+#include "game/settings/config_lua.h"
 #include "util/logger.h"
 #include "util/random.h"
 
@@ -27,6 +33,13 @@ inline void LoadGame(std::uint32_t seed) {
     logger.SetLogLevel(1);
     logger.Log("begin game", 1);
     util::SeedRandom(seed);
+    // The game's events and its own functions of the table "Game", as main
+    // adds them before the first script.
+    DeclareScriptEvents();
+    ScriptManager::AddLibrary("Game", kConfigLib);
+    ScriptManager::AddLibrary("Game", kRecordsLib);
+    ScriptManager::AddLibrary("Game", kRoundLib);
+    ScriptManager::AddLibrary("Game", kWorldLib);
     LoadGameConfig();
     kVerticalSync = false;
     kFrameLimit = 0;

@@ -15,16 +15,20 @@
 #include "engine/interpreter/script_mgr.h"
 #include "engine/script/script_deadline.h"
 #include "game/app/app.h"
-#include "game/settings/config.h"
 #include "game/app/frame_pacing.h"
-#include "game/settings/game_texts.h"
-#include "game/screens/options_screen.h"
 #include "game/app/paths.h"
 #include "game/app/screen.h"
-#include "game/settings/player_settings.h"
-#include "game/records/records.h"
+#include "game/records/records_lua.h"
+#include "game/round/round_lua.h"
+#include "game/screens/options_screen.h"
+#include "game/screens/script_events.h"
 #include "game/screens/startup_notice.h"
 #include "game/screens/world.h"
+#include "game/screens/world_lua.h"
+#include "game/settings/config.h"
+#include "game/settings/config_lua.h"
+#include "game/settings/game_texts.h"
+#include "game/settings/player_settings.h"
 #include "util/logger.h"
 #include "util/random.h"
 #include "util/report.h"
@@ -55,7 +59,7 @@ std::string Usage(const GamePaths& paths) {
            "                             (the arrows too on the fail screen); Return\n"
            "                             or Space clicks it\n"
            "  F11 (release)              switch between the window and full screen\n"
-           "  Tab (release)              the Scores screen from the title screen, and back\n"
+           "  H (release)                the Scores screen from the title screen, and back\n"
            "                             (or Backspace)\n"
            "  Escape (release)           quit\n"
            "Resource folder: " +
@@ -99,6 +103,17 @@ private:
     PlayerSettings& settings_;
 };
 
+// The events scripts may hear, and the functions of the table "Game" that
+// ask of and act on the game itself, each beside what it binds, added to the
+// engine's own.
+void AddGameScriptFunctions() {
+    DeclareScriptEvents();
+    ScriptManager::AddLibrary("Game", kConfigLib);
+    ScriptManager::AddLibrary("Game", kRecordsLib);
+    ScriptManager::AddLibrary("Game", kRoundLib);
+    ScriptManager::AddLibrary("Game", kWorldLib);
+}
+
 void RunGame(const GamePaths& paths) {
     std::printf("resource folder: %s\nlog file: %s\n", paths.resourceFolder.c_str(),
                 paths.logFile.c_str());
@@ -122,10 +137,11 @@ void RunGame(const GamePaths& paths) {
     // Saved data belongs to the resource folder being played.
     GameSaveStore().Open(SaveFileFor(paths.dataFolder, paths.resourceFolder),
                          "saved data has no folder (neither XDG_DATA_HOME nor HOME is set)");
-    InstallGameRecords();
     kResDir = paths.resourceFolder;
-    // Either start-up script may attach interfaces to the screens, by name.
+    // Either start-up script may attach interfaces to the screens, by name,
+    // and call the game's own functions of the table "Game".
     DeclareScreens();
+    AddGameScriptFunctions();
     LoadGameConfig(paths.resourceBase, paths.resourceGiven ? paths.resourceFolder : "");
     startup.NoteScriptRun("The configuration script cfg.lua");
     // What the player's own script changes, a kept choice may override.

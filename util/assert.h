@@ -1,7 +1,8 @@
 // Assertions that report and carry on.
 //
 // A broken precondition is reported with the failed expression's text and the
-// source unit it sits in ("engine/script_mgr", "util/container"); the caller then
+// source unit it sits in ("engine/script_mgr" for
+// engine/interpreter/script_mgr.cpp, "util/container"); the caller then
 // continues with its documented fallback. Nothing here ever aborts.
 #ifndef ZARVOK_UTIL_ASSERT_H
 #define ZARVOK_UTIL_ASSERT_H

@@ -116,8 +116,6 @@ Declared ReadFlac(std::ifstream& in) {
 }
 
 // Ogg Vorbis: the granule position of the last page that has one (the
-// samples of one channel), times the identification header's channels.
-// Ogg Vorbis: the granule position of the last page that has one (the
 // samples of one channel), times the identification header's channels. The
 // Ogg reader finds its first page after up to 64 kB of other bytes, so the
 // first page is looked for there too.

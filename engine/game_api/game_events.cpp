@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,18 +13,16 @@
 
 namespace {
 
-const char* const kEventNames[kGameEventCount] = {
-    "frame",           "keyPressed", "keyReleased",  "screen",        "roundStart", "roundEnd",
-    "packetCollected", "playerHit",  "mousePressed", "mouseReleased", "padPressed", "padReleased",
-};
-
 struct Handler {
     std::unique_ptr<ScriptCallback> callback;
     bool removed = false;
 };
 
 struct Registry {
-    std::vector<Handler> handlers[kGameEventCount];
+    // The names declared, and the handlers of each, by the event's number.
+    // A deque: declaring one more moves none of the lists a firing walks.
+    std::vector<const char*> names;
+    std::deque<std::vector<Handler>> handlers;
     // Firings in progress: removed handlers stay in their list, marked, until
     // the outermost firing is over, so no firing loses its place.
     int firing = 0;
@@ -44,9 +43,12 @@ void Sweep(std::vector<Handler>& list) {
 }
 
 // Calls every handler of `event`; true when one of them returned true.
-bool Fire(GameEvent event, const HandlerArg* args, int count) {
+bool Fire(int event, const HandlerArg* args, int count) {
     Registry& registry = Events();
-    std::vector<Handler>& list = registry.handlers[static_cast<int>(event)];
+    if (event < 0 || event >= static_cast<int>(registry.handlers.size())) {
+        return false;
+    }
+    std::vector<Handler>& list = registry.handlers[static_cast<std::size_t>(event)];
     if (list.empty()) {
         return false;
     }
@@ -82,13 +84,7 @@ int EventAt(lua_State* L) {
     if (lua_type(L, 1) != LUA_TSTRING) {
         return -1;
     }
-    const char* name = lua_tostring(L, 1);
-    for (int i = 0; i < kGameEventCount; ++i) {
-        if (std::strcmp(name, kEventNames[i]) == 0) {
-            return i;
-        }
-    }
-    return -1;
+    return FindGameEvent(lua_tostring(L, 1));
 }
 
 // Tells why argument 1 or 2 of `function` does not qualify; false when both
@@ -100,7 +96,7 @@ bool RefuseArguments(lua_State* L, const char* function) {
             shown = std::string("\"") + lua_tostring(L, 1) + "\"";
         }
         std::string known;
-        for (const char* name : kEventNames) {
+        for (const char* name : Events().names) {
             known += std::string(known.empty() ? "" : ", ") + name;
         }
         util::ReportOnce(
@@ -120,7 +116,7 @@ bool RefuseArguments(lua_State* L, const char* function) {
 void Keep(int event, ScriptCallback* callback) {
     Handler handler;
     handler.callback.reset(callback);
-    Events().handlers[event].push_back(std::move(handler));
+    Events().handlers[static_cast<std::size_t>(event)].push_back(std::move(handler));
 }
 
 // Marks the earliest handler of `event` that holds the function at argument
@@ -128,7 +124,7 @@ void Keep(int event, ScriptCallback* callback) {
 // allocate nothing.
 bool Remove(lua_State* L, int event) {
     Registry& registry = Events();
-    std::vector<Handler>& list = registry.handlers[event];
+    std::vector<Handler>& list = registry.handlers[static_cast<std::size_t>(event)];
     for (Handler& handler : list) {
         if (handler.removed || !handler.callback->IsLive()) {
             continue;
@@ -149,8 +145,41 @@ bool Remove(lua_State* L, int event) {
 
 }  // namespace
 
-const char* GameEventName(GameEvent event) {
-    return kEventNames[static_cast<int>(event)];
+const char* const kFrameEvent = "frame";
+const char* const kKeyPressedEvent = "keyPressed";
+const char* const kKeyReleasedEvent = "keyReleased";
+const char* const kMousePressedEvent = "mousePressed";
+const char* const kMouseReleasedEvent = "mouseReleased";
+const char* const kPadPressedEvent = "padPressed";
+const char* const kPadReleasedEvent = "padReleased";
+
+int DeclareGameEvent(const char* name) {
+    const int found = FindGameEvent(name);
+    if (found >= 0) {
+        return found;
+    }
+    Registry& registry = Events();
+    registry.names.push_back(name);
+    registry.handlers.emplace_back();
+    return static_cast<int>(registry.names.size()) - 1;
+}
+
+int FindGameEvent(const char* name) {
+    const std::vector<const char*>& names = Events().names;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (std::strcmp(name, names[i]) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int GameEventCount() {
+    return static_cast<int>(Events().names.size());
+}
+
+const char* GameEventName(int event) {
+    return Events().names[static_cast<std::size_t>(event)];
 }
 
 int GameOn(lua_State* L) {
@@ -161,7 +190,7 @@ int GameOn(lua_State* L) {
     const int event = EventAt(L);
     // Make references the function in the registry (which may raise a script
     // error) before anything here owns memory.
-    ScriptCallback* callback = ScriptCallback::Make(L, 2, kEventNames[event]);
+    ScriptCallback* callback = ScriptCallback::Make(L, 2, GameEventName(event));
     if (callback == nullptr) {
         lua_pushboolean(L, 0);
         return 1;
@@ -181,9 +210,13 @@ int GameOff(lua_State* L) {
     return 1;
 }
 
+bool FireGameEvent(int event, const HandlerArg* args, int count) {
+    return Fire(event, args, count);
+}
+
 void FireFrame(float dt) {
     const HandlerArg arg = HandlerArg::Of(static_cast<double>(dt));
-    Fire(GameEvent::Frame, &arg, 1);
+    Fire(DeclareGameEvent(kFrameEvent), &arg, 1);
 }
 
 void FireKey(int key, bool pressed) {
@@ -192,42 +225,7 @@ void FireKey(int key, bool pressed) {
         return;
     }
     const HandlerArg arg = HandlerArg::Of(name);
-    Fire(pressed ? GameEvent::KeyPressed : GameEvent::KeyReleased, &arg, 1);
-}
-
-void FireScreen(const char* screen) {
-    const HandlerArg arg = HandlerArg::Of(screen);
-    Fire(GameEvent::Screen, &arg, 1);
-}
-
-void FireRoundStart() {
-    Fire(GameEvent::RoundStart, nullptr, 0);
-}
-
-void FireRoundEnd(double timeSurvived, int maxBullets, int packets) {
-    const HandlerArg args[] = {
-        HandlerArg::Of(timeSurvived),
-        HandlerArg::Of(static_cast<double>(maxBullets)),
-        HandlerArg::Of(static_cast<double>(packets)),
-    };
-    Fire(GameEvent::RoundEnd, args, 3);
-}
-
-void FirePacketCollected(int packets) {
-    const HandlerArg arg = HandlerArg::Of(static_cast<double>(packets));
-    Fire(GameEvent::PacketCollected, &arg, 1);
-}
-
-bool FirePlayerHit(float x, float y) {
-    const HandlerArg args[] = {
-        HandlerArg::Of(static_cast<double>(x)),
-        HandlerArg::Of(static_cast<double>(y)),
-    };
-    return Fire(GameEvent::PlayerHit, args, 2);
-}
-
-bool HasPlayerHitHandlers() {
-    return CountGameEventHandlers(GameEvent::PlayerHit) > 0;
+    Fire(DeclareGameEvent(pressed ? kKeyPressedEvent : kKeyReleasedEvent), &arg, 1);
 }
 
 void FireMouse(int button, bool pressed, int x, int y) {
@@ -240,7 +238,7 @@ void FireMouse(int button, bool pressed, int x, int y) {
         HandlerArg::Of(static_cast<double>(y)),
         HandlerArg::Of(name),
     };
-    Fire(pressed ? GameEvent::MousePressed : GameEvent::MouseReleased, args, 3);
+    Fire(DeclareGameEvent(pressed ? kMousePressedEvent : kMouseReleasedEvent), args, 3);
 }
 
 void FirePad(unsigned int pad, unsigned int button, bool pressed) {
@@ -248,12 +246,16 @@ void FirePad(unsigned int pad, unsigned int button, bool pressed) {
         HandlerArg::Of(static_cast<double>(button)),
         HandlerArg::Of(static_cast<double>(pad)),
     };
-    Fire(pressed ? GameEvent::PadPressed : GameEvent::PadReleased, args, 2);
+    Fire(DeclareGameEvent(pressed ? kPadPressedEvent : kPadReleasedEvent), args, 2);
 }
 
-int CountGameEventHandlers(GameEvent event) {
+int CountGameEventHandlers(int event) {
     int count = 0;
-    for (const Handler& handler : Events().handlers[static_cast<int>(event)]) {
+    const Registry& registry = Events();
+    if (event < 0 || event >= static_cast<int>(registry.handlers.size())) {
+        return 0;
+    }
+    for (const Handler& handler : registry.handlers[static_cast<std::size_t>(event)]) {
         if (!handler.removed && handler.callback->IsLive()) {
             ++count;
         }

@@ -1,5 +1,5 @@
-// The game's events for scripts: Game.On(event, handler) and
-// Game.Off(event, handler), and the dispatch the game fires them through.
+// Events for scripts: Game.On(event, handler) and Game.Off(event, handler),
+// and the dispatch the program fires them through.
 //
 // Each event keeps its handlers in the order they were added; firing an event
 // calls each with the event's arguments, through the same call as a click
@@ -12,25 +12,30 @@
 
 #include <lua.hpp>
 
-enum class GameEvent {
-    Frame,            // (dt) once a frame, on every screen
-    KeyPressed,       // (key name, engine/input/key_names)
-    KeyReleased,      // (key name)
-    Screen,           // (screen name) after the screen changed
-    RoundStart,       // ()
-    RoundEnd,         // (time survived, most bullets in flight, packets collected)
-    PacketCollected,  // (packets collected so far in the round)
-    PlayerHit,        // (the bullet's x, y) before the hit ends the round
-    MousePressed,     // (x, y, button name) in the picture's coordinates
-    MouseReleased,    // (x, y, button name)
-    PadPressed,       // (button number, pad number)
-    PadReleased,      // (button number, pad number)
-};
+#include "engine/script/script_callback.h"
 
-constexpr int kGameEventCount = 12;
+// Events are known by name. The program declares the events its scripts may
+// hear, each once, before its scripts run; messages list them in the order
+// declared. The engine's own events, about the frame and the input, are
+// declared by the same function under these names (their firing declares
+// them too, when the program did not).
+extern const char* const kFrameEvent;          // (dt) once a frame
+extern const char* const kKeyPressedEvent;     // (key name, engine/input/key_names)
+extern const char* const kKeyReleasedEvent;    // (key name)
+extern const char* const kMousePressedEvent;   // (x, y, button name) in the picture
+extern const char* const kMouseReleasedEvent;  // (x, y, button name)
+extern const char* const kPadPressedEvent;     // (button number, pad number)
+extern const char* const kPadReleasedEvent;    // (button number, pad number)
 
-// "frame", "keyPressed", ...: the event's name for Game.On.
-const char* GameEventName(GameEvent event);
+// The number of the event called `name`, declared now when it was not. The
+// name must live as long as the program (a string literal).
+int DeclareGameEvent(const char* name);
+// The number of the event called `name`, or -1 when it was never declared.
+int FindGameEvent(const char* name);
+// How many events are declared; their numbers run from 0.
+int GameEventCount();
+// The name of the event numbered `event`.
+const char* GameEventName(int event);
 
 // Script functions, registered in the table "Game".
 // Game.On(event, handler) -> true when added; false with a message for an
@@ -41,19 +46,13 @@ int GameOn(lua_State* L);
 int GameOff(lua_State* L);
 
 // Firing. Each does nothing quickly when the event has no handler.
+// Calls every handler of the event numbered `event` with `args`; true when
+// one of them returned true. Every handler hears it, whatever the others
+// answered.
+bool FireGameEvent(int event, const HandlerArg* args, int count);
 void FireFrame(float dt);
 // A key went down (`pressed`) or up; `key` is an sf::Keyboard::Key value.
 void FireKey(int key, bool pressed);
-void FireScreen(const char* screen);
-void FireRoundStart();
-void FireRoundEnd(double timeSurvived, int maxBullets, int packets);
-void FirePacketCollected(int packets);
-// A bullet at (x, y) hits the player: true when a handler returned true (the
-// hit is absorbed). Every handler hears it, whatever the others answered.
-bool FirePlayerHit(float x, float y);
-// Whether "playerHit" has a handler: without one, a hit ends the round
-// without a call.
-bool HasPlayerHitHandlers();
 // A mouse button (an sf::Mouse::Button value; "Left", "Right", "Middle",
 // "XButton1", "XButton2") went down or up at (x, y) of the picture. The
 // caller leaves out presses outside the picture.
@@ -62,7 +61,7 @@ void FireMouse(int button, bool pressed, int x, int y);
 void FirePad(unsigned int pad, unsigned int button, bool pressed);
 
 // The number of handlers of `event` still to be called at its next firing.
-int CountGameEventHandlers(GameEvent event);
+int CountGameEventHandlers(int event);
 // Forgets every handler (tests start each case without any).
 void ClearGameEvents();
 

@@ -6,7 +6,6 @@
 
 #include "engine/audio/music_player.h"
 #include "engine/audio/sound_mgr.h"
-#include "engine/game_api/game_control_lua.h"
 #include "engine/game_api/game_events.h"
 #include "engine/game_api/quit_request.h"
 #include "util/lua_base.h"
@@ -148,10 +147,5 @@ const luaL_Reg kGameLib[] = {
     {"PlayMusic", PlayMusic},
     {"On", GameOn},
     {"Off", GameOff},
-    {"GetRound", GameGetRound},
-    {"StartRound", GameStartRound},
-    {"SetConfig", GameSetConfig},
-    {"ShowCounters", GameShowCounters},
-    {"GetRecords", GameGetRecords},
     {nullptr, nullptr},
 };

@@ -19,8 +19,8 @@
 //                                  message, the old music going on
 //   Game.Save, Game.Load, Game.Keys                     engine/game_api/save_lua
 //   Game.On(event, handler), Game.Off(event, handler)   engine/game_api/game_events
-//   Game.GetRound(), Game.StartRound(), Game.SetConfig(key, value),
-//   Game.ShowCounters(flag)                              engine/game_api/game_control_lua
+// A program built on the engine adds functions of its own to the table with
+// ScriptManager::AddLibrary.
 extern const luaL_Reg kGameLib[];
 
 #endif  // ZARVOK_ENGINE_GAME_API_GAME_LUA_H

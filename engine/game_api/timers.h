@@ -4,7 +4,7 @@
 // Timers count the time of the frames the game hands to AdvanceTimers, which
 // it does once a frame except while a round is paused: a timer stands still
 // meanwhile. Each due timer is called through the same call as every handler
-// of the game's events (engine/script_callback), so it runs under the handler
+// of the game's events (engine/script/script_callback), so it runs under the handler
 // time limit and a failing timer is told once per place, with its file:line,
 // and keeps its turn. A timer runs at most once a frame: an Every timer whose
 // period is shorter than the frame runs once in it and is due again at the

@@ -103,7 +103,7 @@ public:
     // whatever the keys did.
     bool IsPadStartReleased() const { return padStartReleased_; }
     // A pad's select (back, view, share) button (IsPadMenuButton) went up
-    // this frame: it opens the Options screen from the title screen.
+    // this frame: what opens a menu.
     bool IsPadMenuReleased() const { return padMenuReleased_; }
 
     // False from a lost keyboard focus until it comes back (window events);

@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/mute_lua.h"
 #include "engine/audio/sound_mgr_lua.h"
 #include "engine/game_api/game_lua.h"
 #include "engine/game_api/input_lua.h"
-#include "engine/game_api/options_request.h"
-#include "engine/game_api/round_script_lua.h"
 #include "engine/game_api/save_lua.h"
 #include "engine/game_api/timers_lua.h"
 #include "engine/interpreter/script_loaders.h"
@@ -23,6 +23,7 @@
 #include "engine/script/script_callback.h"
 #include "engine/script/script_confine.h"
 #include "engine/script/script_deadline.h"
+#include "engine/script/table_reader.h"
 #include "engine/ui/screen_roots_lua.h"
 #include "engine/ui/ui_caption_lua.h"
 #include "engine/ui/ui_lua.h"
@@ -30,7 +31,6 @@
 #include "util/assert.h"
 #include "util/logger.h"
 #include "util/lua_base.h"
-#include "util/lua_table.h"
 #include "util/number_cast.h"
 #include "util/random.h"
 #include "util/report.h"
@@ -105,6 +105,20 @@ int SetStringBody(lua_State* L, void* data) {
     return 0;
 }
 
+// The libraries a program added to the engine's tables, in the order added.
+using Library = std::pair<const char*, const luaL_Reg*>;
+
+std::vector<Library>& AddedLibraries() {
+    static std::vector<Library> libraries;
+    return libraries;
+}
+
+int AddLibraryBody(lua_State* L, void* data) {
+    const Library* library = static_cast<const Library*>(data);
+    luaL_register(L, library->first, library->second);
+    return 0;
+}
+
 // Closes the interpreter before the first singleton goes at exit, in a
 // program that did not close it itself.
 void CloseScriptsBeforeSingletonsGo() {
@@ -148,13 +162,15 @@ void OpenScriptSurface(lua_State* L) {
     luaL_register(L, "UI", kUILib);
     luaL_register(L, "UI", kUICaptionLib);
     luaL_register(L, "Game", kGameLib);
-    luaL_register(L, "Game", kRoundScriptLib);
     luaL_register(L, "Game", kTimersLib);
     luaL_register(L, "Game", kInputLib);
     luaL_register(L, "Game", kMuteLib);
-    luaL_register(L, "Game", kOptionsRequestLib);
     luaL_register(L, "Game", kSaveLib);
     lua_settop(L, 0);
+    for (const Library& library : AddedLibraries()) {
+        luaL_register(L, library.first, library.second);
+        lua_settop(L, 0);
+    }
     RegisterScriptLife(L);
 }
 
@@ -236,8 +252,8 @@ bool ScriptManager::PushGlobal(const std::string& name) {
     }
     // Reading a global may run a metamethod the script installed on the table of
     // globals; a failing one reads as nil.
-    util::GetFieldProtected(luaState_, LUA_GLOBALSINDEX, name.data(), name.size(),
-                            ("reading global " + name).c_str());
+    GetFieldProtected(luaState_, LUA_GLOBALSINDEX, name.data(), name.size(),
+                      ("reading global " + name).c_str());
     return true;
 }
 
@@ -311,6 +327,27 @@ void ScriptManager::RegisterFunction(const std::string& name, lua_CFunction fn) 
         util::ReportOnce("registering " + name + " failed: " + util::ErrorText(luaState_));
         lua_pop(luaState_, 1);
     }
+}
+
+void ScriptManager::AddLibrary(const char* table, const luaL_Reg* functions) {
+    std::vector<Library>& libraries = AddedLibraries();
+    Library library(table, functions);
+    for (const Library& added : libraries) {
+        if (added == library) {
+            return;
+        }
+    }
+    libraries.push_back(library);
+    lua_State* L = IsAlive() ? GetInstance().GetState() : nullptr;
+    if (L == nullptr) {
+        return;
+    }
+    const int top = lua_gettop(L);
+    if (util::ProtectedCall(L, AddLibraryBody, &library, 0, 0) != 0) {
+        util::ReportOnce(std::string("registering the table ") + table +
+                         " failed: " + util::ErrorText(L));
+    }
+    lua_settop(L, top);
 }
 
 bool ScriptManager::PushRawGlobal(const std::string& name) {

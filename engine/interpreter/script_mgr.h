@@ -31,8 +31,8 @@ public:
 
     // Loads and runs a script file; logs "ok <path>" or "fail <path>". The
     // interpreter's error text goes to standard error. Only script text runs
-    // (engine/script_loaders.h). A run longer than the start-up time limit
-    // (engine/script_deadline.h) is stopped with an error naming the file and
+    // (engine/interpreter/script_loaders.h). A run longer than the start-up time limit
+    // (engine/script/script_deadline.h) is stopped with an error naming the file and
     // line where it was, and fails; what it loaded before stays.
     void RunFile(const std::string& path);
 
@@ -73,6 +73,16 @@ public:
     // Defines (or replaces) the global `name` as a native function.
     void RegisterFunction(const std::string& name, lua_CFunction fn);
 
+    // Adds the functions of `functions` (ended by a null name) to the global
+    // table `table`, made when missing, in the open interpreter now and in
+    // every interpreter opened from here on (OpenScriptSurface), after the
+    // engine's own tables: how a program built on the engine gives scripts
+    // functions of its own. Makes no interpreter: one made later gets them
+    // as it opens. Both pointers must stay valid for the whole run (string
+    // literals and static tables). Adding the same pair again changes
+    // nothing.
+    static void AddLibrary(const char* table, const luaL_Reg* functions);
+
     lua_State* GetState() const { return luaState_; }
 
     // Declares `address` writable by the setter of `kind`. For VarKind::Chars,
@@ -109,7 +119,8 @@ private:
 //
 // Opens the standard libraries and registers in `L` everything scripts can
 // call: the manager tables, the "Image" metatable, the setter and the widget
-// functions, with the script loaders that refuse precompiled chunks. What the
+// functions, with the script loaders that refuse precompiled chunks, then the
+// libraries added with ScriptManager::AddLibrary. What the
 // constructor does for the one interpreter of the program; also used for
 // interpreters of their own (the exit fuzz target).
 void OpenScriptSurface(lua_State* L);

@@ -108,7 +108,7 @@ sf::Texture& ImageManager::GetImage(const std::string& name) {
         return images_.find(name)->second;
     }
     // Said once per name, however often and from wherever it is asked for
-    // (a missing bullet image is asked for by every bullet).
+    // (a missing image may be asked for by every sprite of a frame).
     if (toldMissing_.insert(name).second) {
         util::ReportOnce("no image named \"" + name + "\" was loaded; using a black square");
     }

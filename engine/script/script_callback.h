@@ -61,7 +61,7 @@ public:
     ~ScriptCallback() override;
 
     // Calls the function with the widget as its one argument, in a protected
-    // call, stopped after the handler time limit (engine/script_deadline.h).
+    // call, stopped after the handler time limit (engine/script/script_deadline.h).
     // An error is reported on standard error with the file and line where it
     // was raised, once per place (file, line and event) with a count of the
     // repeats at exit; the game carries on. A refused allocation

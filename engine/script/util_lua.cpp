@@ -1,7 +1,7 @@
 #include "engine/script/util_lua.h"
 
+#include "engine/script/table_reader.h"
 #include "util/assert.h"
-#include "util/lua_table.h"
 #include "util/number_cast.h"
 
 namespace {
@@ -28,14 +28,14 @@ void ReadColor(lua_State* L, sf::Color& color) {
     }
     sf::Uint8* const components[] = {&color.r, &color.g, &color.b, &color.a};
     for (int i = 1; i <= 4; ++i) {
-        if (util::HasField(L, i)) {
-            *components[i - 1] = LowByte(util::GetIntField(L, i));
+        if (HasField(L, i)) {
+            *components[i - 1] = LowByte(GetIntField(L, i));
         }
     }
     const char* const names[] = {"r", "g", "b", "a"};
     for (int i = 0; i < 4; ++i) {
-        if (util::HasField(L, names[i])) {
-            *components[i] = LowByte(util::GetIntField(L, names[i]));
+        if (HasField(L, names[i])) {
+            *components[i] = LowByte(GetIntField(L, names[i]));
         }
     }
 }
@@ -44,10 +44,10 @@ void ReadVector2f(lua_State* L, sf::Vector2f& vec) {
     if (!TableOnTop(L)) {
         return;
     }
-    if (util::HasField(L, 1)) {
-        vec.x = util::ToCoordinate(util::GetNumberField(L, 1));
+    if (HasField(L, 1)) {
+        vec.x = util::ToCoordinate(GetNumberField(L, 1));
     }
-    if (util::HasField(L, 2)) {
-        vec.y = util::ToCoordinate(util::GetNumberField(L, 2));
+    if (HasField(L, 2)) {
+        vec.y = util::ToCoordinate(GetNumberField(L, 2));
     }
 }

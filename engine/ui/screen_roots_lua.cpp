@@ -13,7 +13,7 @@
 
 namespace {
 
-// The declared screens' names for a message: "title", "play" or "fail".
+// The declared screens' names for a message: "a", "b" or "c".
 std::string ScreenChoices() {
     const std::vector<std::string> names = ScreenRoots::GetInstance().Names();
     std::string choices;
@@ -27,9 +27,9 @@ std::string ScreenChoices() {
 }
 
 // Screens.Attach(screen, widget) -> boolean
-// `screen` names one of the screens the game declared ("title", "play" or
-// "fail" in Zarvok); the widget, with everything in it, is shown on that
-// screen from then on and belongs to the game.
+// `screen` names one of the screens the program declared; the widget, with
+// everything in it, is shown on that screen from then on and belongs to the
+// program.
 int Attach(lua_State* L) {
     const char* const function = "Screens.Attach";
     ScreenRoots& roots = ScreenRoots::GetInstance();

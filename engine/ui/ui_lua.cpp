@@ -10,6 +10,7 @@
 #include "engine/resources/image_mgr.h"
 #include "engine/resources/string_mgr.h"
 #include "engine/script/script_callback.h"
+#include "engine/script/table_reader.h"
 #include "engine/script/util_lua.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_caption.h"
@@ -22,7 +23,6 @@
 #include "engine/ui/ui_window.h"
 #include "util/assert.h"
 #include "util/lua_base.h"
-#include "util/lua_table.h"
 #include "util/number_cast.h"
 #include "util/report.h"
 
@@ -33,7 +33,7 @@ namespace {
 // metamethod is reported and reads as nil.
 void PushField(lua_State* L, const char* key) {
     const std::string what = std::string("reading the widget field \"") + key + "\"";
-    util::GetFieldProtected(L, lua_gettop(L), key, std::strlen(key), what.c_str());
+    GetFieldProtected(L, lua_gettop(L), key, std::strlen(key), what.c_str());
 }
 
 // Pushes the value of `key` when it is a table and returns true. A value of
@@ -68,22 +68,22 @@ const std::vector<Look> kProgressbarLooks = {
 // leave the stack as they found it.
 
 void ReadName(lua_State* L, UIWidget* widget) {
-    widget->SetName(util::GetStringField(L, "name"));
+    widget->SetName(GetStringField(L, "name"));
 }
 
 void ReadRect(lua_State* L, UIWidget* widget) {
-    if (util::HasField(L, "top") && util::HasField(L, "left")) {
-        widget->SetPosition(sf::Vector2f(util::ToCoordinate(util::GetNumberField(L, "left")),
-                                         util::ToCoordinate(util::GetNumberField(L, "top"))));
+    if (HasField(L, "top") && HasField(L, "left")) {
+        widget->SetPosition(sf::Vector2f(util::ToCoordinate(GetNumberField(L, "left")),
+                                         util::ToCoordinate(GetNumberField(L, "top"))));
     }
-    if (util::HasField(L, "width") && util::HasField(L, "height")) {
-        widget->SetSize(sf::Vector2f(util::ToCoordinate(util::GetNumberField(L, "width")),
-                                     util::ToCoordinate(util::GetNumberField(L, "height"))));
+    if (HasField(L, "width") && HasField(L, "height")) {
+        widget->SetSize(sf::Vector2f(util::ToCoordinate(GetNumberField(L, "width")),
+                                     util::ToCoordinate(GetNumberField(L, "height"))));
     }
 }
 
 void ReadTooltip(lua_State* L, UIWidget* widget) {
-    const std::string key = util::GetStringField(L, "tooltipStringKey");
+    const std::string key = GetStringField(L, "tooltipStringKey");
     if (!key.empty()) {
         widget->SetTooltip(StringManager::GetInstance().GetString(key));
     }
@@ -93,13 +93,13 @@ void ReadTooltip(lua_State* L, UIWidget* widget) {
         widget->SetTooltipTopleft(point);
         lua_pop(L, 1);
     }
-    if (util::HasField(L, "useRelativeTooltipTopleft")) {
-        widget->SetUseRelativeTooltipTopleft(util::GetBoolField(L, "useRelativeTooltipTopleft"));
+    if (HasField(L, "useRelativeTooltipTopleft")) {
+        widget->SetUseRelativeTooltipTopleft(GetBoolField(L, "useRelativeTooltipTopleft"));
     }
 }
 
 void ReadAnimation(lua_State* L, UIWidget* widget, const char* look, const char* key) {
-    const std::string image = util::GetStringField(L, key);
+    const std::string image = GetStringField(L, key);
     if (image.empty()) {
         return;
     }
@@ -109,14 +109,14 @@ void ReadAnimation(lua_State* L, UIWidget* widget, const char* look, const char*
 }
 
 void ReadTextUserData(lua_State* L, UIWidget* widget) {
-    const std::string text = util::GetStringField(L, "textUserData");
+    const std::string text = GetStringField(L, "textUserData");
     if (!text.empty()) {
         widget->SetTextUserData(text);
     }
 }
 
 void ReadPressedSound(lua_State* L, UIWidget* widget) {
-    widget->SetPressedSoundKey(util::GetStringField(L, "pressedSoundKey"));
+    widget->SetPressedSoundKey(GetStringField(L, "pressedSoundKey"));
 }
 
 // "onClick": a function called with the widget when it is clicked. Another
@@ -198,8 +198,8 @@ void ReadAlpha(lua_State* L, UIWidget* widget) {
     if (!ZV_ASSERT(widget)) {
         return;
     }
-    if (util::HasField(L, "alpha")) {
-        widget->SetAlpha(static_cast<float>(util::GetIntField(L, "alpha")));
+    if (HasField(L, "alpha")) {
+        widget->SetAlpha(static_cast<float>(GetIntField(L, "alpha")));
     }
 }
 
@@ -224,23 +224,23 @@ void ReadCloseButton(lua_State* L, UIButton* button) {
 // shown instead of a "stringKey" text. A font or size without a text changes
 // the look of the text the label shows.
 void ReadCaption(lua_State* L, UILabel* label) {
-    const bool hasText = util::HasField(L, "text");
-    const bool hasFont = util::HasField(L, "font");
-    const bool hasSize = util::HasField(L, "size");
+    const bool hasText = HasField(L, "text");
+    const bool hasFont = HasField(L, "font");
+    const bool hasSize = HasField(L, "size");
     CaptionLook look;
     if (hasFont) {
-        look.font = &CaptionFont(util::GetStringField(L, "font"));
+        look.font = &CaptionFont(GetStringField(L, "font"));
     }
     if (hasSize) {
-        look.size = UsableCharacterSize(util::GetNumberField(L, "size"), "the caption");
+        look.size = UsableCharacterSize(GetNumberField(L, "size"), "the caption");
     }
-    if (hasText && util::HasField(L, "stringKey")) {
+    if (hasText && HasField(L, "stringKey")) {
         util::ReportOnce(
             "a Label shows its \"text\" or the text of its \"stringKey\", not "
             "both; the \"text\" is shown");
     }
     if (hasText) {
-        SetCaption(*label, util::GetStringField(L, "text"), look);
+        SetCaption(*label, GetStringField(L, "text"), look);
     } else if (hasFont || hasSize) {
         SetCaptionLook(*label, look);
     }
@@ -248,10 +248,10 @@ void ReadCaption(lua_State* L, UILabel* label) {
 
 void ReadLabelExtras(lua_State* L, UIWidget* widget) {
     auto* label = static_cast<UILabel*>(widget);
-    if (util::HasField(L, "hoveredStyle")) {
-        label->SetHoveredStyle(util::TruncateToInt(util::GetNumberField(L, "hoveredStyle")));
+    if (HasField(L, "hoveredStyle")) {
+        label->SetHoveredStyle(util::TruncateToInt(GetNumberField(L, "hoveredStyle")));
     }
-    const std::string key = util::GetStringField(L, "stringKey");
+    const std::string key = GetStringField(L, "stringKey");
     if (!key.empty()) {
         label->SetText(StringManager::GetInstance().GetString(key));
     }

@@ -12,7 +12,7 @@
 // other light user data (fonts, sound buffers, stale pointers) is reported and
 // skipped without being touched. The handles themselves are kept by
 // engine/ui/ui_script_handles, the checking of the table keys is done by
-// engine/ui_widget_keys.
+// engine/ui/ui_widget_keys.
 #ifndef ZARVOK_ENGINE_UI_UI_LUA_H
 #define ZARVOK_ENGINE_UI_UI_LUA_H
 

@@ -2,103 +2,58 @@
 
 #include <algorithm>
 
+#include "engine/script/table_reader.h"
 #include "util/lua_base.h"
 #include "util/nearest_name.h"
 #include "util/report.h"
 
 namespace {
 
-// What the value of a widget key must be.
-enum class KeyValue {
-    String,   // a string, or a number in its string form
-    Number,   // a number, or a string that reads as one
-    Boolean,  // a boolean, or a number (true when not 0)
-    Table,
-    Any,  // read by its own code, which tells its own mistakes
+// Every key a widget table may hold, with the value it takes (a value that
+// the field readers convert will do) and what a value of another kind amounts
+// to. Which kind reads which key follows from the table of kinds in
+// engine/ui/ui_lua.cpp.
+const TableKey kWidgetKeys[] = {
+    {"name", KeyKind::Text, false, "the name stays empty"},
+    {"left", KeyKind::Number, false, "it reads as 0"},
+    {"top", KeyKind::Number, false, "it reads as 0"},
+    {"width", KeyKind::Number, false, "it reads as 0"},
+    {"height", KeyKind::Number, false, "it reads as 0"},
+    {"tooltipStringKey", KeyKind::Text, false, "no tooltip"},
+    {"tooltipTopleft", KeyKind::Table, false, "ignored"},
+    {"useRelativeTooltipTopleft", KeyKind::Boolean, false, "it reads as false"},
+    {"normalAnim", KeyKind::Text, false, "no look"},
+    {"hoveredAnim", KeyKind::Text, false, "no look"},
+    {"pressedAnim", KeyKind::Text, false, "no look"},
+    {"disabledAnim", KeyKind::Text, false, "no look"},
+    {"bottomAnim", KeyKind::Text, false, "no look"},
+    {"midAnim", KeyKind::Text, false, "no look"},
+    {"topAnim", KeyKind::Text, false, "no look"},
+    {"textUserData", KeyKind::Text, false, "no user text"},
+    {"pressedSoundKey", KeyKind::Text, false, "no press sound"},
+    {"hoveredStyle", KeyKind::Number, false, "it reads as 0"},
+    {"stringKey", KeyKind::Text, false, "no text"},
+    {"text", KeyKind::Text, false, "an empty text"},
+    {"font", KeyKind::Text, false, "the built-in font"},
+    {"size", KeyKind::Number, false, "the default size"},
+    {"color", KeyKind::Table, false, "ignored"},
+    {"fillColor", KeyKind::Table, false, "ignored"},
+    {"closeBtn", KeyKind::Table, false, "ignored"},
+    {"alpha", KeyKind::Number, false, "it reads as 0 (invisible)"},
+    {"onClick", KeyKind::Any, false, ""},
 };
+constexpr int kWidgetKeyCount = sizeof kWidgetKeys / sizeof kWidgetKeys[0];
 
-struct KeyRule {
-    const char* key;
-    KeyValue value;
-    const char* fallback;  // what a value of another kind amounts to
-};
-
-// Every key a widget table may hold, with the value it takes. Which kind reads
-// which key follows from the table of kinds in engine/ui_lua.cpp.
-const KeyRule kKeyRules[] = {
-    {"name", KeyValue::String, "the name stays empty"},
-    {"left", KeyValue::Number, "it reads as 0"},
-    {"top", KeyValue::Number, "it reads as 0"},
-    {"width", KeyValue::Number, "it reads as 0"},
-    {"height", KeyValue::Number, "it reads as 0"},
-    {"tooltipStringKey", KeyValue::String, "no tooltip"},
-    {"tooltipTopleft", KeyValue::Table, "ignored"},
-    {"useRelativeTooltipTopleft", KeyValue::Boolean, "it reads as false"},
-    {"normalAnim", KeyValue::String, "no look"},
-    {"hoveredAnim", KeyValue::String, "no look"},
-    {"pressedAnim", KeyValue::String, "no look"},
-    {"disabledAnim", KeyValue::String, "no look"},
-    {"bottomAnim", KeyValue::String, "no look"},
-    {"midAnim", KeyValue::String, "no look"},
-    {"topAnim", KeyValue::String, "no look"},
-    {"textUserData", KeyValue::String, "no user text"},
-    {"pressedSoundKey", KeyValue::String, "no press sound"},
-    {"hoveredStyle", KeyValue::Number, "it reads as 0"},
-    {"stringKey", KeyValue::String, "no text"},
-    {"text", KeyValue::String, "an empty text"},
-    {"font", KeyValue::String, "the built-in font"},
-    {"size", KeyValue::Number, "the default size"},
-    {"color", KeyValue::Table, "ignored"},
-    {"fillColor", KeyValue::Table, "ignored"},
-    {"closeBtn", KeyValue::Table, "ignored"},
-    {"alpha", KeyValue::Number, "it reads as 0 (invisible)"},
-    {"onClick", KeyValue::Any, ""},
-};
-
-const KeyRule* FindKeyRule(const std::string& key) {
-    for (const KeyRule& rule : kKeyRules) {
-        if (key == rule.key) {
-            return &rule;
-        }
+// A key holding a NUL byte is none of them.
+const TableKey* FindKeyRule(const std::string& key) {
+    if (key.find('\0') != std::string::npos) {
+        return nullptr;
     }
-    return nullptr;
+    return FindTableKey(kWidgetKeys, kWidgetKeyCount, key.c_str());
 }
 
-const char* KeyValueName(KeyValue value) {
-    switch (value) {
-        case KeyValue::String:
-            return "a string";
-        case KeyValue::Number:
-            return "a number";
-        case KeyValue::Boolean:
-            return "a boolean";
-        case KeyValue::Table:
-            return "a table";
-        case KeyValue::Any:
-            break;
-    }
-    return "a value";
-}
-
-// Whether the value at `index` reads as `value` (as the field readers take it).
-bool HoldsKind(lua_State* L, int index, KeyValue value) {
-    switch (value) {
-        case KeyValue::String:
-            return lua_isstring(L, index) != 0;
-        case KeyValue::Number:
-            return lua_isnumber(L, index) != 0;
-        case KeyValue::Boolean:
-            return lua_type(L, index) == LUA_TBOOLEAN || lua_isnumber(L, index) != 0;
-        case KeyValue::Table:
-            return lua_istable(L, index);
-        case KeyValue::Any:
-            break;
-    }
-    return true;
-}
-
-void TellWrongKind(lua_State* L, const KeyRule& rule, int index) {
-    util::ReportOnce(std::string("\"") + rule.key + "\" must be " + KeyValueName(rule.value) +
+void TellWrongKind(lua_State* L, const TableKey& rule, int index) {
+    util::ReportOnce(std::string("\"") + rule.name + "\" must be " + KeyKindName(rule.kind) +
                      ", got " + DescribeValue(L, index) + "; " + rule.fallback);
 }
 
@@ -162,7 +117,7 @@ std::string DescribeValue(lua_State* L, int index) {
 }
 
 void TellWrongKind(lua_State* L, const char* key, int index) {
-    const KeyRule* rule = FindKeyRule(key);
+    const TableKey* rule = FindKeyRule(key);
     if (rule != nullptr) {
         TellWrongKind(L, *rule, index);
     }
@@ -195,12 +150,12 @@ void CheckWidgetKeys(lua_State* L, const char* what, const std::vector<std::stri
         const char* bytes = lua_tolstring(L, value - 1, &length);
         const std::string key(bytes, length);
         const bool reads = std::find(keys.begin(), keys.end(), key) != keys.end();
-        const KeyRule* rule = FindKeyRule(key);
+        const TableKey* rule = FindKeyRule(key);
         if (reads && rule != nullptr) {
-            if (!HoldsKind(L, value, rule->value)) {
+            if (!HoldsKind(L, value, rule->kind, true)) {
                 TellWrongKind(L, *rule, value);
             } else if (key == "color" || key == "fillColor") {
-                CheckNumberEntries(L, value, rule->key, 4, {"r", "g", "b", "a"});
+                CheckNumberEntries(L, value, rule->name, 4, {"r", "g", "b", "a"});
             } else if (key == "tooltipTopleft") {
                 CheckNumberEntries(L, value, "tooltipTopleft", 2, {});
             }

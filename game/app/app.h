@@ -19,7 +19,7 @@ sf::String WindowTitle(const std::string& title);
 
 // The game always draws its kWidth x kHeight picture; a window of another
 // size (resized by hand, or full screen) shows it scaled uniformly and
-// centred, with black bars on the spare sides (game/letterbox.h), and mouse
+// centred, with black bars on the spare sides (game/app/letterbox.h), and mouse
 // positions are mapped into the picture before the input manager sees them.
 class App : public sf::RenderWindow, public util::IGetInstance<App> {
 public:

@@ -5,7 +5,7 @@
 // What the world shows: the title screen before the first round, a round in
 // play, the fail screen over a round that ended with a hit, the player's
 // options, opened from the title screen, and the Scores screen reached from
-// the title screen (game/scores_screen.h).
+// the title screen (game/screens/scores_screen.h).
 enum class Screen { Title, Play, Fail, Options, Scores };
 
 constexpr int kScreenCount = 5;

@@ -256,7 +256,3 @@ bool WriteRecords(SaveStore& store, const Records& records) {
     }
     return written;
 }
-
-void InstallGameRecords() {
-    InstallRecordsReader([] { return ReadRecords(GameSaveStore()); });
-}

@@ -1,6 +1,6 @@
 // The player's records, kept in the saved-data store of the resource folder
 // (engine/game_api/save_store.h) beside what scripts save, and read by
-// scripts through Game.GetRecords (InstallGameRecords).
+// scripts through Game.GetRecords (game/records/records_lua).
 //
 // Four entries under reserved keys, which Game.Save refuses and Game.Load
 // reads like any other (IsReservedKey):
@@ -25,12 +25,28 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_api/game_control.h"
 #include "engine/game_api/save_store.h"
 
+// One round in the table of the best rounds; each field becomes the table
+// field of the same name in Game.GetRecords.
+struct TopResult {
+    double time = 0.0;   // seconds survived
+    int packets = 0;     // packets collected
+    int maxBullets = 0;  // the most bullets in flight at once
+    std::string date;    // when the round ended, local time "YYYY-MM-DD HH:MM"
+};
+
 // Best time, most packets, rounds and the best rounds: what Game.GetRecords
-// shows.
-using Records = RecordFacts;
+// shows, each field as the table field of the same name. All 0 (and `top`
+// empty) before the first round ends, or without saved data.
+struct Records {
+    double bestTime = 0.0;  // the longest time survived in a round, in seconds
+    int mostPackets = 0;    // the most packets collected in one round
+    int rounds = 0;         // how many rounds have ended with a hit
+    // The best rounds, best first (the longest time; then the most packets;
+    // then the earliest), at most ten (kTopSize).
+    std::vector<TopResult> top;
+};
 
 extern const char* const kBestTimeKey;
 extern const char* const kMostPacketsKey;
@@ -83,8 +99,5 @@ bool CommitRounds(SaveStore& store, const std::vector<TopResult>& results, Recor
 // the table of both. A store that refuses is told on standard error (once
 // for the same reason); false then.
 bool WriteRecords(SaveStore& store, const Records& records);
-
-// Lets Game.GetRecords read the records of the game's store (GameSaveStore).
-void InstallGameRecords();
 
 #endif  // ZARVOK_GAME_RECORDS_H

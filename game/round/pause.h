@@ -26,7 +26,7 @@ public:
     void Clear();
 
     bool IsPaused() const { return paused_; }
-    // "Paused" and how to go on, as drawn (game/game_texts.h).
+    // "Paused" and how to go on, as drawn (game/settings/game_texts.h).
     const sf::Text& GetTitleText() const { return title_; }
     const sf::Text& GetHintText() const { return hint_; }
 

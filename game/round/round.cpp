@@ -8,8 +8,8 @@
 #include <SFML/System/Vector3.hpp>
 
 #include "engine/audio/sound_mgr.h"
-#include "engine/game_api/game_events.h"
 #include "game/round/bullet_area.h"
+#include "game/round/round_events.h"
 #include "game/settings/config.h"
 #include "util/logger.h"
 #include "util/random.h"
@@ -153,7 +153,7 @@ void Round::ReleaseDueWaves() {
         if (wave.plan.pattern.kind == PatternKind::Edge) {
             // One bullet after another over the wave's first kWaveLength
             // seconds, as the game's own waves.
-            PatternSpec one = wave.plan.pattern;
+            PatternLaunch one = wave.plan.pattern;
             one.count = 1;
             while (wave.released < n &&
                    time_ > static_cast<float>(wave.plan.at + kWaveLength * wave.released / n)) {
@@ -175,11 +175,11 @@ void Round::ReleaseDueWaves() {
     }
 }
 
-void Round::UseWaves(const std::vector<WaveSpec>& waves) {
+void Round::UseWaves(const std::vector<PlannedWave>& waves) {
     bulletSchedule_.clear();
     waves_.clear();
     nextWave_ = 0;
-    for (const WaveSpec& wave : waves) {
+    for (const PlannedWave& wave : waves) {
         waves_.push_back(ScheduledWave{wave, 0});
     }
     std::stable_sort(
@@ -187,10 +187,10 @@ void Round::UseWaves(const std::vector<WaveSpec>& waves) {
         [](const ScheduledWave& a, const ScheduledWave& b) { return a.plan.at < b.plan.at; });
 }
 
-void Round::UsePackets(const std::vector<PacketSpec>& packets) {
+void Round::UsePackets(const std::vector<PlannedPacket>& packets) {
     packetSchedule_.clear();
     placedPackets_.clear();
-    for (const PacketSpec& packet : packets) {
+    for (const PlannedPacket& packet : packets) {
         if (!packet.placed) {
             packetSchedule_.insert(static_cast<float>(packet.at));
             continue;
@@ -206,7 +206,7 @@ void Round::UsePackets(const std::vector<PacketSpec>& packets) {
     }
 }
 
-bool Round::AddBullet(const BulletSpec& shot) {
+bool Round::AddBullet(const BulletLaunch& shot) {
     if (BulletsInFlight() >= kMaxBullets) {
         return false;
     }
@@ -222,10 +222,10 @@ bool Round::AddBullet(const BulletSpec& shot) {
     return true;
 }
 
-void Round::AddPatternBullet(const PatternSpec& pattern, sf::Vector2f origin, float degrees) {
+void Round::AddPatternBullet(const PatternLaunch& pattern, sf::Vector2f origin, float degrees) {
     const float speed = pattern.gameSpeed ? kBulletSpeed * kBulletSpeed : pattern.speed;
     const float radians = degrees * kPi / 180.0f;
-    BulletSpec bullet;
+    BulletLaunch bullet;
     bullet.x = origin.x;
     bullet.y = origin.y;
     bullet.vx = std::cos(radians) * speed;
@@ -234,7 +234,7 @@ void Round::AddPatternBullet(const PatternSpec& pattern, sf::Vector2f origin, fl
     AddBullet(bullet);
 }
 
-int Round::AddPattern(const PatternSpec& pattern) {
+int Round::AddPattern(const PatternLaunch& pattern) {
     const int made = std::max(0, std::min(pattern.count, kMaxBullets - BulletsInFlight()));
     const sf::Vector2f target = player_.GetPosition();
     switch (pattern.kind) {
@@ -425,7 +425,7 @@ void Round::CountCollectedPacket() {
 void Round::Draw(sf::RenderTarget& target) {
     // Every bullet, then every packet, in order, as each would draw its own
     // sprite; a batch makes that one draw call per image, with the same pixels
-    // (game/sprite_batch.h), and leaves out the many bullets still flying in
+    // (game/round/sprite_batch.h), and leaves out the many bullets still flying in
     // from outside the window.
     batch_.Clear(VisibleArea(target));
     // Bullets differ only in turn, place and (those of scripts) image, so one

@@ -10,11 +10,10 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 
-#include "engine/game_api/game_control.h"
-#include "engine/game_api/round_plan.h"
 #include "game/round/bullet.h"
 #include "game/round/packet.h"
 #include "game/round/player.h"
+#include "game/round/round_plan.h"
 #include "game/round/sprite_batch.h"
 
 // A round is made ready (schedules filled, the player in the window's middle,
@@ -51,7 +50,8 @@ public:
     // Volumes of the packet sounds, on the audio library's scale of 0 to 100.
     static constexpr float kNewPacketVolume = 50.0f;
     static constexpr float kGotPacketVolume = 100.0f;
-    static constexpr int kMaxBullets = RoundScripting::kMaxBullets;
+    // The most bullets a round holds in flight, whoever released them.
+    static constexpr int kMaxBullets = 50000;
 
     Round();
 
@@ -99,15 +99,15 @@ public:
     // Replaces the bullet schedule with `waves`: waves released at their
     // round times by the same rule as the game's own (a bullet due at the
     // current round time waits for the next frame). Only before Start.
-    void UseWaves(const std::vector<WaveSpec>& waves);
+    void UseWaves(const std::vector<PlannedWave>& waves);
     // Replaces the packet schedule with `packets`; a placed packet outside
     // the window appears at its nearest edge, told once. Only before Start.
-    void UsePackets(const std::vector<PacketSpec>& packets);
+    void UsePackets(const std::vector<PlannedPacket>& packets);
     // Puts a bullet in flight now; false when kMaxBullets already fly.
-    bool AddBullet(const BulletSpec& bullet);
-    // Puts the pattern's bullets in flight now (PatternSpec says how they are
+    bool AddBullet(const BulletLaunch& bullet);
+    // Puts the pattern's bullets in flight now (PatternLaunch says how they are
     // laid out); how many, fewer than asked when kMaxBullets is reached.
-    int AddPattern(const PatternSpec& pattern);
+    int AddPattern(const PatternLaunch& pattern);
     // Removes every bullet in flight; how many there were.
     int ClearBullets();
     // A packet at `p` now, with the sound of a new packet.
@@ -150,7 +150,7 @@ private:
     bool HasRoomForBullet();
     static void TellBulletLimit();
     // One bullet of a ring or fan: from `origin` along `degrees`.
-    void AddPatternBullet(const PatternSpec& pattern, sf::Vector2f origin, float degrees);
+    void AddPatternBullet(const PatternLaunch& pattern, sf::Vector2f origin, float degrees);
     // How far the sprite of any bullet in flight reaches (SpriteReach).
     float BulletReach() const;
     void MovePackets(float dt);
@@ -174,7 +174,7 @@ private:
     // The scripts' waves (UseWaves), by round time, each with the number of
     // its bullets already released; those before nextWave_ are done.
     struct ScheduledWave {
-        WaveSpec plan;
+        PlannedWave plan;
         int released = 0;
     };
     std::vector<ScheduledWave> waves_;

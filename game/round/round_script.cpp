@@ -2,10 +2,11 @@
 
 #include <cstdio>
 
-#include "engine/game_api/round_plan.h"
 #include "game/settings/config.h"
 
 namespace {
+
+RoundScript* gActive = nullptr;
 
 const char* LifeName(Player::Life life) {
     switch (life) {
@@ -21,20 +22,24 @@ const char* LifeName(Player::Life life) {
 
 std::string TooManyBullets() {
     return "the round already holds the most bullets it can (" +
-           std::to_string(RoundScripting::kMaxBullets) + " in flight)";
+           std::to_string(Round::kMaxBullets) + " in flight)";
 }
 
 }  // namespace
 
 RoundScript::RoundScript(Round& round, const Screen& screen, Pause& pause)
     : round_(round), screen_(screen), pause_(pause) {
-    InstallRoundScripting(this);
+    gActive = this;
 }
 
 RoundScript::~RoundScript() {
-    if (InstalledRoundScripting() == this) {
-        InstallRoundScripting(nullptr);
+    if (gActive == this) {
+        gActive = nullptr;
     }
+}
+
+RoundScript* RoundScript::Active() {
+    return gActive;
 }
 
 bool RoundScript::InPlay(std::string& problem) const {
@@ -49,7 +54,7 @@ bool RoundScript::InPlay(std::string& problem) const {
     return true;
 }
 
-bool RoundScript::SpawnBullet(const BulletSpec& bullet, std::string& problem) {
+bool RoundScript::SpawnBullet(const BulletLaunch& bullet, std::string& problem) {
     if (!InPlay(problem)) {
         return false;
     }
@@ -60,7 +65,7 @@ bool RoundScript::SpawnBullet(const BulletSpec& bullet, std::string& problem) {
     return true;
 }
 
-int RoundScript::SpawnPattern(const PatternSpec& pattern, std::string& problem) {
+int RoundScript::SpawnPattern(const PatternLaunch& pattern, std::string& problem) {
     if (!InPlay(problem)) {
         return -1;
     }
@@ -132,10 +137,10 @@ bool RoundScript::SetPaused(bool paused, std::string& problem) {
 }
 
 void PlanRound(Round& round) {
-    if (const std::vector<WaveSpec>* waves = PlannedWaves()) {
+    if (const std::vector<PlannedWave>* waves = PlannedWaves()) {
         round.UseWaves(*waves);
     }
-    if (const std::vector<PacketSpec>* packets = PlannedPackets()) {
+    if (const std::vector<PlannedPacket>* packets = PlannedPackets()) {
         round.UsePackets(*packets);
     }
 }

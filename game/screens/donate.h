@@ -5,9 +5,9 @@
 class UIWidget;
 
 // Click handler of the donate button: asks the desktop to open the donation
-// page (kDonateUrl, game/config.h) with `xdg-open`, started directly (no shell) and not waited for.
-// The opener starts with only standard input, output and error, the latter two on /dev/null. A
-// failure to start it is one line on standard error; the game goes on.
+// page (kDonateUrl, game/settings/config.h) with `xdg-open`, started directly (no shell) and not
+// waited for. The opener starts with only standard input, output and error, the latter two on
+// /dev/null. A failure to start it is one line on standard error; the game goes on.
 void OnDonateClicked(UIWidget* widget);
 
 // Reaps the openers that have finished, so none is left as a zombie; cheap

@@ -3,12 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "engine/game_api/game_control.h"
 #include "engine/resources/animation.h"
 #include "engine/resources/image_mgr.h"
-#include "game/settings/config.h"
 #include "game/screens/donate.h"
 #include "game/screens/hud.h"
+#include "game/settings/config.h"
 #include "util/delegate.h"
 
 namespace {

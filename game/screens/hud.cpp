@@ -1,10 +1,19 @@
 #include "game/screens/hud.h"
 
-#include "engine/game_api/game_control.h"
 #include "game/settings/config.h"
 
+namespace {
+
+bool gNumbersShown = true;
+
+}  // namespace
+
 bool GameNumbersShown() {
-    return CountersShown();
+    return gNumbersShown;
+}
+
+void ShowGameNumbers(bool shown) {
+    gNumbersShown = shown;
 }
 
 Hud::Hud()

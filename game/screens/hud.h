@@ -5,18 +5,20 @@
 
 #include <SFML/Graphics/RenderTarget.hpp>
 
-#include "game/settings/game_texts.h"
 #include "game/round/round.h"
+#include "game/settings/game_texts.h"
 
 // Whether the game draws its own numbers: the counters, the fail screen's
 // results and its "New best time!", the title screen's best time. Scripts
 // hide them all with Game.ShowCounters(false), to draw their own; every
-// screen asks this one function.
+// screen asks this one function. Shown unless hidden.
 bool GameNumbersShown();
+// Shows (`shown`) or hides the game's own numbers (Game.ShowCounters).
+void ShowGameNumbers(bool shown);
 
 // The round's time, its bullets in flight and its packets waiting on the
 // field, at size 15 along the top of the window, on every screen, unless
-// scripts hide them. Their captions are game words (game/game_texts.h).
+// scripts hide them. Their captions are game words (game/settings/game_texts.h).
 class Hud {
 public:
     Hud();

@@ -2,7 +2,7 @@
 // list used with the keyboard, a pad or the mouse. Opened from the title
 // screen (O, a pad's select button, or Game.OpenOptions from a script
 // button); every choice takes effect at once and is kept between runs by the
-// player's settings (game/player_settings.h).
+// player's settings (game/settings/player_settings.h).
 #ifndef ZARVOK_GAME_OPTIONS_SCREEN_H
 #define ZARVOK_GAME_OPTIONS_SCREEN_H
 
@@ -25,7 +25,7 @@ public:
     virtual ~OptionsHost() = default;
     virtual bool IsFullScreen() const = 0;
     virtual void SetFullScreen(bool fullScreen) = 0;
-    // Forgets the kept choices (game/player_settings.h ForgetChoices) and
+    // Forgets the kept choices (game/settings/player_settings.h ForgetChoices) and
     // returns the configuration's window mode.
     virtual bool ForgetChoices() = 0;
 };

@@ -8,8 +8,8 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
 
-#include "game/settings/game_texts.h"
 #include "game/screens/startup_notice.h"
+#include "game/settings/game_texts.h"
 
 class TitleScreen {
 public:
@@ -40,7 +40,7 @@ public:
     void DismissNoticeOnInput();
     bool ShowsNotice() const { return !noticeDismissed_ && !notice_.IsEmpty(); }
 
-    // What went wrong at start-up (game/startup_notice.h); empty until set.
+    // What went wrong at start-up (game/screens/startup_notice.h); empty until set.
     void SetNotice(StartupNotice notice) { notice_ = std::move(notice); }
     const StartupNotice& GetNotice() const { return notice_; }
 

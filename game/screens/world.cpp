@@ -6,17 +6,21 @@
 
 #include "engine/audio/music_player.h"
 #include "engine/game_api/game_events.h"
-#include "engine/game_api/options_request.h"
 #include "engine/game_api/save_store.h"
 #include "engine/game_api/timers.h"
 #include "engine/input/input_mgr.h"
 #include "engine/ui/screen_roots.h"
-#include "game/settings/config.h"
+#include "game/round/round_events.h"
 #include "game/screens/donate.h"
+#include "game/screens/options_request.h"
+#include "game/screens/script_events.h"
 #include "game/screens/script_input.h"
+#include "game/settings/config.h"
 #include "util/logger.h"
 
 namespace {
+
+World* gActive = nullptr;
 
 bool StartKeyReleased() {
     return InputManager::GetInstance().IsStartReleased();
@@ -46,12 +50,14 @@ World::World() : records_(GameSaveStore()) {
     if (ApplyScriptConfig()) {
         round_.ScheduleBulletsAnew();
     }
-    InstallRoundControl(this);
+    gActive = this;
     ShowBestTime();
 }
 
 World::~World() {
-    InstallRoundControl(nullptr);
+    if (gActive == this) {
+        gActive = nullptr;
+    }
     // The interfaces scripts attached go with the world. In the game the
     // interpreter is closed by then (main closes it first, so that script
     // finalisers run while everything is alive): the click handlers left in
@@ -63,18 +69,8 @@ const sf::Music& World::GetMusic() const {
     return MusicPlayer::GetInstance().Stream();
 }
 
-RoundFacts World::GetRoundFacts() const {
-    RoundFacts facts;
-    facts.screen = ScreenName(screen_);
-    // The round runs on behind the fail screen: its result stays what it was
-    // at the hit.
-    facts.time = round_.IsOver() ? round_.GetDeathTime() : round_.GetTime();
-    facts.bullets = round_.BulletsInFlight();
-    facts.maxBullets = round_.GetMaxBullets();
-    facts.packets = round_.GetPacketsCollected();
-    facts.packetsOnField = round_.PacketsOnField();
-    facts.paused = pause_.IsPaused();
-    return facts;
+World* World::Active() {
+    return gActive;
 }
 
 bool World::RequestStartRound() {
@@ -201,7 +197,7 @@ void World::UpdateScores(float dt) {
 void World::ShowScreen(Screen screen) {
     screenFocus_.Hide();
     screen_ = screen;
-    FireScreen(ScreenName(screen_));
+    FireScreen(screen_);
 }
 
 void World::UpdatePlay(float dt) {
@@ -220,7 +216,7 @@ void World::UpdatePlay(float dt) {
         screen_ = Screen::Fail;
         RecordRound();
         FireRoundEnd(round_.GetDeathTime(), round_.GetMaxBullets(), round_.GetPacketsCollected());
-        FireScreen(ScreenName(screen_));
+        FireScreen(screen_);
         AnswerFailScreen(dt);
     }
 }
@@ -257,7 +253,7 @@ void World::ShowTitle() {
     screenFocus_.Hide();
     round_ = Round();
     screen_ = Screen::Title;
-    FireScreen(ScreenName(screen_));
+    FireScreen(screen_);
 }
 
 void World::StartRound() {
@@ -274,7 +270,7 @@ void World::StartRound() {
     pause_.Clear();
     round_.Start();
     FireRoundStart();
-    FireScreen(ScreenName(screen_));
+    FireScreen(screen_);
 }
 
 void World::Draw(sf::RenderTarget& target) {

@@ -7,17 +7,16 @@
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 
-#include "engine/game_api/game_control.h"
 #include "engine/ui/ui_button.h"
+#include "game/app/screen.h"
+#include "game/records/record_book.h"
+#include "game/round/pause.h"
+#include "game/round/round.h"
+#include "game/round/round_script.h"
 #include "game/screens/fail_screen.h"
 #include "game/screens/hud.h"
 #include "game/screens/options_screen.h"
-#include "game/round/pause.h"
-#include "game/records/record_book.h"
-#include "game/round/round.h"
-#include "game/round/round_script.h"
 #include "game/screens/scores_screen.h"
-#include "game/app/screen.h"
 #include "game/screens/screen_focus.h"
 #include "game/screens/startup_notice.h"
 #include "game/screens/title_screen.h"
@@ -28,20 +27,20 @@
 // and a new round starts. Over each screen it draws, last, the interface
 // scripts attached to it (engine/ui/screen_roots), and updates that interface
 // first in every frame. Scripts hear of the frame, the keys, the rounds and
-// the screens through the game's events (engine/game_api/game_events), read the round
-// and ask for a start through the round control the world installs
-// (engine/game_api/game_control); what they may do to the round goes through
-// the round script (game/round_script.h), and their timers run once a frame,
-// except while a round is paused (engine/game_api/timers.h).
+// the screens through the game's events (engine/game_api/game_events), read the
+// round and ask for a start or the title screen through the world made last
+// (game/screens/world_lua); what they may do to the round goes through the
+// round script (game/round/round_script.h), and their timers run once a
+// frame, except while a round is paused (engine/game_api/timers.h).
 //
-// From the title screen, Tab or the Scores button (shown once a round is
-// recorded) leads to the Scores screen (game/scores_screen.h), and Tab or
-// Backspace back; Space or Return start a round from there too.
+// From the title screen, H or the Scores button (shown once a round is
+// recorded) leads to the Scores screen (game/screens/scores_screen.h), and H
+// or Backspace back; Space or Return start a round from there too.
 //
-// A round in play can be paused (game/pause.h): the round then stands still
-// until it is resumed. The records (game/record_book.h) are brought up to
-// date in the frame a round ends.
-class World : private RoundControl {
+// A round in play can be paused (game/round/pause.h): the round then stands
+// still until it is resumed. The records (game/records/record_book.h) are
+// brought up to date in the frame a round ends.
+class World {
 public:
     // The longest step the round takes in one frame, in seconds. A longer
     // frame (the process stopped, the window dragged, the switch to full
@@ -51,7 +50,7 @@ public:
     static constexpr float kMaxRoundStep = 0.1f;
 
     World();
-    ~World() override;
+    ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
@@ -66,7 +65,7 @@ public:
     // True while a round in play is paused.
     bool IsPaused() const { return pause_.IsPaused(); }
     const Pause& GetPause() const { return pause_; }
-    // True while the picture needs no full frame rate (game/frame_pacing.h):
+    // True while the picture needs no full frame rate (game/app/frame_pacing.h):
     // a paused round, the fail screen once the explosion is over (the
     // round runs on behind the panel, and nothing the player does moves),
     // and the Options screen.
@@ -87,6 +86,20 @@ public:
     const sf::Music& GetMusic() const;
     const UIButton& GetDonateButton() const { return failScreen_.GetDonateButton(); }
 
+    // The world made last, while it lives; null once it is gone or before
+    // any (what scripts ask of the game is answered as without a round).
+    static World* Active();
+
+    // Asks for a round to start as a released start key would, on the title
+    // or fail screen; false elsewhere, nothing changed. The start takes
+    // effect at the point of the frame where the start key is answered, so a
+    // handler may ask from anywhere in the frame. One start a frame.
+    bool RequestStartRound();
+    // Asks for the title screen, from the fail screen only (Game.ShowTitle);
+    // false elsewhere, nothing changed. Like a start, it takes effect where
+    // the fail screen answers the start key in the frame.
+    bool RequestTitle();
+
     // Shows `notice` on the title screen, under its interface, until the
     // first key or click.
     void SetStartupNotice(StartupNotice notice) { titleScreen_.SetNotice(std::move(notice)); }
@@ -101,9 +114,6 @@ private:
         ~Music();
     };
 
-    RoundFacts GetRoundFacts() const override;
-    bool RequestStartRound() override;
-    bool RequestTitle() override;
     // True once for a start scripts asked for (Game.StartRound).
     bool TakeStartRequest();
     // The frame's keys, then the frame itself, for scripts.

@@ -1,17 +1,13 @@
 #include "game/settings/config.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
+#include <variant>
 #include <vector>
 
 #include <lua.hpp>
 
-#include "engine/game_api/game_control.h"
 #include "engine/interpreter/script_mgr.h"
 #include "game/settings/config_keys.h"
 #include "game/settings/language.h"
@@ -22,146 +18,61 @@
 
 namespace {
 
-constexpr float kDefaultWidth = 760.0f;
-constexpr float kDefaultHeight = 520.0f;
-const char* const kDefaultTitle = "Zarvok";
-const char* const kDefaultResDir = "res_zarvok/";
-constexpr float kDefaultPlayerSpeed = 180.0f;
-constexpr float kDefaultBulletSpeed = 14.0f;
-constexpr int kDefaultBaseBulletNumber = 0;
-constexpr bool kDefaultVerticalSync = false;
-constexpr int kDefaultFrameLimit = 0;
-const char* const kDefaultDonateUrl = "https://zarvok.example.org/donate";
-constexpr bool kDefaultFullscreen = false;
-// The game's first language; the locale or kLanguage may choose English.
-const char* const kDefaultLanguage = "zh";
-constexpr int kMaxFrameLimit = 10000;
-constexpr int kDefaultScriptMemory = 1024;
-constexpr int kMinScriptMemory = 16;
-
-// Bounds that keep a configured value from breaking the window or the
-// schedules: a window larger than any display, or more bullets per wave than
-// memory holds, would otherwise end the game before it starts.
-constexpr float kMaxWindowSide = 16384.0f;
-constexpr int kMaxBaseBulletNumber = 10000;
-// Speeds beyond this are refused as out of range.
-constexpr double kHugeNumber = 1e30;
-// The window system refuses titles of megabytes and ends the program; no
-// title bar shows more than this anyway.
-constexpr std::size_t kMaxTitleBytes = 256;
-
-std::string NumberText(double value) {
-    if (std::isnan(value)) {
-        return "not a number";
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%.14g", value);
-    return text;
-}
-
-std::string RangeText(double low, double high) {
-    return NumberText(low) + " to " + NumberText(high);
-}
-
 void Complain(const char* key, const std::string& problem, const std::string& fallback) {
     util::ReportOnce(std::string("configuration key ") + key + " " + problem +
                      "; using the default " + fallback);
 }
 
-// Why a number is refused for a key within [low, high], or "" when it is
-// taken; with `positive`, 0 and below are refused too (a speed of 0 or less
-// leaves the game unplayable). Checked as given, before any narrowing.
-std::string FloatProblem(double read, double low, double high, bool positive) {
-    if (std::isnan(read)) {
-        return "is not a number";
+// The value of a Number or Integer key as it is now, as a double.
+double NumberOf(const ConfigKey& key) {
+    if (float* const* number = std::get_if<float*>(&key.value)) {
+        return **number;
     }
-    if (!std::isfinite(read) || read < low || read > high) {
-        return "is " + NumberText(read) + ", outside the range " + RangeText(low, high);
-    }
-    if (positive && !(read > 0.0)) {
-        return "is " + NumberText(read) + ", not positive";
-    }
-    return std::string();
+    return **std::get_if<int*>(&key.value);
 }
 
-// Why a number is refused for a whole-number key within [low, high], or ""
-// when it is taken.
-std::string IntProblem(double exact, int low, int high) {
-    if (std::isnan(exact)) {
-        return "is not a number";
+void SetNumber(const ConfigKey& key, double value) {
+    if (float* const* number = std::get_if<float*>(&key.value)) {
+        **number = static_cast<float>(value);
+    } else {
+        **std::get_if<int*>(&key.value) = util::RoundToInt(value);
     }
-    if (std::isfinite(exact) && exact != std::floor(exact)) {
-        return "is " + NumberText(exact) + ", not a whole number";
-    }
-    if (!(exact >= low && exact <= high)) {
-        return "is " + NumberText(exact) + ", outside the range " + RangeText(low, high);
-    }
-    return std::string();
 }
 
-// Reads a number key within [low, high], refusing what FloatProblem refuses.
-void ReadFloat(const char* key, float& value, double low, double high, bool positive = false) {
+// Reads a Number or Integer key, refusing what ConfigNumberProblem refuses.
+void ReadNumber(const ConfigKey& key) {
     ScriptManager& scripts = ScriptManager::GetInstance();
-    const std::string fallback = NumberText(value);
-    if (!scripts.IsGlobalNumber(key)) {
-        Complain(key, "is missing or not a number", fallback);
+    const std::string fallback = ConfigNumberText(NumberOf(key));
+    if (!scripts.IsGlobalNumber(key.name)) {
+        Complain(key.name, "is missing or not a number", fallback);
         return;
     }
     // Checked as read, before narrowing: 1e308 has no float.
-    const double read = scripts.GetGlobal<double>(key);
-    const std::string problem = FloatProblem(read, low, high, positive);
+    const double read = scripts.GetGlobal<double>(key.name);
+    const std::string problem = ConfigNumberProblem(key, read);
     if (!problem.empty()) {
-        Complain(key, problem, fallback);
+        Complain(key.name, problem, fallback);
         return;
     }
-    value = static_cast<float>(read);
+    if (key.kind == ConfigKind::Integer) {
+        *std::get<int*>(key.value) = scripts.GetGlobal<int>(key.name);
+    } else {
+        SetNumber(key, read);
+    }
 }
 
-void ReadInt(const char* key, int& value, int low, int high) {
+void ReadText(const ConfigKey& key) {
     ScriptManager& scripts = ScriptManager::GetInstance();
-    const std::string fallback = NumberText(value);
-    if (!scripts.IsGlobalNumber(key)) {
-        Complain(key, "is missing or not a number", fallback);
-        return;
+    std::string& value = *std::get<std::string*>(key.value);
+    if (scripts.IsGlobalString(key.name)) {
+        value = scripts.GetGlobal<std::string>(key.name);
+    } else {
+        Complain(key.name, "is missing or not a string", "\"" + value + "\"");
     }
-    const double exact = scripts.GetGlobal<double>(key);
-    const std::string problem = IntProblem(exact, low, high);
-    if (!problem.empty()) {
-        Complain(key, problem, fallback);
-        return;
+    // The value kept is made to fit too.
+    if (key.adjust != nullptr) {
+        key.adjust(value);
     }
-    const int read = scripts.GetGlobal<int>(key);
-    value = read;
-}
-
-void ReadString(const char* key, std::string& value) {
-    ScriptManager& scripts = ScriptManager::GetInstance();
-    if (!scripts.IsGlobalString(key)) {
-        Complain(key, "is missing or not a string", "\"" + value + "\"");
-        return;
-    }
-    value = scripts.GetGlobal<std::string>(key);
-}
-
-// Cuts a title longer than kMaxTitleBytes after its last whole code page 936
-// character within the bound, with a message.
-void CapTitle(std::string& title) {
-    if (title.size() <= kMaxTitleBytes) {
-        return;
-    }
-    std::size_t end = 0;
-    while (end < title.size()) {
-        const std::size_t step =
-            static_cast<unsigned char>(title[end]) >= 0x81 && end + 1 < title.size() ? 2 : 1;
-        if (end + step > kMaxTitleBytes) {
-            break;
-        }
-        end += step;
-    }
-    util::ReportOnce("configuration key kTitle is " + std::to_string(title.size()) +
-                     " bytes long, more than the " + std::to_string(kMaxTitleBytes) +
-                     " a title may have; using its first " + std::to_string(end) + " bytes");
-    title.resize(end);
 }
 
 // Optional keys: nil keeps the default without a word.
@@ -169,83 +80,70 @@ bool IsGlobalNil(const char* key) {
     return ScriptManager::GetInstance().IsGlobalNil(key);
 }
 
-void ReadOptionalBool(const char* key, bool& value) {
-    if (IsGlobalNil(key)) {
+// The value of the global `key` as messages show it, with its Lua type.
+struct Shown {
+    int type = LUA_TNIL;
+    std::string text;
+};
+
+// Reads the global `key` raw for a message: false once the interpreter is
+// closed. Strings are quoted when `quoteStrings`.
+bool ShowGlobal(const char* key, bool quoteStrings, Shown& shown) {
+    ScriptManager& scripts = ScriptManager::GetInstance();
+    lua_State* L = scripts.GetState();
+    if (!scripts.PushRawGlobal(key)) {
+        return false;
+    }
+    shown.type = lua_type(L, -1);
+    shown.text = luaL_typename(L, -1);
+    if (shown.type == LUA_TNUMBER) {
+        shown.text = ConfigNumberText(lua_tonumber(L, -1));
+    } else if (shown.type == LUA_TSTRING && quoteStrings) {
+        shown.text = std::string("\"") + lua_tostring(L, -1) + "\"";
+    }
+    lua_pop(L, 1);
+    return true;
+}
+
+void ReadBoolean(const ConfigKey& key) {
+    if (IsGlobalNil(key.name)) {
         return;
     }
+    bool& value = *std::get<bool*>(key.value);
     lua_State* L = ScriptManager::GetInstance().GetState();
-    if (!ScriptManager::GetInstance().PushRawGlobal(key)) {
+    if (!ScriptManager::GetInstance().PushRawGlobal(key.name)) {
         return;
     }
     const bool isBool = lua_isboolean(L, -1);
     const bool read = lua_toboolean(L, -1) != 0;
-    std::string shown = luaL_typename(L, -1);
-    if (lua_type(L, -1) == LUA_TNUMBER) {
-        shown = NumberText(lua_tonumber(L, -1));
-    } else if (lua_type(L, -1) == LUA_TSTRING) {
-        shown = std::string("\"") + lua_tostring(L, -1) + "\"";
-    }
     lua_pop(L, 1);
     if (!isBool) {
-        Complain(key, "is " + shown + ", not true or false", value ? "true" : "false");
+        Shown shown;
+        ShowGlobal(key.name, true, shown);
+        Complain(key.name, "is " + shown.text + ", not true or false", value ? "true" : "false");
         return;
     }
     value = read;
 }
 
-// Why `url` is refused as the donation address, or "" when it is taken: an
-// http:// or https:// address with something after the scheme, and no space
-// or control character (the address goes to the desktop's opener as it is).
-std::string UrlProblem(const std::string& url) {
-    const auto starts = [&url](const char* scheme) {
-        const std::size_t length = std::strlen(scheme);
-        if (url.size() <= length) {
-            return false;
-        }
-        for (std::size_t i = 0; i < length; ++i) {
-            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) {
-                return false;
-            }
-        }
-        return true;
-    };
-    if (!starts("http://") && !starts("https://")) {
-        return "is \"" + url + "\", not an http:// or https:// address";
-    }
-    for (const char c : url) {
-        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) {
-            return "holds a space or a control character";
-        }
-    }
-    return std::string();
-}
-
 // The optional donation address: nil keeps the default, "" hides the button.
-void ReadOptionalUrl(const char* key, std::string& value) {
-    if (IsGlobalNil(key)) {
+void ReadAddress(const ConfigKey& key) {
+    if (IsGlobalNil(key.name)) {
         return;
     }
-    ScriptManager& scripts = ScriptManager::GetInstance();
-    lua_State* L = scripts.GetState();
-    if (!scripts.PushRawGlobal(key)) {
+    std::string& value = *std::get<std::string*>(key.value);
+    Shown shown;
+    if (!ShowGlobal(key.name, false, shown)) {
         return;
     }
-    const int type = lua_type(L, -1);
-    const std::string shown =
-        type == LUA_TNUMBER ? NumberText(lua_tonumber(L, -1)) : luaL_typename(L, -1);
-    lua_pop(L, 1);
-    if (type != LUA_TSTRING) {
-        Complain(key, "is " + shown + ", not a string", "\"" + value + "\"");
+    if (shown.type != LUA_TSTRING) {
+        Complain(key.name, "is " + shown.text + ", not a string", "\"" + value + "\"");
         return;
     }
-    const std::string read = scripts.GetGlobal<std::string>(key);
-    if (read.empty()) {
-        value = read;
-        return;
-    }
-    const std::string problem = UrlProblem(read);
+    const std::string read = ScriptManager::GetInstance().GetGlobal<std::string>(key.name);
+    const std::string problem = read.empty() ? std::string() : AddressProblem(read);
     if (!problem.empty()) {
-        Complain(key, problem, "\"" + value + "\"");
+        Complain(key.name, problem, "\"" + value + "\"");
         return;
     }
     value = read;
@@ -253,36 +151,52 @@ void ReadOptionalUrl(const char* key, std::string& value) {
 
 // The optional language: "zh" or "en"; nil (or a refused value) leaves the
 // choice to the player's locale.
-void ReadOptionalLanguage(const char* key, std::string& value) {
+void ReadLanguage(const ConfigKey& key) {
+    std::string& value = *std::get<std::string*>(key.value);
     const std::string fromLocale = ChooseLanguage("", LanguageOfEnvironment());
-    if (IsGlobalNil(key)) {
+    Shown shown;
+    if (IsGlobalNil(key.name) || !ShowGlobal(key.name, true, shown)) {
         value = fromLocale;
         return;
     }
-    ScriptManager& scripts = ScriptManager::GetInstance();
-    lua_State* L = scripts.GetState();
-    if (!scripts.PushRawGlobal(key)) {
-        value = fromLocale;
-        return;
-    }
-    const int type = lua_type(L, -1);
-    const std::string shown = type == LUA_TNUMBER   ? NumberText(lua_tonumber(L, -1))
-                              : type == LUA_TSTRING ? std::string("\"") + lua_tostring(L, -1) + "\""
-                                                    : std::string(luaL_typename(L, -1));
-    lua_pop(L, 1);
-    const std::string read = type == LUA_TSTRING ? scripts.GetGlobal<std::string>(key) : "";
+    const std::string read = shown.type == LUA_TSTRING
+                                 ? ScriptManager::GetInstance().GetGlobal<std::string>(key.name)
+                                 : "";
     if (read == "zh" || read == "en") {
         value = read;
         return;
     }
     value = fromLocale;
-    Complain(key, "is " + shown + ", not \"zh\" or \"en\"", "of the locale, \"" + value + "\"");
+    Complain(key.name, "is " + shown.text + ", not \"zh\" or \"en\"",
+             "of the locale, \"" + value + "\"");
 }
 
-void ReadOptionalInt(const char* key, int& value, int low, int high) {
-    if (!IsGlobalNil(key)) {
-        ReadInt(key, value, low, high);
+// Reads every key by its kind, in the table's order.
+void ReadConfigKeys() {
+    for (int i = 0; i < ConfigKeyCount(); ++i) {
+        const ConfigKey& key = ConfigKeys()[i];
+        switch (key.kind) {
+            case ConfigKind::Number:
+            case ConfigKind::Integer:
+                if (!key.optional || !IsGlobalNil(key.name)) {
+                    ReadNumber(key);
+                }
+                break;
+            case ConfigKind::Text:
+                ReadText(key);
+                break;
+            case ConfigKind::Boolean:
+                ReadBoolean(key);
+                break;
+            case ConfigKind::Address:
+                ReadAddress(key);
+                break;
+            case ConfigKind::Language:
+                ReadLanguage(key);
+                break;
+        }
     }
+    ScriptManager::GetInstance().SetMemoryLimit(static_cast<std::size_t>(kScriptMemory) << 20);
 }
 
 // A relative resource folder is taken in `base`, and the default folder's
@@ -332,85 +246,55 @@ void SetGlobalString(lua_State* L, const char* key, const std::string& value) {
 // The body of PublishGameConfig's protected call: only the globals' own
 // values, which outlive the call, are touched in it.
 int PublishBody(lua_State* L, void*) {
-    SetGlobalNumber(L, "kWidth", kWidth);
-    SetGlobalNumber(L, "kHeight", kHeight);
-    SetGlobalString(L, "kTitle", kTitle);
-    SetGlobalString(L, "kResDir", kResDir);
-    SetGlobalNumber(L, "kPlayerSpeed", kPlayerSpeed);
-    SetGlobalNumber(L, "kBulletSpeed", kBulletSpeed);
-    SetGlobalNumber(L, "kBaseBulletNumber", kBaseBulletNumber);
-    lua_pushstring(L, "kVerticalSync");
-    lua_pushboolean(L, kVerticalSync ? 1 : 0);
-    lua_rawset(L, LUA_GLOBALSINDEX);
-    SetGlobalNumber(L, "kFrameLimit", kFrameLimit);
-    lua_pushstring(L, "kFullscreen");
-    lua_pushboolean(L, kFullscreen ? 1 : 0);
-    lua_rawset(L, LUA_GLOBALSINDEX);
-    SetGlobalString(L, "kDonateUrl", kDonateUrl);
-    SetGlobalString(L, "kLanguage", kLanguage);
+    for (int i = 0; i < ConfigKeyCount(); ++i) {
+        const ConfigKey& key = ConfigKeys()[i];
+        if (!key.published) {
+            continue;
+        }
+        if (const std::string* const* text = std::get_if<std::string*>(&key.value)) {
+            SetGlobalString(L, key.name, **text);
+        } else if (bool* const* flag = std::get_if<bool*>(&key.value)) {
+            lua_pushstring(L, key.name);
+            lua_pushboolean(L, **flag ? 1 : 0);
+            lua_rawset(L, LUA_GLOBALSINDEX);
+        } else {
+            SetGlobalNumber(L, key.name, NumberOf(key));
+        }
+    }
     return 0;
 }
 
-// Values scripts set with Game.SetConfig, kept until the next round begins.
-struct ScriptConfig {
-    bool hasPlayerSpeed = false;
-    bool hasBulletSpeed = false;
-    bool hasBaseBulletNumber = false;
-    float playerSpeed = 0.0f;
-    float bulletSpeed = 0.0f;
-    int baseBulletNumber = 0;
+// Values scripts set with Game.SetConfig, kept until the next round begins,
+// by the place of their key in the table.
+struct ScriptValue {
+    bool given = false;
+    double value = 0.0;
 };
 
-ScriptConfig gScriptConfig;
-
-// The keys a script may set with Game.SetConfig.
-const std::vector<std::string> kScriptSettableKeys = {"kPlayerSpeed", "kBulletSpeed",
-                                                      "kBaseBulletNumber"};
+std::vector<ScriptValue>& ScriptValues() {
+    static std::vector<ScriptValue> values(static_cast<std::size_t>(ConfigKeyCount()));
+    return values;
+}
 
 // Why `name` cannot be set by a script, with the settable key it most likely
-// meant when it looks like a slip.
+// meant when it looks like a slip: "...; the keys are kA, kB and kC".
 std::string UnsettableKeyProblem(const std::string& name) {
+    std::vector<std::string> settable;
+    for (int i = 0; i < ConfigKeyCount(); ++i) {
+        if (ConfigKeys()[i].scriptSettable) {
+            settable.emplace_back(ConfigKeys()[i].name);
+        }
+    }
     std::string problem = "key \"" + name + "\" cannot be set";
-    const std::string nearest = util::NearestName(name, kScriptSettableKeys);
+    const std::string nearest = util::NearestName(name, settable);
     if (!nearest.empty()) {
         problem += " (did you mean " + nearest + "?)";
     }
-    return problem + "; the keys are kPlayerSpeed, kBulletSpeed and kBaseBulletNumber";
-}
-
-// Game.SetConfig's check: the keys a script may set during the game, with the
-// checks cfg.lua's values get. A null `given` checks the key alone.
-bool SetConfigFromScript(const char* key, const double* given, std::string& problem) {
-    const std::string name = key;
-    if (std::find(kScriptSettableKeys.begin(), kScriptSettableKeys.end(), name) ==
-        kScriptSettableKeys.end()) {
-        problem = UnsettableKeyProblem(name);
-        return false;
+    std::string list;
+    for (std::size_t i = 0; i < settable.size(); ++i) {
+        list += (i == 0 ? "" : i + 1 == settable.size() ? " and " : ", ") + settable[i];
     }
-    if (given == nullptr) {
-        return true;
-    }
-    const double value = *given;
-    if (name == "kPlayerSpeed" || name == "kBulletSpeed") {
-        problem = FloatProblem(value, -kHugeNumber, kHugeNumber, true);
-        if (!problem.empty()) {
-            problem = name + " " + problem;
-            return false;
-        }
-        const bool player = name == "kPlayerSpeed";
-        (player ? gScriptConfig.hasPlayerSpeed : gScriptConfig.hasBulletSpeed) = true;
-        (player ? gScriptConfig.playerSpeed : gScriptConfig.bulletSpeed) =
-            static_cast<float>(value);
-        return true;
-    }
-    problem = IntProblem(value, -kMaxBaseBulletNumber, kMaxBaseBulletNumber);
-    if (!problem.empty()) {
-        problem = name + " " + problem;
-        return false;
-    }
-    gScriptConfig.hasBaseBulletNumber = true;
-    gScriptConfig.baseBulletNumber = util::RoundToInt(value);
-    return true;
+    return problem + "; the keys are " + list;
 }
 
 // Writes the values in use back to the script globals, so the resource
@@ -428,8 +312,6 @@ void PublishGameConfig() {
     }
 }
 
-void ReadConfigKeys();
-
 // Runs a configuration script and names the globals it set that look like
 // keys the game does not read.
 void RunConfigScript(const std::string& path) {
@@ -437,18 +319,6 @@ void RunConfigScript(const std::string& path) {
     const std::set<std::string> before = KeyLikeGlobals(scripts.GetState());
     scripts.RunFile(path);
     TellUnknownKeys(before, KeyLikeGlobals(scripts.GetState()));
-}
-
-// kResDir is a plain prefix of every path the game builds: without its final
-// "/" the file names would run into the folder name. An empty prefix (the
-// working folder) stays empty.
-void EndWithSlash(std::string& folder) {
-    if (folder.empty() || folder.back() == '/') {
-        return;
-    }
-    util::ReportOnce("configuration key kResDir \"" + folder +
-                     "\" does not end with \"/\"; using \"" + folder + "/\"");
-    folder += '/';
 }
 
 // Says so when the resource folder is missing, before the scripts in it
@@ -463,59 +333,52 @@ void CheckResourceFolder() {
 
 }  // namespace
 
-float kWidth = kDefaultWidth;
-float kHeight = kDefaultHeight;
-std::string kTitle = kDefaultTitle;
-std::string kResDir = kDefaultResDir;
-float kPlayerSpeed = kDefaultPlayerSpeed;
-float kBulletSpeed = kDefaultBulletSpeed;
-int kBaseBulletNumber = kDefaultBaseBulletNumber;
-bool kVerticalSync = kDefaultVerticalSync;
-int kFrameLimit = kDefaultFrameLimit;
-std::string kDonateUrl = kDefaultDonateUrl;
-bool kFullscreen = kDefaultFullscreen;
-std::string kLanguage = kDefaultLanguage;
-int kScriptMemory = kDefaultScriptMemory;
-
 const char* const kLogFileName = "zarvok.log";
 
 void ResetGameConfig() {
-    kWidth = kDefaultWidth;
-    kHeight = kDefaultHeight;
-    kTitle = kDefaultTitle;
-    kResDir = kDefaultResDir;
-    kPlayerSpeed = kDefaultPlayerSpeed;
-    kBulletSpeed = kDefaultBulletSpeed;
-    kBaseBulletNumber = kDefaultBaseBulletNumber;
-    kVerticalSync = kDefaultVerticalSync;
-    kFrameLimit = kDefaultFrameLimit;
-    kDonateUrl = kDefaultDonateUrl;
-    kFullscreen = kDefaultFullscreen;
-    kLanguage = kDefaultLanguage;
-    kScriptMemory = kDefaultScriptMemory;
-    gScriptConfig = ScriptConfig();
+    ResetConfigValues();
+    ScriptValues().assign(ScriptValues().size(), ScriptValue());
+}
+
+bool SetConfigFromScript(const char* key, const double* given, std::string& problem) {
+    const std::string name = key;
+    const ConfigKey* found = FindConfigKey(name);
+    if (found == nullptr || !found->scriptSettable) {
+        problem = UnsettableKeyProblem(name);
+        return false;
+    }
+    if (given == nullptr) {
+        return true;
+    }
+    problem = ConfigNumberProblem(*found, *given);
+    if (!problem.empty()) {
+        problem = name + " " + problem;
+        return false;
+    }
+    ScriptValue& kept = ScriptValues()[static_cast<std::size_t>(found - ConfigKeys())];
+    kept.given = true;
+    kept.value = *given;
+    return true;
 }
 
 bool ApplyScriptConfig() {
-    ScriptConfig& given = gScriptConfig;
-    if (given.hasPlayerSpeed) {
-        kPlayerSpeed = given.playerSpeed;
+    bool refill = false;
+    std::vector<ScriptValue>& values = ScriptValues();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!values[i].given) {
+            continue;
+        }
+        const ConfigKey& key = ConfigKeys()[i];
+        const double before = NumberOf(key);
+        SetNumber(key, values[i].value);
+        refill = refill || (key.refillsSchedule && NumberOf(key) != before);
+        values[i] = ScriptValue();
     }
-    if (given.hasBulletSpeed) {
-        kBulletSpeed = given.bulletSpeed;
-    }
-    const bool bulletsChanged =
-        given.hasBaseBulletNumber && given.baseBulletNumber != kBaseBulletNumber;
-    if (given.hasBaseBulletNumber) {
-        kBaseBulletNumber = given.baseBulletNumber;
-    }
-    given = ScriptConfig();
-    return bulletsChanged;
+    return refill;
 }
 
 void LoadGameConfig(const std::string& resourceBase, const std::string& givenFolder) {
     util::Logger::GetInstance().Log("begin loading game config", 1);
-    InstallConfigSetter(SetConfigFromScript);
     CheckResourceFolder();
     RunConfigScript(kResDir + "scripts/cfg.lua");
     ReadConfigKeys();
@@ -540,32 +403,8 @@ bool LoadUserConfig(const std::string& path, const std::string& resourceBase) {
     return true;
 }
 
-namespace {
-
-void ReadConfigKeys() {
-    ReadFloat("kWidth", kWidth, 1.0f, kMaxWindowSide);
-    ReadFloat("kHeight", kHeight, 1.0f, kMaxWindowSide);
-    ReadString("kTitle", kTitle);
-    CapTitle(kTitle);
-    ReadString("kResDir", kResDir);
-    EndWithSlash(kResDir);
-    ReadFloat("kPlayerSpeed", kPlayerSpeed, -kHugeNumber, kHugeNumber, true);
-    ReadFloat("kBulletSpeed", kBulletSpeed, -kHugeNumber, kHugeNumber, true);
-    ReadInt("kBaseBulletNumber", kBaseBulletNumber, -kMaxBaseBulletNumber, kMaxBaseBulletNumber);
-    ReadOptionalBool("kVerticalSync", kVerticalSync);
-    ReadOptionalInt("kFrameLimit", kFrameLimit, 0, kMaxFrameLimit);
-    ReadOptionalInt("kScriptMemory", kScriptMemory, kMinScriptMemory, kDefaultScriptMemory);
-    ScriptManager::GetInstance().SetMemoryLimit(static_cast<std::size_t>(kScriptMemory) << 20);
-    ReadOptionalBool("kFullscreen", kFullscreen);
-    ReadOptionalUrl("kDonateUrl", kDonateUrl);
-    ReadOptionalLanguage("kLanguage", kLanguage);
-}
-
-}  // namespace
-
 void LoadGameResources() {
     util::Logger::GetInstance().Log("begin loading game resources", 1);
-    InstallConfigSetter(SetConfigFromScript);
     CheckResourceFolder();
     ScriptManager::GetInstance().RunFile(kResDir + "scripts/load_res.lua");
 }

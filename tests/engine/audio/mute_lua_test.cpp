@@ -6,7 +6,6 @@
 #include <SFML/Audio/Listener.hpp>
 
 #include "engine/audio/mute.h"
-#include "engine/game_api/options_request.h"
 #include "engine/script_widget_test_support.h"
 
 namespace {
@@ -16,10 +15,7 @@ using scripttest::RunLua;
 class MuteLuaTest : public testing::Test {
 protected:
     void SetUp() override { SetAllMuted(false); }
-    void TearDown() override {
-        SetAllMuted(false);
-        TakeOptionsRequest();
-    }
+    void TearDown() override { SetAllMuted(false); }
 };
 
 TEST_F(MuteLuaTest, ScriptsReadAndSetTheMuteOfAllSound) {
@@ -43,13 +39,6 @@ TEST_F(MuteLuaTest, AFlagThatIsNoBooleanIsAScriptError) {
             << error;
         EXPECT_FALSE(IsAllMuted());
     }
-}
-
-TEST_F(MuteLuaTest, OpenOptionsAsksOnceForTheOptionsScreen) {
-    EXPECT_FALSE(TakeOptionsRequest());
-    ASSERT_EQ(RunLua("assert(Game.OpenOptions() == true); Game.OpenOptions()"), "");
-    EXPECT_TRUE(TakeOptionsRequest());
-    EXPECT_FALSE(TakeOptionsRequest());
 }
 
 }  // namespace

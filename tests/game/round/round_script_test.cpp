@@ -8,16 +8,16 @@
 #include <gtest/gtest.h>
 #include <SFML/Graphics/RenderTexture.hpp>
 
-#include "engine/game_api/game_control.h"
 #include "engine/game_api/game_events.h"
-#include "engine/game_api/round_plan.h"
 #include "engine/game_api/save_store.h"
 #include "engine/game_api/timers.h"
 #include "engine/script_widget_test_support.h"
-#include "game/settings/config.h"
 #include "game/app/screen.h"
-#include "game/screens/world.h"
 #include "game/game_test_env.h"
+#include "game/round/round_plan.h"
+#include "game/screens/hud.h"
+#include "game/screens/world.h"
+#include "game/settings/config.h"
 #include "support/temp_dir.h"
 #include "util/random.h"
 
@@ -106,9 +106,9 @@ TEST_F(RoundScriptTest, BulletsOfOtherImagesDrawAsEachAlone) {
     sf::RenderTexture target;
     ASSERT_TRUE(target.create(760, 520));
     target.clear(sf::Color::Black);
-    ShowCounters(false);  // the round alone
+    ShowGameNumbers(false);  // the round alone
     world.Draw(target);
-    ShowCounters(true);
+    ShowGameNumbers(true);
     target.display();
     const sf::Image drawn = target.getTexture().copyToImage();
     target.clear(sf::Color::Black);

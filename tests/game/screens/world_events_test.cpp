@@ -5,14 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/game_api/game_control.h"
 #include "engine/game_api/game_events.h"
 #include "engine/script_widget_test_support.h"
 #include "engine/ui_test_support.h"
-#include "game/settings/config.h"
 #include "game/app/screen.h"
-#include "game/screens/world.h"
 #include "game/game_test_env.h"
+#include "game/screens/world.h"
+#include "game/settings/config.h"
 #include "util/random.h"
 
 namespace {
@@ -205,31 +204,6 @@ TEST_F(WorldEventsTest, ASecondStartRoundInOneFrameIsRefused) {
     EXPECT_EQ(log_.Count("begin playing"), 1);
 }
 
-// Game.ShowCounters takes a boolean; anything else is a script error in the
-// form every wrong argument type has, and the counters stay as they were.
-TEST_F(WorldEventsTest, ShowCountersTakesOnlyBooleans) {
-    const struct {
-        const char* call;
-        const char* error;
-    } cases[] = {
-        {"Game.ShowCounters('yes')",
-         "Game.ShowCounters: argument 1 (flag) must be a boolean, got string"},
-        {"Game.ShowCounters(0)",
-         "Game.ShowCounters: argument 1 (flag) must be a boolean, got number"},
-        {"Game.ShowCounters()",
-         "Game.ShowCounters: argument 1 (flag) must be a boolean, got no value"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.call);
-        EXPECT_NE(RunLua(c.call).find(c.error), std::string::npos) << RunLua(c.call);
-        EXPECT_TRUE(CountersShown());
-    }
-    EXPECT_EQ(RunLua("Game.ShowCounters(false)"), "");
-    EXPECT_FALSE(CountersShown());
-    EXPECT_EQ(RunLua("Game.ShowCounters(true)"), "");
-    EXPECT_TRUE(CountersShown());
-}
-
 // Without a world (the start-up scripts) there is no round to start, and the
 // round state reads as a title screen before any round.
 TEST_F(WorldEventsTest, WithoutAWorldNoRoundStarts) {
@@ -261,7 +235,7 @@ TEST_F(WorldEventsTest, HandlersRunInOrderAndMayBeAddedOrRemovedWhileFiring) {
     ASSERT_EQ(RunLua("off1 = Game.Off('frame', second); off2 = Game.Off('screen', first)"), "");
     EXPECT_FALSE(scripttest::Bool("off1"));
     EXPECT_FALSE(scripttest::Bool("off2"));
-    EXPECT_EQ(CountGameEventHandlers(GameEvent::Frame), 2);
+    EXPECT_EQ(CountGameEventHandlers(FindGameEvent(kFrameEvent)), 2);
 }
 
 // Unknown events and handlers that are not functions are refused with a
@@ -292,8 +266,8 @@ TEST_F(WorldEventsTest, BadArgumentsAreRefusedWithTheScriptsPosition) {
         EXPECT_EQ(messages.Told()[0].rfind(std::string("events.lua:3: ") + c.message, 0), 0u)
             << messages.Told()[0];
     }
-    for (int event = 0; event < kGameEventCount; ++event) {
-        EXPECT_EQ(CountGameEventHandlers(static_cast<GameEvent>(event)), 0);
+    for (int event = 0; event < GameEventCount(); ++event) {
+        EXPECT_EQ(CountGameEventHandlers(event), 0);
     }
 }
 
@@ -322,73 +296,6 @@ TEST_F(WorldEventsTest, AFailingHandlerIsReportedOnceAndTheGameGoesOn) {
         << messages.All();
     Frame(world, 0.1f, Tap(sf::Keyboard::Space));
     EXPECT_EQ(world.GetScreen(), Screen::Play);
-}
-
-// Game.SetConfig: the three keys with cfg.lua's checks; a value set during a
-// round holds from the next round, the global at once.
-TEST_F(WorldEventsTest, SetConfigChecksLikeTheConfigurationScript) {
-    InstallConfigSetter(nullptr);
-    LoadGameResources();  // installs the setter; the folder has no script
-    const struct {
-        const char* call;
-        bool taken;
-        const char* message;  // "" when taken
-    } cases[] = {
-        {"Game.SetConfig('kPlayerSpeed', 250)", true, ""},
-        {"Game.SetConfig('kBulletSpeed', '20')", true, ""},
-        {"Game.SetConfig('kBaseBulletNumber', -3)", true, ""},
-        {"Game.SetConfig('kPlayerSpeed', 0)", false,
-         "Game.SetConfig: kPlayerSpeed is 0, not positive; not set"},
-        {"Game.SetConfig('kBulletSpeed', 1/0)", false,
-         "Game.SetConfig: kBulletSpeed is inf, outside the range -1e+30 to 1e+30; not set"},
-        {"Game.SetConfig('kBaseBulletNumber', 2.5)", false,
-         "Game.SetConfig: kBaseBulletNumber is 2.5, not a whole number; not set"},
-        {"Game.SetConfig('kBaseBulletNumber', 10001)", false,
-         "Game.SetConfig: kBaseBulletNumber is 10001, outside the range -10000 to 10000; not set"},
-        {"Game.SetConfig('kWidth', 800)", false,
-         "Game.SetConfig: key \"kWidth\" cannot be set; the keys are kPlayerSpeed, kBulletSpeed "
-         "and kBaseBulletNumber; not set"},
-        {"Game.SetConfig('kPlayerSpeed', 'fast')", false,
-         "Game.SetConfig: kPlayerSpeed must be a number, got string; not set"},
-        // The key is looked at before the value: a key that cannot be set is
-        // told so whatever its value.
-        {"Game.SetConfig('kTitle', 'x')", false,
-         "Game.SetConfig: key \"kTitle\" cannot be set; the keys are kPlayerSpeed, kBulletSpeed "
-         "and kBaseBulletNumber; not set"},
-        {"Game.SetConfig('kBulletSpeeed', 20)", false,
-         "Game.SetConfig: key \"kBulletSpeeed\" cannot be set (did you mean kBulletSpeed?); the "
-         "keys are kPlayerSpeed, kBulletSpeed and kBaseBulletNumber; not set"},
-        {"Game.SetConfig('kPlayerSpeed', 0/0)", false,
-         "Game.SetConfig: kPlayerSpeed is not a number; not set"},
-        {"Game.SetConfig('kBaseBulletNumber', -(0/0))", false,
-         "Game.SetConfig: kBaseBulletNumber is not a number; not set"},
-        {"Game.SetConfig(3, 3)", false,
-         "Game.SetConfig: argument 1 (key) must be a string, got number"},
-        {"Game.SetConfig('kBaseBulletNumber\\0junk', 7)", false,
-         "Game.SetConfig: the key holds a NUL byte; not set"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.call);
-        Messages messages;
-        ASSERT_EQ(RunLua(std::string("\nresult = ") + c.call, "@cfg_calls.lua"), "");
-        EXPECT_EQ(scripttest::Bool("result"), c.taken);
-        if (c.taken) {
-            EXPECT_TRUE(messages.Told().empty()) << messages.All();
-        } else {
-            ASSERT_EQ(messages.Told().size(), 1u) << messages.All();
-            EXPECT_EQ(messages.Told()[0], std::string("cfg_calls.lua:2: ") + c.message);
-        }
-    }
-    // Nothing applies before a round begins; the globals already tell.
-    EXPECT_EQ(kPlayerSpeed, 180.0f);
-    EXPECT_EQ(Number("kPlayerSpeed"), 250);
-    EXPECT_EQ(Number("kBulletSpeed"), 20);
-    EXPECT_EQ(Number("kBaseBulletNumber"), -3);
-    EXPECT_TRUE(ApplyScriptConfig());
-    EXPECT_EQ(kPlayerSpeed, 250.0f);
-    EXPECT_EQ(kBulletSpeed, 20.0f);
-    EXPECT_EQ(kBaseBulletNumber, -3);
-    EXPECT_FALSE(ApplyScriptConfig());
 }
 
 // Values set by the start-up scripts hold from the title screen; values set

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <SFML/Graphics/RenderTexture.hpp>
 
-#include "engine/game_api/game_control.h"
 #include "engine/resource_test_support.h"
 #include "engine/resources/default_font.h"
 #include "engine/resources/font_mgr.h"
@@ -18,11 +17,12 @@
 #include "engine/script_widget_test_support.h"
 #include "engine/ui/screen_roots.h"
 #include "engine/ui_test_support.h"
-#include "game/settings/config.h"
 #include "game/app/screen.h"
+#include "game/game_test_env.h"
+#include "game/screens/hud.h"
 #include "game/screens/title_screen.h"
 #include "game/screens/world.h"
-#include "game/game_test_env.h"
+#include "game/settings/config.h"
 #include "util/random.h"
 
 namespace {
@@ -39,11 +39,11 @@ protected:
         kResDir = game_test::ResourceDir().Path().string() + "/";
         InputManager::GetInstance().ResetAll();
         util::SeedRandom(5u);
-        ShowCounters(true);
+        ShowGameNumbers(true);
         ASSERT_TRUE(target_.create(760, 520));
     }
     void TearDown() override {
-        ShowCounters(true);
+        ShowGameNumbers(true);
         ResetGameConfig();
         InputManager::GetInstance().ResetAll();
     }

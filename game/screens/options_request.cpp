@@ -1,14 +1,8 @@
-#include "engine/game_api/options_request.h"
+#include "game/screens/options_request.h"
 
 namespace {
 
 bool gOptionsRequested = false;
-
-int OpenOptions(lua_State* L) {
-    RequestOptions();
-    lua_pushboolean(L, 1);
-    return 1;
-}
 
 }  // namespace
 
@@ -21,8 +15,3 @@ bool TakeOptionsRequest() {
     gOptionsRequested = false;
     return requested;
 }
-
-const luaL_Reg kOptionsRequestLib[] = {
-    {"OpenOptions", OpenOptions},
-    {nullptr, nullptr},
-};

@@ -1,13 +1,181 @@
-#include "util/lua_table.h"
+#include "engine/script/table_reader.h"
 
-#include <cstdio>
+#include <cmath>
+#include <cstring>
 #include <unordered_set>
+#include <vector>
 
 #include "util/assert.h"
 #include "util/lua_base.h"
+#include "util/nearest_name.h"
 #include "util/report.h"
 
-namespace util {
+namespace {
+
+// "unknown key "cout" (did you mean count?)" for the key at the top but one
+// of the stack. Reads a string key without converting (nothing allocates in
+// the interpreter).
+void SayUnknownKey(lua_State* L, const TableKey* keys, int count, TableProblem& problem) {
+    if (lua_type(L, -2) == LUA_TNUMBER) {
+        Say(problem, "unexpected entry [%.14g]", lua_tonumber(L, -2));
+        return;
+    }
+    if (lua_type(L, -2) != LUA_TSTRING) {
+        Say(problem, "unexpected %s key", luaL_typename(L, -2));
+        return;
+    }
+    const std::string key = lua_tostring(L, -2);
+    const std::string nearest = NearestKey(key, keys, count);
+    if (!nearest.empty()) {
+        Say(problem, "unknown key \"%s\" (did you mean %s?)", key.c_str(), nearest.c_str());
+        return;
+    }
+    std::string list;
+    for (int i = 0; i < count; ++i) {
+        list += std::string(list.empty() ? "" : ", ") + keys[i].name;
+    }
+    Say(problem, "unknown key \"%s\" (the keys are %s)", key.c_str(), list.c_str());
+}
+
+// The index among `keys` of the string key at the top but one of the stack,
+// or -1.
+int KeyAt(lua_State* L, const TableKey* keys, int count) {
+    if (lua_type(L, -2) != LUA_TSTRING) {
+        return -1;
+    }
+    const TableKey* key = FindTableKey(keys, count, lua_tostring(L, -2));
+    return key != nullptr ? static_cast<int>(key - keys) : -1;
+}
+
+// Keeps the value at the top of the stack as `key`'s, strictly; false with
+// `problem` for a value of the wrong kind or a number that is not finite.
+bool KeepValue(lua_State* L, const TableKey& key, int at, TableValues& values,
+               TableProblem& problem) {
+    if (!HoldsKind(L, -1, key.kind, false)) {
+        Say(problem, "%s must be %s, got %s", key.name, KeyKindName(key.kind),
+            luaL_typename(L, -1));
+        return false;
+    }
+    if (key.kind == KeyKind::Number) {
+        values.number[at] = lua_tonumber(L, -1);
+        if (!std::isfinite(values.number[at])) {
+            Say(problem, "%s must be a finite number, got %.14g", key.name, values.number[at]);
+            return false;
+        }
+    } else if (key.kind == KeyKind::Text) {
+        values.text[at] = lua_tostring(L, -1);
+    }
+    values.present[at] = true;
+    return true;
+}
+
+}  // namespace
+
+const TableKey* FindTableKey(const TableKey* keys, int count, const char* name) {
+    for (int i = 0; i < count; ++i) {
+        if (std::strcmp(name, keys[i].name) == 0) {
+            return &keys[i];
+        }
+    }
+    return nullptr;
+}
+
+const char* KeyKindName(KeyKind kind) {
+    switch (kind) {
+        case KeyKind::Number:
+            return "a number";
+        case KeyKind::Text:
+            return "a string";
+        case KeyKind::Boolean:
+            return "a boolean";
+        case KeyKind::Table:
+            return "a table";
+        case KeyKind::Any:
+            break;
+    }
+    return "a value";
+}
+
+bool HoldsKind(lua_State* L, int index, KeyKind kind, bool lenient) {
+    switch (kind) {
+        case KeyKind::Number:
+            return lenient ? lua_isnumber(L, index) != 0 : lua_type(L, index) == LUA_TNUMBER;
+        case KeyKind::Text:
+            return lenient ? lua_isstring(L, index) != 0 : lua_type(L, index) == LUA_TSTRING;
+        case KeyKind::Boolean:
+            return lua_type(L, index) == LUA_TBOOLEAN || (lenient && lua_isnumber(L, index) != 0);
+        case KeyKind::Table:
+            return lua_istable(L, index);
+        case KeyKind::Any:
+            break;
+    }
+    return true;
+}
+
+std::string NearestKey(const std::string& word, const TableKey* keys, int count) {
+    std::vector<std::string> known;
+    known.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        known.emplace_back(keys[i].name);
+    }
+    return util::NearestName(word, known);
+}
+
+bool ReadTable(lua_State* L, int index, const TableKey* keys, int count, TableValues& values,
+               TableProblem& problem) {
+    if (!ZV_ASSERT(count <= kMaxTableKeys)) {
+        Say(problem, "the table is read by more keys than a read holds");
+        return false;
+    }
+    lua_pushnil(L);
+    while (lua_next(L, index) != 0) {
+        const int found = KeyAt(L, keys, count);
+        if (found < 0) {
+            SayUnknownKey(L, keys, count, problem);
+            lua_pop(L, 2);
+            return false;
+        }
+        if (!KeepValue(L, keys[found], found, values, problem)) {
+            lua_pop(L, 2);
+            return false;
+        }
+        lua_pop(L, 1);
+    }
+    for (int i = 0; i < count; ++i) {
+        if (keys[i].required && !values.present[i]) {
+            Say(problem, "%s is missing", keys[i].name);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsPlainList(lua_State* L, int index, std::size_t length, TableProblem& problem) {
+    std::size_t keys = 0;
+    lua_pushnil(L);
+    while (lua_next(L, index) != 0) {
+        const bool inList = lua_type(L, -2) == LUA_TNUMBER && lua_tonumber(L, -2) >= 1 &&
+                            lua_tonumber(L, -2) <= static_cast<lua_Number>(length) &&
+                            lua_tonumber(L, -2) == std::floor(lua_tonumber(L, -2));
+        if (!inList) {
+            if (lua_type(L, -2) == LUA_TSTRING) {
+                Say(problem, "the list holds the key \"%s\"; entries go in a list, {{...}, {...}}",
+                    lua_tostring(L, -2));
+            } else if (lua_type(L, -2) == LUA_TNUMBER) {
+                Say(problem, "the list has a gap before entry [%.14g]", lua_tonumber(L, -2));
+            } else {
+                Say(problem, "the list holds a %s key", luaL_typename(L, -2));
+            }
+            lua_pop(L, 2);
+            return false;
+        }
+        ++keys;
+        lua_pop(L, 1);
+    }
+    return keys == length;
+}
+
+// ---- Field readers
 
 namespace {
 
@@ -33,7 +201,7 @@ int GetFieldBody(lua_State* L, void* data) {
 
 // Tells the error at the top of the stack and replaces it with nil.
 void ReadAsNil(lua_State* L, const char* what) {
-    ReportOnce(std::string(what) + " failed: " + ErrorText(L));
+    util::ReportOnce(std::string(what) + " failed: " + util::ErrorText(L));
     lua_pop(L, 1);
     lua_pushnil(L);
 }
@@ -51,7 +219,7 @@ void PushValue(lua_State* L, int table, int key) {
 // assertion and returns 0 when it does not. A 0 or an index below the bottom
 // of the stack counts as no table (looking at such a slot reads garbage).
 int TableAt(lua_State* L, int position) {
-    const int tableIndex = AbsIndex(L, position);
+    const int tableIndex = util::AbsIndex(L, position);
     if (tableIndex == 0 || (tableIndex < 0 && tableIndex > LUA_REGISTRYINDEX)) {
         ZV_ASSERT_TEXT("lua_istable(L, tableIndex)");
         return 0;
@@ -81,7 +249,7 @@ bool ToBool(lua_State* L) {
 }
 
 int ToInt(lua_State* L) {
-    return lua_isnumber(L, -1) ? ToInteger(L, -1) : 0;
+    return lua_isnumber(L, -1) ? util::ToInteger(L, -1) : 0;
 }
 
 double ToNumber(lua_State* L) {
@@ -89,7 +257,7 @@ double ToNumber(lua_State* L) {
 }
 
 std::string ToString(lua_State* L) {
-    return TextAt(L, -1);
+    return util::TextAt(L, -1);
 }
 
 void* ToLightUserdata(lua_State* L) {
@@ -146,7 +314,7 @@ void DumpLevel(lua_State* L, std::unordered_set<const void*>& visited) {
             if (lua_checkstack(L, 3)) {
                 DumpLevel(L, visited);
             } else {
-                ReportOnce("DumpTable: tables nested too deeply, not all printed");
+                util::ReportOnce("DumpTable: tables nested too deeply, not all printed");
             }
         }
         lua_pop(L, 1);
@@ -156,7 +324,7 @@ void DumpLevel(lua_State* L, std::unordered_set<const void*>& visited) {
 }  // namespace
 
 void GetTableProtected(lua_State* L, int tableIndex, const char* what) {
-    const int table = AbsIndex(L, tableIndex);
+    const int table = util::AbsIndex(L, tableIndex);
     if (!lua_getmetatable(L, table)) {
         lua_rawget(L, table);
         return;
@@ -164,7 +332,7 @@ void GetTableProtected(lua_State* L, int tableIndex, const char* what) {
     lua_pop(L, 1);
     lua_pushvalue(L, table);
     lua_insert(L, -2);
-    if (ProtectedCall(L, GetTableBody, nullptr, 2, 1) != 0) {
+    if (util::ProtectedCall(L, GetTableBody, nullptr, 2, 1) != 0) {
         ReadAsNil(L, what);
     }
 }
@@ -173,7 +341,7 @@ void GetFieldProtected(lua_State* L, int tableIndex, const char* key, std::size_
                        const char* what) {
     StringKey name{key, length};
     lua_pushvalue(L, tableIndex);
-    if (ProtectedCall(L, GetFieldBody, &name, 1, 1) != 0) {
+    if (util::ProtectedCall(L, GetFieldBody, &name, 1, 1) != 0) {
         ReadAsNil(L, what);
     }
 }
@@ -311,7 +479,7 @@ int DumpTable(lua_State* L) {
         return 1;
     }
     if (!lua_checkstack(L, 3)) {
-        ReportOnce("DumpTable: no room on the script stack");
+        util::ReportOnce("DumpTable: no room on the script stack");
         return 1;
     }
     std::unordered_set<const void*> visited{lua_topointer(L, -1)};
@@ -319,5 +487,3 @@ int DumpTable(lua_State* L) {
     std::fflush(stdout);
     return 1;
 }
-
-}  // namespace util

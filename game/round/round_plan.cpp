@@ -1,12 +1,12 @@
-#include "engine/game_api/round_plan.h"
+#include "game/round/round_plan.h"
 
 namespace {
 
 struct Plan {
     bool customWaves = false;
-    std::vector<WaveSpec> waves;
+    std::vector<PlannedWave> waves;
     bool customPackets = false;
-    std::vector<PacketSpec> packets;
+    std::vector<PlannedPacket> packets;
 };
 
 Plan& CurrentPlan() {
@@ -16,7 +16,7 @@ Plan& CurrentPlan() {
 
 }  // namespace
 
-void PlanWaves(const WaveSpec* waves, int count) {
+void PlanWaves(const PlannedWave* waves, int count) {
     Plan& plan = CurrentPlan();
     plan.customWaves = true;
     plan.waves.assign(waves, waves + (count > 0 ? count : 0));
@@ -28,12 +28,12 @@ void RestoreBuiltInWaves() {
     plan.waves.clear();
 }
 
-const std::vector<WaveSpec>* PlannedWaves() {
+const std::vector<PlannedWave>* PlannedWaves() {
     const Plan& plan = CurrentPlan();
     return plan.customWaves ? &plan.waves : nullptr;
 }
 
-void PlanPackets(const PacketSpec* packets, int count) {
+void PlanPackets(const PlannedPacket* packets, int count) {
     Plan& plan = CurrentPlan();
     plan.customPackets = true;
     plan.packets.assign(packets, packets + (count > 0 ? count : 0));
@@ -45,7 +45,7 @@ void RestoreBuiltInPackets() {
     plan.packets.clear();
 }
 
-const std::vector<PacketSpec>* PlannedPackets() {
+const std::vector<PlannedPacket>* PlannedPackets() {
     const Plan& plan = CurrentPlan();
     return plan.customPackets ? &plan.packets : nullptr;
 }

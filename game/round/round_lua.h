@@ -1,7 +1,7 @@
 // Script functions of the table "Game" that shape the round: bullets,
-// patterns, waves, packets, the player and the screens' flow. Scripts
-// describe with a table; the game computes and owns what it makes
-// (engine/game_control.h RoundScripting, engine/game_api/round_plan.h).
+// patterns, waves, packets, the player, ending and pausing. Scripts describe
+// with a table; the round computes and owns what it makes
+// (game/round/round_script.h, game/round/round_plan.h).
 //
 //   Game.SpawnBullet{x =, y =, vx =, vy = [, image = "bullet"]} -> true
 //   Game.SpawnPattern{kind = "ring" | "aimed", x =, y =, count =, speed =
@@ -12,7 +12,7 @@
 //   Game.SetPackets([list])            -> true; no list: the built-in packets
 //   Game.GetPlayer()                   -> {x =, y =, life = "alive" | ...}
 //   Game.SetPlayerPosition(x, y)       -> true
-//   Game.EndRound(), Game.ShowTitle(), Game.Pause(), Game.Resume() -> true
+//   Game.EndRound(), Game.Pause(), Game.Resume() -> true
 //
 // A refusal (a value out of range, an unknown key, a call on the wrong
 // screen) is told with the script's file:line and answers false (nil for
@@ -20,12 +20,12 @@
 // usual argument error. Table keys are read raw (metatables play no part)
 // and a key the function does not know is refused, with the one most likely
 // meant.
-#ifndef ZARVOK_ENGINE_GAME_API_ROUND_SCRIPT_LUA_H
-#define ZARVOK_ENGINE_GAME_API_ROUND_SCRIPT_LUA_H
+#ifndef ZARVOK_GAME_ROUND_LUA_H
+#define ZARVOK_GAME_ROUND_LUA_H
 
 #include <lua.hpp>
 
-// Registered into the table "Game" after kGameLib.
-extern const luaL_Reg kRoundScriptLib[];
+// Added to the table "Game" by the game at start (ScriptManager::AddLibrary).
+extern const luaL_Reg kRoundLib[];
 
-#endif  // ZARVOK_ENGINE_GAME_API_ROUND_SCRIPT_LUA_H
+#endif  // ZARVOK_GAME_ROUND_LUA_H

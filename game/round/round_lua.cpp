@@ -1,17 +1,15 @@
-#include "engine/game_api/round_script_lua.h"
+#include "game/round/round_lua.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
-#include <vector>
 
-#include "engine/game_api/game_control.h"
-#include "engine/game_api/round_plan.h"
 #include "engine/resources/image_mgr.h"
+#include "engine/script/table_reader.h"
+#include "game/round/round.h"
+#include "game/round/round_plan.h"
+#include "game/round/round_script.h"
 #include "util/lua_base.h"
-#include "util/nearest_name.h"
 #include "util/report.h"
 
 // The longjmp rule: script values are read (which may raise a script error)
@@ -21,120 +19,11 @@
 
 namespace {
 
-enum class FieldKind { Number, Text };
-
-struct FieldRule {
-    const char* name;
-    FieldKind kind;
-    bool required;
-};
-
-constexpr int kMaxFields = 10;
-
-// The values a table gave, by the index of their rule.
-struct Fields {
-    bool present[kMaxFields] = {};
-    double number[kMaxFields] = {};
-    const char* text[kMaxFields] = {};
-};
-
-// Why a script value is refused; trivially destructible.
-struct Problem {
-    char text[320] = "";
-};
-
-template <typename... Args>
-void Say(Problem& problem, const char* format, Args... args) {
-    std::snprintf(problem.text, sizeof problem.text, format, args...);
-}
-
-// "unknown key "cout" (did you mean count?)" for the key at the top but one
-// of the stack. Reads a string key without converting (nothing allocates in
-// the interpreter).
-void SayUnknownKey(lua_State* L, const FieldRule* rules, int count, Problem& problem) {
-    if (lua_type(L, -2) == LUA_TNUMBER) {
-        Say(problem, "unexpected entry [%.14g]", lua_tonumber(L, -2));
-        return;
-    }
-    if (lua_type(L, -2) != LUA_TSTRING) {
-        Say(problem, "unexpected %s key", luaL_typename(L, -2));
-        return;
-    }
-    const std::string key = lua_tostring(L, -2);
-    std::vector<std::string> known;
-    std::string list;
-    for (int i = 0; i < count; ++i) {
-        known.emplace_back(rules[i].name);
-        list += std::string(list.empty() ? "" : ", ") + rules[i].name;
-    }
-    const std::string nearest = util::NearestName(key, known);
-    if (!nearest.empty()) {
-        Say(problem, "unknown key \"%s\" (did you mean %s?)", key.c_str(), nearest.c_str());
-    } else {
-        Say(problem, "unknown key \"%s\" (the keys are %s)", key.c_str(), list.c_str());
-    }
-}
-
-// Reads the table at the absolute stack index `index` by `rules`, raw; false
-// with `problem` for an unknown key, a value of the wrong kind, a number that
-// is not finite or a required key left out. Needs 2 free stack slots.
-bool ReadFields(lua_State* L, int index, const FieldRule* rules, int count, Fields& fields,
-                Problem& problem) {
-    lua_pushnil(L);
-    while (lua_next(L, index) != 0) {
-        int found = -1;
-        if (lua_type(L, -2) == LUA_TSTRING) {
-            const char* key = lua_tostring(L, -2);
-            for (int i = 0; i < count && found < 0; ++i) {
-                if (std::strcmp(key, rules[i].name) == 0) {
-                    found = i;
-                }
-            }
-        }
-        if (found < 0) {
-            SayUnknownKey(L, rules, count, problem);
-            lua_pop(L, 2);
-            return false;
-        }
-        const FieldRule& rule = rules[found];
-        if (rule.kind == FieldKind::Number) {
-            if (lua_type(L, -1) != LUA_TNUMBER) {
-                Say(problem, "%s must be a number, got %s", rule.name, luaL_typename(L, -1));
-                lua_pop(L, 2);
-                return false;
-            }
-            fields.number[found] = lua_tonumber(L, -1);
-            if (!std::isfinite(fields.number[found])) {
-                Say(problem, "%s must be a finite number, got %.14g", rule.name,
-                    fields.number[found]);
-                lua_pop(L, 2);
-                return false;
-            }
-        } else {
-            if (lua_type(L, -1) != LUA_TSTRING) {
-                Say(problem, "%s must be a string, got %s", rule.name, luaL_typename(L, -1));
-                lua_pop(L, 2);
-                return false;
-            }
-            fields.text[found] = lua_tostring(L, -1);
-        }
-        fields.present[found] = true;
-        lua_pop(L, 1);
-    }
-    for (int i = 0; i < count; ++i) {
-        if (rules[i].required && !fields.present[i]) {
-            Say(problem, "%s is missing", rules[i].name);
-            return false;
-        }
-    }
-    return true;
-}
-
 // A count of bullets: a whole number from 0 to the round's most.
-bool CheckCount(double value, Problem& problem) {
-    if (value < 0.0 || value > RoundScripting::kMaxBullets || value != std::floor(value)) {
-        Say(problem, "count must be a whole number from 0 to %d, got %.14g",
-            RoundScripting::kMaxBullets, value);
+bool CheckCount(double value, TableProblem& problem) {
+    if (value < 0.0 || value > Round::kMaxBullets || value != std::floor(value)) {
+        Say(problem, "count must be a whole number from 0 to %d, got %.14g", Round::kMaxBullets,
+            value);
         return false;
     }
     return true;
@@ -146,7 +35,7 @@ const sf::Texture* FindImageNamed(const char* name) {
 
 // The image of a bullet or pattern: null for the game's "bullet" (or no
 // image given); false with `problem` for a name no image was loaded under.
-bool ReadImage(const char* name, const sf::Texture*& image, Problem& problem) {
+bool ReadImage(const char* name, const sf::Texture*& image, TableProblem& problem) {
     image = nullptr;
     if (name == nullptr || std::strcmp(name, "bullet") == 0) {
         return true;
@@ -165,7 +54,7 @@ void Tell(lua_State* L, const char* function, const char* problem, const char* o
 }
 
 // Refuses: tells why and answers false (or nil).
-int Refuse(lua_State* L, const char* function, const Problem& problem, const char* outcome,
+int Refuse(lua_State* L, const char* function, const TableProblem& problem, const char* outcome,
            bool nil = false) {
     Tell(L, function, problem.text, outcome);
     if (nil) {
@@ -181,16 +70,15 @@ const char kNoRound[] = "the game has made no round yet";
 // ---- Bullets
 
 enum BulletField { kBulletX, kBulletY, kBulletVx, kBulletVy, kBulletImage };
-const FieldRule kBulletRules[] = {
-    {"x", FieldKind::Number, true},    {"y", FieldKind::Number, true},
-    {"vx", FieldKind::Number, true},   {"vy", FieldKind::Number, true},
-    {"image", FieldKind::Text, false},
+const TableKey kBulletRules[] = {
+    {"x", KeyKind::Number, true},  {"y", KeyKind::Number, true},    {"vx", KeyKind::Number, true},
+    {"vy", KeyKind::Number, true}, {"image", KeyKind::Text, false},
 };
 constexpr int kBulletRuleCount = sizeof kBulletRules / sizeof kBulletRules[0];
 
-bool SpawnBulletNow(lua_State* L, const BulletSpec& bullet) {
+bool SpawnBulletNow(lua_State* L, const BulletLaunch& bullet) {
     std::string problem = kNoRound;
-    RoundScripting* round = InstalledRoundScripting();
+    RoundScript* round = RoundScript::Active();
     if (round != nullptr && round->SpawnBullet(bullet, problem)) {
         return true;
     }
@@ -202,10 +90,10 @@ int SpawnBullet(lua_State* L) {
     if (!lua_istable(L, 1)) {
         return util::ArgError(L, 1, "Game.SpawnBullet", "bullet", "a table");
     }
-    Fields fields;
-    Problem problem;
-    BulletSpec bullet;
-    if (!ReadFields(L, 1, kBulletRules, kBulletRuleCount, fields, problem) ||
+    TableValues fields;
+    TableProblem problem;
+    BulletLaunch bullet;
+    if (!ReadTable(L, 1, kBulletRules, kBulletRuleCount, fields, problem) ||
         !ReadImage(fields.text[kBulletImage], bullet.image, problem)) {
         return Refuse(L, "Game.SpawnBullet", problem, "no bullet made");
     }
@@ -232,26 +120,27 @@ enum PatternField {
 };
 // SpawnPattern reads the first eight; a wave reads all nine, with only "at"
 // and "count" required.
-const FieldRule kPatternRules[] = {
-    {"kind", FieldKind::Text, true},      {"x", FieldKind::Number, true},
-    {"y", FieldKind::Number, true},       {"count", FieldKind::Number, true},
-    {"speed", FieldKind::Number, true},   {"angle", FieldKind::Number, false},
-    {"spread", FieldKind::Number, false}, {"image", FieldKind::Text, false},
+const TableKey kPatternRules[] = {
+    {"kind", KeyKind::Text, true},      {"x", KeyKind::Number, true},
+    {"y", KeyKind::Number, true},       {"count", KeyKind::Number, true},
+    {"speed", KeyKind::Number, true},   {"angle", KeyKind::Number, false},
+    {"spread", KeyKind::Number, false}, {"image", KeyKind::Text, false},
 };
 constexpr int kPatternRuleCount = sizeof kPatternRules / sizeof kPatternRules[0];
-const FieldRule kWaveRules[] = {
-    {"kind", FieldKind::Text, false},     {"x", FieldKind::Number, false},
-    {"y", FieldKind::Number, false},      {"count", FieldKind::Number, true},
-    {"speed", FieldKind::Number, false},  {"angle", FieldKind::Number, false},
-    {"spread", FieldKind::Number, false}, {"image", FieldKind::Text, false},
-    {"at", FieldKind::Number, true},
+const TableKey kWaveRules[] = {
+    {"kind", KeyKind::Text, false},     {"x", KeyKind::Number, false},
+    {"y", KeyKind::Number, false},      {"count", KeyKind::Number, true},
+    {"speed", KeyKind::Number, false},  {"angle", KeyKind::Number, false},
+    {"spread", KeyKind::Number, false}, {"image", KeyKind::Text, false},
+    {"at", KeyKind::Number, true},
 };
 constexpr int kWaveRuleCount = sizeof kWaveRules / sizeof kWaveRules[0];
 
 // Fills `pattern` from fields read by kPatternRules or kWaveRules; false with
 // `problem` for a value out of range. `edge` allows the kind "edge", the
 // default of a wave.
-bool MakePattern(const Fields& fields, bool wave, PatternSpec& pattern, Problem& problem) {
+bool MakePattern(const TableValues& fields, bool wave, PatternLaunch& pattern,
+                 TableProblem& problem) {
     const char* kind = fields.text[kPatternKind];
     if (kind == nullptr || std::strcmp(kind, "edge") == 0) {
         pattern.kind = PatternKind::Edge;
@@ -301,9 +190,9 @@ bool MakePattern(const Fields& fields, bool wave, PatternSpec& pattern, Problem&
 }
 
 // How many bullets the pattern made, or -1 after telling why none.
-int SpawnPatternNow(lua_State* L, const PatternSpec& pattern) {
+int SpawnPatternNow(lua_State* L, const PatternLaunch& pattern) {
     std::string problem = kNoRound;
-    RoundScripting* round = InstalledRoundScripting();
+    RoundScript* round = RoundScript::Active();
     const int made = round != nullptr ? round->SpawnPattern(pattern, problem) : -1;
     if (made < 0) {
         Tell(L, "Game.SpawnPattern", problem.c_str(), "no bullet made");
@@ -317,10 +206,10 @@ int SpawnPattern(lua_State* L) {
     if (!lua_istable(L, 1)) {
         return util::ArgError(L, 1, "Game.SpawnPattern", "pattern", "a table");
     }
-    Fields fields;
-    Problem problem;
-    PatternSpec pattern;
-    if (!ReadFields(L, 1, kPatternRules, kPatternRuleCount, fields, problem) ||
+    TableValues fields;
+    TableProblem problem;
+    PatternLaunch pattern;
+    if (!ReadTable(L, 1, kPatternRules, kPatternRuleCount, fields, problem) ||
         !MakePattern(fields, false, pattern, problem)) {
         return Refuse(L, "Game.SpawnPattern", problem, "no bullet made", true);
     }
@@ -334,75 +223,14 @@ int SpawnPattern(lua_State* L) {
 }
 
 int ClearBullets(lua_State* L) {
-    RoundScripting* round = InstalledRoundScripting();
+    RoundScript* round = RoundScript::Active();
     lua_pushnumber(L, round != nullptr ? round->ClearBullets() : 0);
     return 1;
 }
 
-// Checks that the table at index 1 is a list of `length` entries and nothing
-// else; false with `problem` naming a key beyond the list.
-bool IsPlainList(lua_State* L, std::size_t length, Problem& problem) {
-    std::size_t keys = 0;
-    lua_pushnil(L);
-    while (lua_next(L, 1) != 0) {
-        const bool inList = lua_type(L, -2) == LUA_TNUMBER && lua_tonumber(L, -2) >= 1 &&
-                            lua_tonumber(L, -2) <= static_cast<lua_Number>(length) &&
-                            lua_tonumber(L, -2) == std::floor(lua_tonumber(L, -2));
-        if (!inList) {
-            if (lua_type(L, -2) == LUA_TSTRING) {
-                Say(problem, "the list holds the key \"%s\"; entries go in a list, {{...}, {...}}",
-                    lua_tostring(L, -2));
-            } else if (lua_type(L, -2) == LUA_TNUMBER) {
-                Say(problem, "the list has a gap before entry [%.14g]", lua_tonumber(L, -2));
-            } else {
-                Say(problem, "the list holds a %s key", luaL_typename(L, -2));
-            }
-            lua_pop(L, 2);
-            return false;
-        }
-        ++keys;
-        lua_pop(L, 1);
-    }
-    return keys == length;
-}
-
-// Reads the list at index 1 into a block the interpreter owns (so nothing
-// here needs freeing if a script error leaves): `read` fills entry i from the
-// table at the top of the stack. Returns the entries, or null with `problem`.
-template <typename Entry>
-Entry* ReadList(lua_State* L, int most, int& count, Problem& problem,
-                bool (*read)(lua_State* L, Entry& entry, Problem& problem)) {
-    const std::size_t length = lua_objlen(L, 1);
-    if (length > static_cast<std::size_t>(most)) {
-        Say(problem, "the list has %lu entries; at most %d are taken",
-            static_cast<unsigned long>(length), most);
-        return nullptr;
-    }
-    if (!IsPlainList(L, length, problem)) {
-        return nullptr;
-    }
-    count = static_cast<int>(length);
-    auto* entries = static_cast<Entry*>(lua_newuserdata(L, sizeof(Entry) * (length + 1)));
-    for (int i = 0; i < count; ++i) {
-        new (&entries[i]) Entry();
-        lua_rawgeti(L, 1, i + 1);
-        Problem inner;
-        if (!lua_istable(L, -1)) {
-            Say(problem, "entry %d must be a table, got %s", i + 1, luaL_typename(L, -1));
-            return nullptr;
-        }
-        if (!read(L, entries[i], inner)) {
-            Say(problem, "entry %d: %s", i + 1, inner.text);
-            return nullptr;
-        }
-        lua_pop(L, 1);
-    }
-    return entries;
-}
-
-bool ReadWave(lua_State* L, WaveSpec& wave, Problem& problem) {
-    Fields fields;
-    if (!ReadFields(L, lua_gettop(L), kWaveRules, kWaveRuleCount, fields, problem) ||
+bool ReadWave(lua_State* L, PlannedWave& wave, TableProblem& problem) {
+    TableValues fields;
+    if (!ReadTable(L, lua_gettop(L), kWaveRules, kWaveRuleCount, fields, problem) ||
         !MakePattern(fields, true, wave.pattern, problem)) {
         return false;
     }
@@ -431,8 +259,9 @@ int SetWaves(lua_State* L) {
         return util::ArgError(L, 1, "Game.SetWaves", "waves", "a table or nil");
     }
     int count = 0;
-    Problem problem;
-    const WaveSpec* waves = ReadList<WaveSpec>(L, kMaxPlannedWaves, count, problem, ReadWave);
+    TableProblem problem;
+    const PlannedWave* waves =
+        ReadList<PlannedWave>(L, 1, kMaxPlannedWaves, count, problem, ReadWave);
     if (waves == nullptr) {
         return Refuse(L, "Game.SetWaves", problem, "the waves are unchanged");
     }
@@ -444,19 +273,19 @@ int SetWaves(lua_State* L) {
 // ---- Packets
 
 enum PacketField { kPacketX, kPacketY, kPacketAt };
-const FieldRule kPacketRules[] = {
-    {"x", FieldKind::Number, true},
-    {"y", FieldKind::Number, true},
+const TableKey kPacketRules[] = {
+    {"x", KeyKind::Number, true},
+    {"y", KeyKind::Number, true},
 };
-const FieldRule kPlannedPacketRules[] = {
-    {"x", FieldKind::Number, false},
-    {"y", FieldKind::Number, false},
-    {"at", FieldKind::Number, true},
+const TableKey kPlannedPacketRules[] = {
+    {"x", KeyKind::Number, false},
+    {"y", KeyKind::Number, false},
+    {"at", KeyKind::Number, true},
 };
 
 bool SpawnPacketNow(lua_State* L, float x, float y) {
     std::string problem = kNoRound;
-    RoundScripting* round = InstalledRoundScripting();
+    RoundScript* round = RoundScript::Active();
     if (round != nullptr && round->SpawnPacket(x, y, problem)) {
         return true;
     }
@@ -468,9 +297,9 @@ int SpawnPacket(lua_State* L) {
     if (!lua_istable(L, 1)) {
         return util::ArgError(L, 1, "Game.SpawnPacket", "packet", "a table");
     }
-    Fields fields;
-    Problem problem;
-    if (!ReadFields(L, 1, kPacketRules, 2, fields, problem)) {
+    TableValues fields;
+    TableProblem problem;
+    if (!ReadTable(L, 1, kPacketRules, 2, fields, problem)) {
         return Refuse(L, "Game.SpawnPacket", problem, "no packet made");
     }
     const bool made = SpawnPacketNow(L, static_cast<float>(fields.number[kPacketX]),
@@ -479,9 +308,9 @@ int SpawnPacket(lua_State* L) {
     return 1;
 }
 
-bool ReadPlannedPacket(lua_State* L, PacketSpec& packet, Problem& problem) {
-    Fields fields;
-    if (!ReadFields(L, lua_gettop(L), kPlannedPacketRules, 3, fields, problem)) {
+bool ReadPlannedPacket(lua_State* L, PlannedPacket& packet, TableProblem& problem) {
+    TableValues fields;
+    if (!ReadTable(L, lua_gettop(L), kPlannedPacketRules, 3, fields, problem)) {
         return false;
     }
     if (fields.present[kPacketX] != fields.present[kPacketY]) {
@@ -510,9 +339,9 @@ int SetPackets(lua_State* L) {
         return util::ArgError(L, 1, "Game.SetPackets", "packets", "a table or nil");
     }
     int count = 0;
-    Problem problem;
-    const PacketSpec* packets =
-        ReadList<PacketSpec>(L, kMaxPlannedPackets, count, problem, ReadPlannedPacket);
+    TableProblem problem;
+    const PlannedPacket* packets =
+        ReadList<PlannedPacket>(L, 1, kMaxPlannedPackets, count, problem, ReadPlannedPacket);
     if (packets == nullptr) {
         return Refuse(L, "Game.SetPackets", problem, "the packets are unchanged");
     }
@@ -524,7 +353,7 @@ int SetPackets(lua_State* L) {
 // ---- The player
 
 int GetPlayer(lua_State* L) {
-    const RoundScripting* round = InstalledRoundScripting();
+    const RoundScript* round = RoundScript::Active();
     if (round == nullptr) {
         Tell(L, "Game.GetPlayer", kNoRound, "nil returned");
         lua_pushnil(L);
@@ -545,7 +374,7 @@ bool PlacePlayer(lua_State* L, lua_Number x, lua_Number y) {
     std::string problem = kNoRound;
     if (!std::isfinite(x) || !std::isfinite(y)) {
         problem = "x and y must be finite numbers";
-    } else if (RoundScripting* round = InstalledRoundScripting()) {
+    } else if (RoundScript* round = RoundScript::Active()) {
         if (round->SetPlayerPosition(static_cast<float>(x), static_cast<float>(y), problem)) {
             return true;
         }
@@ -561,11 +390,11 @@ int SetPlayerPosition(lua_State* L) {
     return 1;
 }
 
-// ---- The screens' flow
+// ---- Ending and pausing
 
 bool EndRoundNow(lua_State* L) {
     std::string problem = kNoRound;
-    RoundScripting* round = InstalledRoundScripting();
+    RoundScript* round = RoundScript::Active();
     if (round != nullptr && round->EndRound(problem)) {
         return true;
     }
@@ -578,28 +407,9 @@ int EndRound(lua_State* L) {
     return 1;
 }
 
-bool ShowTitleNow(lua_State* L) {
-    RoundControl* control = InstalledRoundControl();
-    if (control != nullptr && control->RequestTitle()) {
-        return true;
-    }
-    const RoundFacts facts = control != nullptr ? control->GetRoundFacts() : RoundFacts();
-    Tell(L, "Game.ShowTitle",
-         (std::string("the title screen follows the fail screen only, and this is the ") +
-          facts.screen + " screen")
-             .c_str(),
-         "nothing changed");
-    return false;
-}
-
-int ShowTitle(lua_State* L) {
-    lua_pushboolean(L, ShowTitleNow(L) ? 1 : 0);
-    return 1;
-}
-
 bool SetPausedNow(lua_State* L, bool paused, const char* function) {
     std::string problem = kNoRound;
-    RoundScripting* round = InstalledRoundScripting();
+    RoundScript* round = RoundScript::Active();
     if (round != nullptr && round->SetPaused(paused, problem)) {
         return true;
     }
@@ -607,30 +417,23 @@ bool SetPausedNow(lua_State* L, bool paused, const char* function) {
     return false;
 }
 
-int Pause(lua_State* L) {
+int PauseRound(lua_State* L) {
     lua_pushboolean(L, SetPausedNow(L, true, "Game.Pause") ? 1 : 0);
     return 1;
 }
 
-int Resume(lua_State* L) {
+int ResumeRound(lua_State* L) {
     lua_pushboolean(L, SetPausedNow(L, false, "Game.Resume") ? 1 : 0);
     return 1;
 }
 
 }  // namespace
 
-const luaL_Reg kRoundScriptLib[] = {
-    {"SpawnBullet", SpawnBullet},
-    {"SpawnPattern", SpawnPattern},
-    {"ClearBullets", ClearBullets},
-    {"SetWaves", SetWaves},
-    {"SpawnPacket", SpawnPacket},
-    {"SetPackets", SetPackets},
-    {"GetPlayer", GetPlayer},
-    {"SetPlayerPosition", SetPlayerPosition},
-    {"EndRound", EndRound},
-    {"ShowTitle", ShowTitle},
-    {"Pause", Pause},
-    {"Resume", Resume},
-    {nullptr, nullptr},
+const luaL_Reg kRoundLib[] = {
+    {"SpawnBullet", SpawnBullet},   {"SpawnPattern", SpawnPattern},
+    {"ClearBullets", ClearBullets}, {"SetWaves", SetWaves},
+    {"SpawnPacket", SpawnPacket},   {"SetPackets", SetPackets},
+    {"GetPlayer", GetPlayer},       {"SetPlayerPosition", SetPlayerPosition},
+    {"EndRound", EndRound},         {"Pause", PauseRound},
+    {"Resume", ResumeRound},        {nullptr, nullptr},
 };

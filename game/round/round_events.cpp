@@ -1,0 +1,38 @@
+#include "game/round/round_events.h"
+
+#include "engine/game_api/game_events.h"
+
+const char* const kRoundStartEvent = "roundStart";
+const char* const kRoundEndEvent = "roundEnd";
+const char* const kPacketCollectedEvent = "packetCollected";
+const char* const kPlayerHitEvent = "playerHit";
+
+void FireRoundStart() {
+    FireGameEvent(DeclareGameEvent(kRoundStartEvent), nullptr, 0);
+}
+
+void FireRoundEnd(double timeSurvived, int maxBullets, int packets) {
+    const HandlerArg args[] = {
+        HandlerArg::Of(timeSurvived),
+        HandlerArg::Of(static_cast<double>(maxBullets)),
+        HandlerArg::Of(static_cast<double>(packets)),
+    };
+    FireGameEvent(DeclareGameEvent(kRoundEndEvent), args, 3);
+}
+
+void FirePacketCollected(int packets) {
+    const HandlerArg arg = HandlerArg::Of(static_cast<double>(packets));
+    FireGameEvent(DeclareGameEvent(kPacketCollectedEvent), &arg, 1);
+}
+
+bool FirePlayerHit(float x, float y) {
+    const HandlerArg args[] = {
+        HandlerArg::Of(static_cast<double>(x)),
+        HandlerArg::Of(static_cast<double>(y)),
+    };
+    return FireGameEvent(DeclareGameEvent(kPlayerHitEvent), args, 2);
+}
+
+bool HasPlayerHitHandlers() {
+    return CountGameEventHandlers(FindGameEvent(kPlayerHitEvent)) > 0;
+}

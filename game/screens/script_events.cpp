@@ -1,0 +1,22 @@
+#include "game/screens/script_events.h"
+
+#include "engine/game_api/game_events.h"
+#include "game/round/round_events.h"
+
+const char* const kScreenEvent = "screen";
+
+void DeclareScriptEvents() {
+    const char* const events[] = {
+        kFrameEvent,        kKeyPressedEvent,    kKeyReleasedEvent,     kScreenEvent,
+        kRoundStartEvent,   kRoundEndEvent,      kPacketCollectedEvent, kPlayerHitEvent,
+        kMousePressedEvent, kMouseReleasedEvent, kPadPressedEvent,      kPadReleasedEvent,
+    };
+    for (const char* event : events) {
+        DeclareGameEvent(event);
+    }
+}
+
+void FireScreen(Screen screen) {
+    const HandlerArg arg = HandlerArg::Of(ScreenName(screen));
+    FireGameEvent(DeclareGameEvent(kScreenEvent), &arg, 1);
+}
