@@ -23,6 +23,7 @@
 #include "engine/script/script_callback.h"
 #include "engine/script/script_confine.h"
 #include "engine/script/script_deadline.h"
+#include "engine/script/script_finalisers.h"
 #include "engine/ui/screen_roots_lua.h"
 #include "engine/ui/ui_caption_lua.h"
 #include "engine/ui/ui_lua.h"
@@ -183,9 +184,19 @@ void ScriptManager::Close() {
         return;
     }
     // The state stays reachable while the finalisers run: they may call any
-    // script function.
+    // script function. Script finalisers run first, each under the handler's
+    // time limit and all within kCloseScriptSeconds: inside lua_close the
+    // interpreter runs finalisers with hooks off, where nothing could stop
+    // one that never returns.
+    RunScriptFinalisers(luaState_, kHandlerSeconds, kCloseScriptSeconds);
     memory_.L = nullptr;
-    lua_close(luaState_);
+    {
+        // What is left are the engine's own finalisers; the watchdog still
+        // bounds the close as a whole.
+        const ScriptCloseBound bound(luaState_, kCloseScriptSeconds,
+                                     "closing the script interpreter");
+        lua_close(luaState_);
+    }
     luaState_ = nullptr;
 }
 
@@ -234,10 +245,27 @@ bool ScriptManager::PushGlobal(const std::string& name) {
     if (luaState_ == nullptr) {
         return false;
     }
+    if (globalsRaw_) {
+        return PushRawGlobal(name);
+    }
     // Reading a global may run a metamethod the script installed on the table of
-    // globals; a failing one reads as nil.
-    util::GetFieldProtected(luaState_, LUA_GLOBALSINDEX, name.data(), name.size(),
-                            ("reading global " + name).c_str());
+    // globals; a failing one reads as nil, and one that runs too long is stopped
+    // by the handler's time limit. After such a stop the rest is read raw: each
+    // further read would cost the whole limit again.
+    const std::string what = "reading global " + name;
+    bool stopped = false;
+    {
+        const ScriptDeadline deadline(luaState_, kHandlerSeconds, what.c_str());
+        util::GetFieldProtected(luaState_, LUA_GLOBALSINDEX, name.data(), name.size(),
+                                what.c_str());
+        stopped = ScriptDeadlinePassed();
+    }
+    if (stopped) {
+        globalsRaw_ = true;
+        util::ReportOnce("reading global " + name +
+                         " ran longer than the time limit; the table of globals' metamethods "
+                         "are left out of every later read");
+    }
     return true;
 }
 

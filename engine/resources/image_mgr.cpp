@@ -43,7 +43,7 @@ void FillTexture(sf::Texture& texture, const sf::Image& pixels) {
 // cannot be found, or whose compressed data is more than its size can need,
 // is refused before a pixel is decoded: a small compressed file can declare
 // gigabytes.
-bool DecodeImage(const std::string& path, sf::Image& pixels) {
+bool DecodeImage(const std::string& path, sf::Image& pixels, unsigned long loadedPixels) {
     // Only a regular file reaches the image library, which would wait
     // forever on a pipe.
     if (util::IsSpecialFile(path)) {
@@ -58,6 +58,23 @@ bool DecodeImage(const std::string& path, sf::Image& pixels) {
     const std::string refused = util::CheckImageFile(path, ImageSideLimit());
     if (!refused.empty()) {
         util::ReportOnce("image file " + path + " " + refused + "; using a black square");
+        return false;
+    }
+    const std::optional<util::ImageSize> size = util::ReadImageSize(path);
+    const unsigned long area = size ? size->width * size->height : 0;
+    if (area > kMaxImagePixels) {
+        util::ReportOnce("image file " + path + " declares " + std::to_string(size->width) +
+                         " x " + std::to_string(size->height) + " pixels, more than the " +
+                         std::to_string(kMaxImagePixels) +
+                         " one image may have; using a black square");
+        return false;
+    }
+    if (area > kMaxLoadedImagePixels - std::min(loadedPixels, kMaxLoadedImagePixels)) {
+        util::ReportOnce("image file " + path + " (" + std::to_string(size->width) + " x " +
+                         std::to_string(size->height) +
+                         " pixels) would take the images loaded past the " +
+                         std::to_string(kMaxLoadedImagePixels) +
+                         " pixels they may hold together; using a black square");
         return false;
     }
     try {
@@ -84,7 +101,7 @@ ImageManager::ImageManager() = default;
 
 bool ImageManager::LoadImage(const std::string& path, const std::string& name) {
     sf::Image pixels;
-    if (!DecodeImage(path, pixels)) {
+    if (!DecodeImage(path, pixels, loadedPixels_)) {
         pixels = NullPixels();
     }
     // Insert an empty texture and fill the stored one: copying a filled
@@ -95,6 +112,7 @@ bool ImageManager::LoadImage(const std::string& path, const std::string& name) {
         return false;
     }
     FillTexture(images_.find(name)->second, pixels);
+    loadedPixels_ += static_cast<unsigned long>(pixels.getSize().x) * pixels.getSize().y;
     return true;
 }
 

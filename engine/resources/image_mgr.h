@@ -16,8 +16,10 @@
 // replaced, so a reference to one stays valid until exit.
 class ImageManager : public util::IGetInstance<ImageManager> {
 public:
-    // Loads the file at `path` under `name`. A file that cannot be read, or
-    // that declares more than ImageSideLimit() pixels on a side, is reported
+    // Loads the file at `path` under `name`. A file that cannot be read, that
+    // declares more than ImageSideLimit() pixels on a side or more pixels
+    // than kMaxImagePixels, or past kMaxLoadedImagePixels with the images
+    // loaded before, is reported
     // and stores the 10 x 10 opaque black null image instead. Returns
     // true when `name` was new (the first image under a name stays).
     bool LoadImage(const std::string& path, const std::string& name);
@@ -35,6 +37,8 @@ private:
     ImageManager();
 
     std::map<std::string, sf::Texture> images_;
+    // Pixels of the images loaded from files.
+    unsigned long loadedPixels_ = 0;
     // Unknown names already told.
     std::set<std::string> toldMissing_;
 };
@@ -44,6 +48,12 @@ private:
 // smaller.
 constexpr unsigned int kMaxImageSide = 8192;
 unsigned int ImageSideLimit();
+
+// The most pixels one image may declare (64 MiB decoded), and the most all
+// images loaded together may hold (256 MiB): a file past either is refused
+// before decoding, with a message, and stores the null image.
+constexpr unsigned long kMaxImagePixels = 4096ul * 4096ul;
+constexpr unsigned long kMaxLoadedImagePixels = 4ul * kMaxImagePixels;
 
 // Sets the sprite's origin to the given fractions of its texture rectangle.
 void SetCenterRelative(sf::Sprite& sprite, float xFraction, float yFraction);

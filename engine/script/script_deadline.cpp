@@ -40,6 +40,10 @@ struct Watch {
     double frameBegan = 0.0;
     double watchdogSeconds = kWatchdogSeconds;
     char label[256] = "";  // the call of the outermost deadline
+    bool closing = false;  // a ScriptCloseBound is in force
+    double closeBy = 0.0;  // ... and ends the game then
+    double closeSeconds = 0.0;
+    char closeLabel[128] = "";
     // When the watcher wakes next on its own: a change that needs it earlier
     // wakes it, any other it sees then (a handler call costs no wake-up).
     double sleepsUntil = 0.0;
@@ -144,6 +148,18 @@ void WatchLoop() {
             }
         } else {
             dogKickedAt = -1.0;
+        }
+        if (watch.closing) {
+            if (now >= watch.closeBy) {
+                char text[256];
+                std::snprintf(text, sizeof text,
+                              "zarvok: stopped: %s took longer than %g s; the game ends\n",
+                              watch.closeLabel, watch.closeSeconds);
+                const ssize_t ignored = write(STDERR_FILENO, text, std::strlen(text));
+                (void)ignored;
+                _exit(1);
+            }
+            wake = std::min(wake, watch.closeBy);
         }
         watch.sleepsUntil = wake;
         if (wake == std::numeric_limits<double>::infinity()) {
@@ -358,4 +374,27 @@ void SetScriptWatchdogSeconds(double seconds) {
 
 double ScriptClockNow() {
     return Now();
+}
+
+ScriptCloseBound::ScriptCloseBound(lua_State* L, double seconds, const char* label) {
+    Watch& watch = TheWatch();
+    watch.mutex.lock();
+    StartWatcher(watch);
+    if (watch.main == L) {
+        watch.main = nullptr;
+    }
+    watch.running = nullptr;
+    watch.closing = true;
+    watch.closeBy = Now() + seconds;
+    watch.closeSeconds = seconds;
+    std::snprintf(watch.closeLabel, sizeof watch.closeLabel, "%s", label);
+    WakeBy(watch, watch.closeBy);
+    watch.mutex.unlock();
+}
+
+ScriptCloseBound::~ScriptCloseBound() {
+    Watch& watch = TheWatch();
+    watch.mutex.lock();
+    watch.closing = false;
+    watch.mutex.unlock();
 }
