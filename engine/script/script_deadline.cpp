@@ -82,6 +82,19 @@ double Now() {
 
 void Hook(lua_State* L, lua_Debug* event);
 
+// Sets the count-1 hook from the watcher thread while the main thread may be
+// running script code on the same state. Why this is sound: lua_sethook only
+// stores four plain fields of the lua_State (hook, mask, base count, count)
+// and allocates nothing; Lua 5.1 documents it as callable asynchronously (its
+// stand-alone interpreter calls it from a signal handler to stop a script).
+// The interpreter reads the fields between instructions without a lock, so
+// under the C++ memory model this is a race a thread checker reports; on the
+// platforms we build for each field is one aligned word store, and a reader
+// that sees some fields new and others old only checks the clock at another
+// instruction: the hook itself decides from the clock and the deadline (main
+// thread data), never from the fields, so the worst outcome is a stop one
+// check later. Every other hook change (the main thread's own) takes `mutex`,
+// so the watcher's writes never interleave with them.
 void Kick(Watch& watch) {
     if (watch.main != nullptr) {
         lua_sethook(watch.main, Hook, LUA_MASKCOUNT, 1);
