@@ -402,8 +402,12 @@ std::string CheckDataSize(const std::string& path, const ImageSize& size) {
     const std::uint64_t w = size.width;
     const std::uint64_t h = size.height;
     std::uint64_t least = 0;
-    if (StartsWith(head, "\x89PNG", 4) || StartsWith(head, "GIF8", 4) ||
-        (head.size() >= 2 && head[0] == 0xFF)) {
+    std::size_t fill = 0;
+    while (fill < head.size() && head[fill] == 0xFF) {
+        ++fill;
+    }
+    const bool jpeg = fill > 0 && fill < head.size() && head[fill] == 0xD8;
+    if (StartsWith(head, "\x89PNG", 4) || StartsWith(head, "GIF8", 4) || jpeg) {
         return "";
     }
     if (StartsWith(head, "#?RADIANCE\n", 11) || StartsWith(head, "#?RGBE\n", 7)) {

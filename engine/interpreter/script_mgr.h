@@ -65,6 +65,10 @@ public:
     // True once the interpreter is closed.
     bool IsGlobalNil(const std::string& name);
 
+    // Seam for tests: reads of globals run the metamethods again after one
+    // was stopped by the time limit.
+    void ReadGlobalsThroughMetamethods() { globalsRaw_ = false; }
+
     // Pushes the global `name` read raw and returns true; false, with nothing
     // pushed, once the interpreter is closed. An error on the way (a script
     // finaliser) is told and the value reads as nil.

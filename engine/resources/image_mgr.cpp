@@ -43,7 +43,14 @@ void FillTexture(sf::Texture& texture, const sf::Image& pixels) {
 // cannot be found, or whose compressed data is more than its size can need,
 // is refused before a pixel is decoded: a small compressed file can declare
 // gigabytes.
-bool DecodeImage(const std::string& path, sf::Image& pixels, unsigned long loadedPixels) {
+// Budgets of pixels: for one image, and left for all images together.
+struct PixelRoom {
+    unsigned long perImage;
+    unsigned long left;
+    unsigned long all;
+};
+
+bool DecodeImage(const std::string& path, sf::Image& pixels, PixelRoom room) {
     // Only a regular file reaches the image library, which would wait
     // forever on a pipe.
     if (util::IsSpecialFile(path)) {
@@ -62,19 +69,19 @@ bool DecodeImage(const std::string& path, sf::Image& pixels, unsigned long loade
     }
     const std::optional<util::ImageSize> size = util::ReadImageSize(path);
     const unsigned long area = size ? size->width * size->height : 0;
-    if (area > kMaxImagePixels) {
+    if (area > room.perImage) {
         util::ReportOnce("image file " + path + " declares " + std::to_string(size->width) +
                          " x " + std::to_string(size->height) + " pixels, more than the " +
                          std::to_string(kMaxImagePixels) +
                          " one image may have; using a black square");
         return false;
     }
-    if (area > kMaxLoadedImagePixels - std::min(loadedPixels, kMaxLoadedImagePixels)) {
+    if (area > room.left) {
         util::ReportOnce("image file " + path + " (" + std::to_string(size->width) + " x " +
                          std::to_string(size->height) +
-                         " pixels) would take the images loaded past the " +
-                         std::to_string(kMaxLoadedImagePixels) +
-                         " pixels they may hold together; using a black square");
+                         " pixels) is more than the " + std::to_string(room.left) +
+                         " pixels left of the " + std::to_string(room.all) +
+                         " all loaded images may hold together; using a black square");
         return false;
     }
     try {
@@ -97,11 +104,20 @@ unsigned int ImageSideLimit() {
     return limit;
 }
 
-ImageManager::ImageManager() = default;
+ImageManager::ImageManager()
+    : perImagePixels_(kMaxImagePixels), allImagePixels_(kMaxLoadedImagePixels) {}
+
+void ImageManager::SetPixelBudgets(unsigned long perImage, unsigned long allImages) {
+    perImagePixels_ = perImage;
+    allImagePixels_ = allImages;
+}
 
 bool ImageManager::LoadImage(const std::string& path, const std::string& name) {
     sf::Image pixels;
-    if (!DecodeImage(path, pixels, loadedPixels_)) {
+    const PixelRoom room{perImagePixels_,
+                         allImagePixels_ - std::min(loadedPixels_, allImagePixels_),
+                         allImagePixels_};
+    if (!DecodeImage(path, pixels, room)) {
         pixels = NullPixels();
     }
     // Insert an empty texture and fill the stored one: copying a filled

@@ -12,6 +12,12 @@
 
 #include "util/singleton.h"
 
+// The most pixels one image may declare (64 MiB decoded), and the most all
+// images loaded from files together may hold (256 MiB): a file past either is
+// refused before decoding, with a message, and stores the null image.
+constexpr unsigned long kMaxImagePixels = 4096ul * 4096ul;
+constexpr unsigned long kMaxLoadedImagePixels = 4ul * kMaxImagePixels;
+
 // Images are GPU textures, smooth from the start. Entries are never removed or
 // replaced, so a reference to one stays valid until exit.
 class ImageManager : public util::IGetInstance<ImageManager> {
@@ -32,6 +38,12 @@ public:
     // reported (for callers that refuse an unknown name themselves).
     const sf::Texture* FindImage(const std::string& name) const;
 
+    // Seam for tests: the pixel budgets in force (kMaxImagePixels and
+    // kMaxLoadedImagePixels unless set).
+    void SetPixelBudgets(unsigned long perImage, unsigned long allImages);
+    // The pixels of the images loaded from files so far.
+    unsigned long LoadedPixels() const { return loadedPixels_; }
+
 private:
     friend class util::IGetInstance<ImageManager>;
     ImageManager();
@@ -39,6 +51,8 @@ private:
     std::map<std::string, sf::Texture> images_;
     // Pixels of the images loaded from files.
     unsigned long loadedPixels_ = 0;
+    unsigned long perImagePixels_;
+    unsigned long allImagePixels_;
     // Unknown names already told.
     std::set<std::string> toldMissing_;
 };
@@ -49,11 +63,7 @@ private:
 constexpr unsigned int kMaxImageSide = 8192;
 unsigned int ImageSideLimit();
 
-// The most pixels one image may declare (64 MiB decoded), and the most all
-// images loaded together may hold (256 MiB): a file past either is refused
-// before decoding, with a message, and stores the null image.
-constexpr unsigned long kMaxImagePixels = 4096ul * 4096ul;
-constexpr unsigned long kMaxLoadedImagePixels = 4ul * kMaxImagePixels;
+
 
 // Sets the sprite's origin to the given fractions of its texture rectangle.
 void SetCenterRelative(sf::Sprite& sprite, float xFraction, float yFraction);

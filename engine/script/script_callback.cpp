@@ -174,14 +174,21 @@ void RegisterScriptLife(lua_State* L) {
     // exists, so an error cannot skip its destructor.
     auto* block = static_cast<LifeBlock*>(lua_newuserdata(L, sizeof(LifeBlock)));
     block->ready = false;
-    lua_newtable(L);
-    lua_pushcfunction(L, CloseLife);
-    lua_setfield(L, -2, "__gc");
-    lua_pushboolean(L, 0);
-    lua_setfield(L, -2, "__metatable");
+    // One metatable for every marker of the interpreter: a marker made again
+    // (its entry replaced) must still be known as one when it is finalised.
     lua_pushlightuserdata(L, &gLifeMetatableKey);
-    lua_pushvalue(L, -2);
-    lua_rawset(L, LUA_REGISTRYINDEX);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushcfunction(L, CloseLife);
+        lua_setfield(L, -2, "__gc");
+        lua_pushboolean(L, 0);
+        lua_setfield(L, -2, "__metatable");
+        lua_pushlightuserdata(L, &gLifeMetatableKey);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
     lua_setmetatable(L, -2);
     lua_pushlightuserdata(L, &gLifeKey);
     lua_insert(L, -2);

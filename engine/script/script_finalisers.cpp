@@ -115,6 +115,15 @@ void Strip(lua_State* L, int table, lua_Number index) {
     lua_pop(L, 1);
 }
 
+// Two full collections: the first finalises what is unreachable, the second
+// frees it (a finalised value stays one more cycle, and with it its entry in
+// the weak table), so what is remembered afterwards is alive.
+int CollectBody(lua_State* L, void*) {
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return 0;
+}
+
 // Passes over the proxies made by finalisers that make proxies: a bound on
 // the time bounds them too, this only ends a loop that keeps none alive.
 constexpr int kMaxPasses = 64;
@@ -144,6 +153,20 @@ void RunScriptFinalisers(lua_State* L, double eachSeconds, double allSeconds) {
     const int top = lua_gettop(L);
     if (lua_checkstack(L, 8) == 0) {
         return;
+    }
+    {
+        // Unreachable values are finalised by the collector, as during play,
+        // with hooks off: only the bound ends one that never returns.
+        const ScriptCloseBound bound(L, allSeconds + kCloseScriptSeconds,
+                                     "finalising unreachable script values at exit");
+        for (int attempt = 0; attempt < kMaxPasses; ++attempt) {
+            if (util::ProtectedCall(L, CollectBody, nullptr, 0, 0) == 0) {
+                break;
+            }
+            util::ReportOnce(std::string("a script finaliser failed at exit: ") +
+                             util::ErrorText(L));
+            lua_settop(L, top);
+        }
     }
     const double until = ScriptClockNow() + allSeconds;
     bool cut = false;

@@ -8,7 +8,9 @@
 // available to scripts, engine/script/script_confine.h), so newproxy is
 // replaced by one that remembers every proxy made with a metatable, in a weak
 // table only the engine reaches. Before the interpreter closes,
-// RunScriptFinalisers calls the finaliser of each proxy still alive, newest
+// RunScriptFinalisers first lets the collector finalise what is unreachable
+// (as during play, hooks off; a ScriptCloseBound ends the game should one
+// never return), then calls the finaliser of each proxy still alive, newest
 // first as lua_close would, each under a time limit, then takes the proxy's
 // metatable away so lua_close does not run it again.
 #ifndef ZARVOK_ENGINE_SCRIPT_SCRIPT_FINALISERS_H

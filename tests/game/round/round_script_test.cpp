@@ -195,6 +195,10 @@ TEST_F(RoundScriptTest, RefusalsNameTheLineAndAnswerFalseOrNil) {
          "Game.SetPackets: entry 1: x and y come together; only x is given"},
         {"Game.SetPlayerPosition(0/0, 5)",
          "Game.SetPlayerPosition: x and y must be finite numbers; the player stays"},
+        {"Game.SetWaves((function() local w = {} for i = 1, 21 do "
+         "w[i] = {at = i, count = 50000} end return w end)())",
+         "Game.SetWaves: the waves hold 1050000 bullets together; at most 1000000 are taken; "
+         "the waves are unchanged"},
     };
     for (const auto& c : inPlay) {
         SCOPED_TRACE(c.call);
