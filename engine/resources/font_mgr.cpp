@@ -112,9 +112,9 @@ bool FontManager::LoadFont(const std::string& path, const std::string& name,
     // A damaged outline can make one glyph's bitmap gigabytes: the boxes are
     // measured before anything is rendered.
     const std::string oversized =
-        result ? GlyphBoxProblem(path, charset.isEmpty() ? DefaultCharset() : charset,
-                                 characterSize)
-               : std::string();
+        result
+            ? GlyphBoxProblem(path, charset.isEmpty() ? DefaultCharset() : charset, characterSize)
+            : std::string();
     if (!oversized.empty()) {
         util::ReportOnce("font file " + path + " " + oversized + "; the font \"" + name +
                          "\" uses the built-in default font");

@@ -70,17 +70,17 @@ bool DecodeImage(const std::string& path, sf::Image& pixels, PixelRoom room) {
     const std::optional<util::ImageSize> size = util::ReadImageSize(path);
     const unsigned long area = size ? size->width * size->height : 0;
     if (area > room.perImage) {
-        util::ReportOnce("image file " + path + " declares " + std::to_string(size->width) +
-                         " x " + std::to_string(size->height) + " pixels, more than the " +
-                         std::to_string(kMaxImagePixels) +
+        util::ReportOnce("image file " + path + " declares " + std::to_string(size->width) + " x " +
+                         std::to_string(size->height) + " pixels, more than the " +
+                         std::to_string(room.perImage) +
                          " one image may have; using a black square");
         return false;
     }
     if (area > room.left) {
         util::ReportOnce("image file " + path + " (" + std::to_string(size->width) + " x " +
-                         std::to_string(size->height) +
-                         " pixels) is more than the " + std::to_string(room.left) +
-                         " pixels left of the " + std::to_string(room.all) +
+                         std::to_string(size->height) + " pixels) is more than the " +
+                         std::to_string(room.left) + " pixels left of the " +
+                         std::to_string(room.all) +
                          " all loaded images may hold together; using a black square");
         return false;
     }

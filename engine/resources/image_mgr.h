@@ -63,8 +63,6 @@ private:
 constexpr unsigned int kMaxImageSide = 8192;
 unsigned int ImageSideLimit();
 
-
-
 // Sets the sprite's origin to the given fractions of its texture rectangle.
 void SetCenterRelative(sf::Sprite& sprite, float xFraction, float yFraction);
 

@@ -8,7 +8,7 @@ namespace {
 
 // The functions of the debug library scripts do not get.
 constexpr const char* kDebugTakenAway[] = {
-    "debug",     "getfenv",  "getlocal",  "getmetatable", "getregistry",
+    "debug",      "getfenv", "getlocal", "getmetatable", "getregistry",
     "getupvalue", "setfenv", "setlocal", "setmetatable", "setupvalue",
 };
 

@@ -1,5 +1,6 @@
 // The parts of the standard library a script could use to get out of the
-// game's time limits or reach the engine's own values, replaced by versions that keep them in force.
+// game's time limits or reach the engine's own values, replaced by versions
+// that keep them in force.
 //
 // - xpcall: the script's message handler runs only while no time limit has
 //   passed. A limit raises its error from inside the count hook, where the

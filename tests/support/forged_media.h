@@ -115,8 +115,8 @@ inline std::string Psd(unsigned width, unsigned height, bool pixels) {
     PutBe(bytes, 18, width, 4);
     PutBe(bytes, 22, 8, 2);
     PutBe(bytes, 24, 3, 2);
-    return bytes + (pixels ? std::string(std::size_t{width} * height * 3, '\x80')
-                           : std::string(8, '\0'));
+    return bytes +
+           (pixels ? std::string(std::size_t{width} * height * 3, '\x80') : std::string(8, '\0'));
 }
 
 // Radiance HDR: the header, then run-length coded lines that end with the
@@ -142,8 +142,8 @@ inline std::string Pic(unsigned width, unsigned height, bool pixels) {
     PutBe(bytes, 92, width, 2);
     PutBe(bytes, 94, height, 2);
     bytes += std::string("\x00\x08\x00\xE0", 4);  // last packet, 8 bits, raw, RGB
-    return bytes + (pixels ? std::string(std::size_t{width} * height * 3, '\x80')
-                           : std::string(8, '\0'));
+    return bytes +
+           (pixels ? std::string(std::size_t{width} * height * 3, '\x80') : std::string(8, '\0'));
 }
 
 }  // namespace forged

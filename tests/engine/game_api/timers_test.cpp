@@ -127,8 +127,7 @@ TEST_F(TimersTest, TheNumberOfWaitingTimersIsBounded) {
               "");
     EXPECT_EQ(scripttest::Text("refused"), "");
     EXPECT_TRUE(messages.Has("many.lua:3: Game.After: scripts may have at most " +
-                             std::to_string(kMaxTimers) +
-                             " timers waiting at once; no timer made"))
+                             std::to_string(kMaxTimers) + " timers waiting at once; no timer made"))
         << messages.All();
     EXPECT_EQ(CountTimers(), static_cast<int>(kMaxTimers));
     AdvanceTimers(2.0f);

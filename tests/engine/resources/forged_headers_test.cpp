@@ -135,13 +135,12 @@ TEST(ForgedHeaders, ImagesHoldingLessThanTheirSizeNeedsGiveTheBlackSquare) {
         const std::string forgedName = Unique("forged image");
         const long before = PeakKilobytes();
         testing::internal::CaptureStderr();
-        ASSERT_TRUE(RunLua("assert(ImageManager.LoadImage('" + forgedPath + "', '" + forgedName +
-                           "'))")
-                        .ok);
+        ASSERT_TRUE(
+            RunLua("assert(ImageManager.LoadImage('" + forgedPath + "', '" + forgedName + "'))")
+                .ok);
         std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_LT(PeakKilobytes() - before, kBoundKilobytes);
-        EXPECT_EQ(ImageManager::GetInstance().GetImage(forgedName).getSize(),
-                  sf::Vector2u(10, 10));
+        EXPECT_EQ(ImageManager::GetInstance().GetImage(forgedName).getSize(), sf::Vector2u(10, 10));
         EXPECT_NE(errors.find("ImageManager.LoadImage: image file " + forgedPath + " "),
                   std::string::npos)
             << errors;
@@ -150,9 +149,8 @@ TEST(ForgedHeaders, ImagesHoldingLessThanTheirSizeNeedsGiveTheBlackSquare) {
         const std::string wholePath = dir.Write("whole.img", f.make(3, 2, true));
         const std::string wholeName = Unique("whole image");
         testing::internal::CaptureStderr();
-        ASSERT_TRUE(RunLua("assert(ImageManager.LoadImage('" + wholePath + "', '" + wholeName +
-                           "'))")
-                        .ok);
+        ASSERT_TRUE(
+            RunLua("assert(ImageManager.LoadImage('" + wholePath + "', '" + wholeName + "'))").ok);
         errors = testing::internal::GetCapturedStderr();
         EXPECT_EQ(ImageManager::GetInstance().GetImage(wholeName).getSize(), sf::Vector2u(3, 2));
         EXPECT_EQ(errors, "");
@@ -170,17 +168,15 @@ TEST(ForgedHeaders, PixelBudgetsRefuseImagesWithAMessage) {
         unsigned height;
         const char* refusal;  // "" when loaded
     } cases[] = {
-        {12, 9, "declares 12 x 9 pixels, more than the 100 one image may have"},
-        {10, 10, ""},
-        {8, 8, "(8 x 8 pixels) is more than the 50 pixels left of the "},
-        {5, 10, ""},
+        {12, 9, "declares 12 x 9 pixels, more than the 100 one image may have"}, {10, 10, ""},
+        {8, 8, "(8 x 8 pixels) is more than the 50 pixels left of the "},        {5, 10, ""},
         {1, 1, "(1 x 1 pixels) is more than the 0 pixels left of the "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        const std::string path = restest::WriteImage(
-            dir.File("budget" + std::to_string(c.width) + ".png"), c.width, c.height,
-            sf::Color::Red);
+        const std::string path =
+            restest::WriteImage(dir.File("budget" + std::to_string(c.width) + ".png"), c.width,
+                                c.height, sf::Color::Red);
         const std::string name = Unique("budget");
         testing::internal::CaptureStderr();
         ASSERT_TRUE(RunLua("assert(ImageManager.LoadImage('" + path + "', '" + name + "'))").ok);

@@ -188,9 +188,10 @@ TEST(ScriptCallbackTest, AHandlerStoppedThreeTimesInARowIsSwitchedOff) {
     EXPECT_EQ(scripttest::Number("calls"), 3);
     EXPECT_EQ(scripttest::Number("everyOther"), 6);
     EXPECT_EQ(CountGameEventHandlers(GameEvent::Frame), 1);
-    EXPECT_TRUE(messages.Has("frame handler (stuck.lua:2) switched off: stopped by the time limit "
-                             "of 0.25 s 3 times in a row; it is no longer called (register it "
-                             "again to bring it back)"))
+    EXPECT_TRUE(
+        messages.Has("frame handler (stuck.lua:2) switched off: stopped by the time limit "
+                     "of 0.25 s 3 times in a row; it is no longer called (register it "
+                     "again to bring it back)"))
         << messages.All();
     ASSERT_EQ(RunLua("Game.On('frame', stuck)"), "");
     testing::internal::CaptureStderr();

@@ -96,8 +96,9 @@ TEST_F(ScriptFinalisersTest, EachRunsOnceUnderItsLimitBeforeTheClose) {
     // The unreachable one is finalised first, by the collector.
     const std::string notes = gNotes;
     EXPECT_EQ(notes, "dropped a b a c ");
-    EXPECT_TRUE(Told("a script finaliser failed at exit: gc.lua:9: stopped: ran longer than the "
-                     "time limit of 0.25 s"))
+    EXPECT_TRUE(
+        Told("a script finaliser failed at exit: gc.lua:9: stopped: ran longer than the "
+             "time limit of 0.25 s"))
         << (told.empty() ? "" : told.front());
     lua_close(L);
     L = nullptr;

@@ -112,7 +112,8 @@ TEST_F(UILuaTest, TheNumberOfScriptWidgetsIsBounded) {
               "");
     EXPECT_EQ(scripttest::Widget("refused"), nullptr);
     EXPECT_TRUE(messages.Has("widgets.lua:3: Label: scripts may have at most " +
-                             std::to_string(kMaxScriptWidgets) + " widgets at once; no widget made"))
+                             std::to_string(kMaxScriptWidgets) +
+                             " widgets at once; no widget made"))
         << messages.All();
     made_.reset();
     made_ = std::make_unique<scripttest::MadeWidgets>();

@@ -67,9 +67,9 @@ TEST_F(GameConfigTest, ReadsEveryKey) {
 // game starts without waiting for each key in turn.
 TEST_F(GameConfigTest, AGlobalsMetamethodThatNeverReturnsIsStoppedOnce) {
     const double began = ScriptClockNow();
-    const std::string err =
-        Load("kHeight = 400\n"
-             "setmetatable(_G, {__index = function() while true do end end})\n");
+    const std::string err = Load(
+        "kHeight = 400\n"
+        "setmetatable(_G, {__index = function() while true do end end})\n");
     const double took = ScriptClockNow() - began;
     luaL_dostring(ScriptManager::GetInstance().GetState(), "setmetatable(_G, nil)");
     ScriptManager::GetInstance().ReadGlobalsThroughMetamethods();
