@@ -105,10 +105,10 @@ std::string Quote(const std::string& text) {
 TEST_F(UILuaTest, TheNumberOfScriptWidgetsIsBounded) {
     const std::size_t room = kMaxScriptWidgets - CountScriptWidgets();
     scripttest::Messages messages;
-    ASSERT_EQ(RunLua("\nfor i = 1, " + std::to_string(room) +
-                         " do assert(Widget{}) end\n"
-                         "refused = Label{}",
-                     "@widgets.lua"),
+    ASSERT_EQ(scripttest::RunLua("\nfor i = 1, " + std::to_string(room) +
+                                     " do assert(Widget{}) end\n"
+                                     "refused = Label{}",
+                                 "@widgets.lua"),
               "");
     EXPECT_EQ(scripttest::Widget("refused"), nullptr);
     EXPECT_TRUE(messages.Has("widgets.lua:3: Label: scripts may have at most " +
@@ -117,7 +117,7 @@ TEST_F(UILuaTest, TheNumberOfScriptWidgetsIsBounded) {
         << messages.All();
     made_.reset();
     made_ = std::make_unique<scripttest::MadeWidgets>();
-    ASSERT_EQ(RunLua("again = Label{}"), "");
+    ASSERT_EQ(scripttest::RunLua("again = Label{}"), "");
     EXPECT_NE(scripttest::Widget("again"), nullptr);
 }
 
