@@ -114,11 +114,13 @@ void ImageManager::SetPixelBudgets(unsigned long perImage, unsigned long allImag
 
 bool ImageManager::LoadImage(const std::string& path, const std::string& name) {
     sf::Image pixels;
+    bool decoded = true;
     const PixelRoom room{perImagePixels_,
                          allImagePixels_ - std::min(loadedPixels_, allImagePixels_),
                          allImagePixels_};
     if (!DecodeImage(path, pixels, room)) {
         pixels = NullPixels();
+        decoded = false;
     }
     // Insert an empty texture and fill the stored one: copying a filled
     // texture would copy it on the graphics card.
@@ -128,7 +130,9 @@ bool ImageManager::LoadImage(const std::string& path, const std::string& name) {
         return false;
     }
     FillTexture(images_.find(name)->second, pixels);
-    loadedPixels_ += static_cast<unsigned long>(pixels.getSize().x) * pixels.getSize().y;
+    if (decoded) {
+        loadedPixels_ += static_cast<unsigned long>(pixels.getSize().x) * pixels.getSize().y;
+    }
     return true;
 }
 

@@ -159,7 +159,7 @@ TEST_F(ScriptConfineTest, TheDebugLibraryKeepsOnlyWhatReachesNoEngineValue) {
     )",
                          10.0),
               "");
-    EXPECT_EQ(Global("names"), "getinfo gethook sethook traceback");
+    EXPECT_EQ(Global("names"), "gethook getinfo sethook traceback");
 }
 
 // A native function the engine calls scripts through can be found on the
