@@ -3,7 +3,7 @@
 # gives xpcall an endless message handler is stopped after the start-up limit
 # and the window opens. Then frame handlers that try every way out at once:
 # an endless xpcall handler, debug.sethook, forty slow handlers, a handler
-# keeping ever more memory, an error whose text changes each frame. Each
+# asking for more memory than scripts may hold, an error whose text changes each frame. Each
 # is stopped or refused and told once with its place; frames stay short
 # enough that Escape quits; memory stays within the bound set with
 # kScriptMemory; at exit the repeats are counted.
@@ -46,13 +46,11 @@ Game.On("frame", function(dt)
     end
 end)
 Game.On("frame", function(dt)
-    -- Doubling: a few large steps reach the bound within the first call, far
-    -- inside its time limit however slow the build; later frames ask again.
-    local s = keep[#keep] or string.rep("x", 1024 * 1024)
-    while true do
-        s = s .. s -- @memory
-        keep[#keep + 1] = s
-    end
+    -- One step past the bound: a single concatenation of 66 MiB, asked for
+    -- at once and refused before any of it is written, so the handler comes
+    -- nowhere near its time limit however slow the build.
+    local s = string.rep("x", 1024 * 1024)
+    keep[#keep + 1] = s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s -- @memory
 end)
 for i = 1, 40 do
     Game.On("frame", function(dt)
