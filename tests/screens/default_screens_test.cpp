@@ -16,9 +16,10 @@
 #include "../game/game_test_env.h"
 #include "engine/game_api/save_store.h"
 #include "engine/ui/screen_roots.h"
-#include "game/settings/config.h"
+#include "game/app/screen.h"
 #include "game/records/records.h"
 #include "game/screens/world.h"
+#include "game/settings/config.h"
 #include "support/temp_dir.h"
 #include "util/random.h"
 
@@ -45,6 +46,8 @@ protected:
         // As the game starts from the repository's root.
         std::filesystem::current_path(ZARVOK_SOURCE_DIR);
         ResetGameConfig();
+        // As main does: the scripts attach their interfaces to the screens.
+        DeclareScreens();
         LoadGameConfig();
         language_ = kLanguage;
         LoadGameResources();
