@@ -346,7 +346,14 @@ bool ScriptManager::PushRawGlobal(const std::string& name) {
         return false;
     }
     RawName raw{name.data(), name.size()};
-    if (util::ProtectedCall(luaState_, RawGlobalBody, &raw, 0, 1) != 0) {
+    // No metamethod runs, but an allocation may run a script finaliser: under
+    // a deadline the watchdog ends one that never returns.
+    int status = 0;
+    {
+        const ScriptDeadline deadline(luaState_, kHandlerSeconds, "reading a global");
+        status = util::ProtectedCall(luaState_, RawGlobalBody, &raw, 0, 1);
+    }
+    if (status != 0) {
         util::ReportOnce("reading global " + name + " failed: " + util::ErrorText(luaState_));
         lua_pop(luaState_, 1);
         lua_pushnil(luaState_);
@@ -368,7 +375,12 @@ void ScriptManager::SetGlobalString(const std::string& name, const std::string& 
         return;
     }
     SetName set{name.c_str(), value.data(), value.size()};
-    if (util::ProtectedCall(luaState_, SetStringBody, &set, 0, 0) != 0) {
+    int status = 0;
+    {
+        const ScriptDeadline deadline(luaState_, kHandlerSeconds, "setting a global");
+        status = util::ProtectedCall(luaState_, SetStringBody, &set, 0, 0);
+    }
+    if (status != 0) {
         util::ReportOnce("setting global " + name + " failed: " + util::ErrorText(luaState_));
         lua_pop(luaState_, 1);
     }
