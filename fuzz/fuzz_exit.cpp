@@ -6,11 +6,12 @@
 // finalisers call manager functions (the six manager tables, the Image
 // method, a setter) with arguments from small pools, each call under pcall;
 // some finalisers also make new finalised values, keep themselves alive,
-// raise errors or replace the registry's "Image" entry. Some proxies are
-// dropped and collected while the interpreter runs; the rest are kept in a
-// global, so their finalisers run when the interpreter closes, as the game's
-// do at the end of its run. Widget functions are left out: a widget nobody
-// adopts stays allocated by design and would read as a leak.
+// raise errors or reach for the registry (which scripts no longer have: an
+// error). Some proxies are dropped and collected while the interpreter runs;
+// the rest are kept in a global, so their finalisers run when the
+// interpreter closes, as the game's do at the end of its run: each under the
+// handler's time limit first, then what lua_close still finds. Widget functions are left out: a
+// widget nobody adopts stays allocated by design and would read as a leak.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <lua.hpp>
 
 #include "engine/interpreter/script_mgr.h"
+#include "engine/script/script_finalisers.h"
 #include "support.h"
 
 namespace {
@@ -148,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // it closes.
     lua_cpcall(L, Collect, nullptr);
     lua_settop(L, 0);
+    RunScriptFinalisers(L, kHandlerSeconds, kCloseScriptSeconds);
     lua_close(L);
     return 0;
 }

@@ -3,7 +3,8 @@
 // (odd); the rest is the file. Properties: a sound whose header passes the
 // check decodes into at most the bounded number of samples; an image the
 // image library decodes passed the header check first and has the dimensions
-// read from its header, so no image reaches the decoder unbounded.
+// read from its header, so no image reaches the decoder unbounded. Images
+// past the loader's pixel budget are left out, as the loader leaves them.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Image.hpp>
 
+#include "engine/resources/image_mgr.h"
 #include "support.h"
 #include "util/image_header.h"
 #include "util/sound_header.h"
@@ -40,6 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::optional<util::ImageSize> declared = util::ReadImageSize(path);
+    // So is an image past the loader's pixel budget for one image.
+    if (declared && declared->width * declared->height > kMaxImagePixels) {
+        return 0;
+    }
     sf::Image image;
     if (!image.loadFromFile(path)) {
         return 0;

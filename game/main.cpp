@@ -204,6 +204,12 @@ void RunGame(const GamePaths& paths) {
         }
         logger.Log("end game loop", 1);
         logger.Log("end game", 1);
+        // Written before the finalisers run, so a close the watchdog has to
+        // end loses nothing gathered so far.
+        problem.clear();
+        if (!GameSaveStore().Flush(problem)) {
+            util::ReportOnce("saved data was not written at the end: " + problem);
+        }
         // Script finalisers may call any script function: run them now, while
         // the world, every manager and every static they use are alive, not
         // when the singletons go at exit.

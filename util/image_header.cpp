@@ -268,6 +268,177 @@ bool PnmNumbersFit(const std::string& path) {
     return true;
 }
 
+std::uint32_t Le16(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8;
+}
+
+std::uint32_t Be16(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) << 8 | p[1];
+}
+
+std::uint64_t CeilDiv(std::uint64_t a, std::uint64_t b) {
+    return (a + b - 1) / b;
+}
+
+bool StartsWith(const std::vector<unsigned char>& bytes, const char* magic, std::size_t length) {
+    return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
+}
+
+// The whole file, when it is no larger than `limit` bytes; else its first
+// `limit` bytes. `size` gets the file's length.
+std::vector<unsigned char> ReadHead(const std::string& path, std::uint64_t limit,
+                                    std::uint64_t& size) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    size = 0;
+    if (!in) {
+        return {};
+    }
+    const std::streamoff end = in.tellg();
+    size = end > 0 ? static_cast<std::uint64_t>(end) : 0;
+    in.seekg(0);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(std::min(size, limit)));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return bytes;
+}
+
+// For a Radiance HDR file (whole, in `bytes`): "" when its pixel data can be
+// decoded from what the file holds, else why not. Run-length coded lines are
+// walked as the decoder walks them: a packet counting no pixels, or more than
+// the line has left, or a line that runs past the end of the file, is refused
+// (a decoder reading zeros past the end can be held by such a line for good).
+std::string CheckHdrData(const std::vector<unsigned char>& bytes, std::uint64_t width,
+                         std::uint64_t height) {
+    // The header: lines up to an empty one, then "-Y <h> +X <w>".
+    std::size_t at = 0;
+    bool empty = false;
+    while (at < bytes.size() && !empty) {
+        const std::size_t begin = at;
+        while (at < bytes.size() && bytes[at] != '\n') {
+            ++at;
+        }
+        empty = at == begin;
+        ++at;
+    }
+    while (at < bytes.size() && bytes[at] != '\n') {
+        ++at;  // the resolution line
+    }
+    ++at;
+    const std::string truncated = "holds less pixel data than its declared size needs";
+    const std::uint64_t flat = width * height * 4;
+    if (width < 8 || width >= 32768) {
+        return at + flat <= bytes.size() ? "" : truncated;
+    }
+    for (std::uint64_t line = 0; line < height; ++line) {
+        if (at + 4 > bytes.size()) {
+            return truncated;
+        }
+        if (bytes[at] != 2 || bytes[at + 1] != 2 || (bytes[at + 2] & 0x80) != 0) {
+            // Not run-length coded: the rest of the image is flat.
+            return at + (height - line) * width * 4 <= bytes.size() ? "" : truncated;
+        }
+        at += 4;
+        for (int component = 0; component < 4; ++component) {
+            std::uint64_t filled = 0;
+            while (filled < width) {
+                if (at >= bytes.size()) {
+                    return truncated;
+                }
+                std::uint64_t count = bytes[at++];
+                std::uint64_t data = count;
+                if (count > 128) {
+                    count -= 128;
+                    data = 1;
+                }
+                if (count == 0 || count > width - filled) {
+                    return "holds a run-length packet that does not fit its line";
+                }
+                at += data;
+                filled += count;
+            }
+            if (at > bytes.size()) {
+                return truncated;
+            }
+        }
+    }
+    return "";
+}
+
+// The fewest bytes a PSD's pixel data can take: raw planes, or run-length
+// coded lines (a count table, then at most 128 pixels per 2 bytes).
+std::uint64_t PsdLeastBytes(const std::vector<unsigned char>& bytes, std::uint64_t width,
+                            std::uint64_t height) {
+    if (bytes.size() < 26) {
+        return 0;
+    }
+    const std::uint64_t channels = Be16(&bytes[12]);
+    const std::uint64_t depth = std::max<std::uint64_t>(Be16(&bytes[22]) / 8, 1);
+    std::uint64_t at = 26;
+    for (int section = 0; section < 3; ++section) {
+        if (at + 4 > bytes.size()) {
+            return std::numeric_limits<std::uint64_t>::max();
+        }
+        at += 4 + Be32(&bytes[static_cast<std::size_t>(at)]);
+    }
+    if (at + 2 > bytes.size()) {
+        return std::numeric_limits<std::uint64_t>::max();
+    }
+    const std::uint64_t planes = std::min<std::uint64_t>(std::max<std::uint64_t>(channels, 1), 4);
+    if (Be16(&bytes[static_cast<std::size_t>(at)]) == 1) {
+        return at + height * channels * 2 + planes * height * 2 * CeilDiv(width, 128);
+    }
+    return at + width * height * planes * depth;
+}
+
+// Reading past the end of a file, the decoders see zeros and go on: a file
+// of a few bytes declaring a large image is decoded whole. "" when the file
+// holds at least the bytes its declared size needs in its format (raw data:
+// every pixel; run-length coding: its best packing), else why not. Formats
+// with stronger compression (PNG: CheckPngData; JPEG, GIF) are bounded by the
+// image loader's pixel budget.
+std::string CheckDataSize(const std::string& path, const ImageSize& size) {
+    std::uint64_t fileSize = 0;
+    std::vector<unsigned char> head = ReadHead(path, 1 << 16, fileSize);
+    const std::uint64_t w = size.width;
+    const std::uint64_t h = size.height;
+    std::uint64_t least = 0;
+    std::size_t fill = 0;
+    while (fill < head.size() && head[fill] == 0xFF) {
+        ++fill;
+    }
+    const bool jpeg = fill > 0 && fill < head.size() && head[fill] == 0xD8;
+    if (StartsWith(head, "\x89PNG", 4) || StartsWith(head, "GIF8", 4) || jpeg) {
+        return "";
+    }
+    if (StartsWith(head, "#?RADIANCE\n", 11) || StartsWith(head, "#?RGBE\n", 7)) {
+        // Run-length coding never takes much more than the flat pixels.
+        head = ReadHead(path, 2 * w * h * 4 + (std::uint64_t{1} << 20), fileSize);
+        return CheckHdrData(head, w, h);
+    }
+    if (StartsWith(head, "BM", 2) && head.size() >= 30) {
+        least = CeilDiv(w * std::max<std::uint32_t>(Le16(&head[28]), 1), 8) * h;
+    } else if (StartsWith(head, "8BPS", 4)) {
+        least = PsdLeastBytes(head, w, h);
+    } else if (StartsWith(head, "\x53\x80\xF6\x34", 4)) {
+        // Softimage PIC: each line needs a packet of at least 4 bytes.
+        least = 92 + h * 4;
+    } else if (StartsWith(head, "P5", 2) || StartsWith(head, "P6", 2)) {
+        least = w * h * (head[1] == '6' ? 3 : 1);
+    } else if (head.size() >= 18) {
+        // TGA, which has no signature: types 1 to 3 raw, 9 to 11 run-length
+        // coded (at most 128 pixels per packet of a count and one pixel).
+        const std::uint64_t pixelBytes = std::max<std::uint64_t>(CeilDiv(head[16], 8), 1);
+        const unsigned type = head[2];
+        least = 18 + (type >= 9 ? CeilDiv(w * h, 128) * (1 + pixelBytes) : w * h * pixelBytes);
+    }
+    if (fileSize < least) {
+        return "declares " + std::to_string(w) + " x " + std::to_string(h) + " pixels but holds " +
+               std::to_string(fileSize) + " bytes, fewer than the " + std::to_string(least) +
+               " its format needs for them";
+    }
+    return "";
+}
+
 }  // namespace
 
 std::optional<ImageSize> ReadImageSize(const std::string& path) {
@@ -309,6 +480,10 @@ std::string CheckImageFile(const std::string& path, unsigned long sideLimit) {
         return "declares " + std::to_string(size->width) + " x " + std::to_string(size->height) +
                " pixels, more than the " + std::to_string(sideLimit) + " x " +
                std::to_string(sideLimit) + " an image may have";
+    }
+    const std::string data = CheckDataSize(path, *size);
+    if (!data.empty()) {
+        return data;
     }
     return CheckPngData(path);
 }

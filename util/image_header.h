@@ -35,9 +35,13 @@ inline constexpr std::uint64_t kMaxHeaderBytes = std::uint64_t{4} << 20;
 std::optional<ImageSize> ReadImageSize(const std::string& path);
 
 // "" when the image file at `path` may be decoded: its size is found, no side
-// is larger than `sideLimit`, and for a PNG its compressed data is no more
-// than its declared size can need (an inflate bomb of a few megabytes can
-// expand a thousand times). Otherwise why not, as
+// is larger than `sideLimit`, the file holds at least the bytes its format
+// needs for that size (BMP, PNM, TGA and PSD raw data: every pixel; TGA and
+// PSD run-length coding: 128 pixels per packet at best; PIC: a packet per
+// line; HDR: every run-length packet walked and fitting its line and the
+// file), and for a PNG its compressed data is no more than its declared size
+// can need (an inflate bomb of a few megabytes can expand a thousand times).
+// Otherwise why not, as
 //   "declares 20000 x 20000 pixels, more than the 8192 x 8192 an image may have"
 std::string CheckImageFile(const std::string& path, unsigned long sideLimit);
 

@@ -21,9 +21,20 @@ struct Call {
     void* data;
 };
 
-// Argument 1 is the Call; the body gets the arguments after it.
+// The Call ProtectedCall is about to make, until the trampoline takes it.
+// The trampoline is a C function like any other: a script that finds it (on
+// the call stack through debug.getinfo) and calls it with a pointer of its
+// own would hand it any memory as a Call.
+const Call* gPending = nullptr;
+
+// Argument 1 is the Call; the body gets the arguments after it. Refuses any
+// call but the one ProtectedCall makes.
 int Trampoline(lua_State* L) {
     const Call* call = static_cast<const Call*>(lua_touserdata(L, 1));
+    if (call == nullptr || call != gPending || lua_type(L, 1) != LUA_TLIGHTUSERDATA) {
+        return luaL_error(L, "the engine's protected call cannot be called from scripts");
+    }
+    gPending = nullptr;
     lua_remove(L, 1);
     return call->body(L, call->data);
 }
@@ -61,7 +72,11 @@ int ProtectedCall(lua_State* L, ProtectedBody body, void* data, int nargs, int n
     lua_insert(L, -1 - nargs);
     lua_pushlightuserdata(L, &call);
     lua_insert(L, -1 - nargs);
+    // Nothing runs between here and the trampoline: calling a C function
+    // neither allocates nor collects.
+    gPending = &call;
     const int status = lua_pcall(L, nargs + 1, nresults, 0);
+    gPending = nullptr;
     ScriptCall::Restore(scope);
     return status;
 }

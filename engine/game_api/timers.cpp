@@ -92,6 +92,10 @@ void AdvanceTimers(float dt) {
     Sweep(registry.timers);
 }
 
+std::size_t HeldTimers() {
+    return Timers().timers.size();
+}
+
 int CountTimers() {
     int count = 0;
     for (const Timer& timer : Timers().timers) {

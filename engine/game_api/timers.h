@@ -13,6 +13,8 @@
 #ifndef ZARVOK_ENGINE_GAME_API_TIMERS_H
 #define ZARVOK_ENGINE_GAME_API_TIMERS_H
 
+#include <cstddef>
+
 #include <lua.hpp>
 
 class ScriptCallback;
@@ -32,6 +34,11 @@ bool CancelTimer(double handle);
 void AdvanceTimers(float dt);
 // Timers still waiting.
 int CountTimers();
+// Timers kept now, those that ran and wait to be let go included; cheap.
+std::size_t HeldTimers();
+// The most timers scripts may have waiting at once: each holds its function
+// and a few hundred bytes of the game's own memory beyond the script's.
+inline constexpr std::size_t kMaxTimers = 100000;
 // Forgets every timer (tests start each case without any).
 void ClearTimers();
 

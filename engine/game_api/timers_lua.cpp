@@ -41,6 +41,15 @@ int MakeTimer(lua_State* L, const char* function, bool every) {
         lua_pushnil(L);
         return 1;
     }
+    if (HeldTimers() >= kMaxTimers) {
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "%s: scripts may have at most %zu timers waiting at once; no timer made",
+                      function, kMaxTimers);
+        util::ReportOnce(L, line);
+        lua_pushnil(L);
+        return 1;
+    }
     ScriptCallback* callback = ScriptCallback::Make(L, 2, "timer");
     if (callback == nullptr) {
         lua_pushnil(L);

@@ -23,6 +23,7 @@
 #include "engine/script/script_callback.h"
 #include "engine/script/script_confine.h"
 #include "engine/script/script_deadline.h"
+#include "engine/script/script_finalisers.h"
 #include "engine/script/table_reader.h"
 #include "engine/ui/screen_roots_lua.h"
 #include "engine/ui/ui_caption_lua.h"
@@ -199,9 +200,19 @@ void ScriptManager::Close() {
         return;
     }
     // The state stays reachable while the finalisers run: they may call any
-    // script function.
+    // script function. Script finalisers run first, each under the handler's
+    // time limit and all within kCloseScriptSeconds: inside lua_close the
+    // interpreter runs finalisers with hooks off, where nothing could stop
+    // one that never returns.
+    RunScriptFinalisers(luaState_, kHandlerSeconds, kCloseScriptSeconds);
     memory_.L = nullptr;
-    lua_close(luaState_);
+    {
+        // What is left are the engine's own finalisers; the watchdog still
+        // bounds the close as a whole.
+        const ScriptCloseBound bound(luaState_, kCloseScriptSeconds,
+                                     "closing the script interpreter");
+        lua_close(luaState_);
+    }
     luaState_ = nullptr;
 }
 
@@ -250,10 +261,27 @@ bool ScriptManager::PushGlobal(const std::string& name) {
     if (luaState_ == nullptr) {
         return false;
     }
+    if (globalsRaw_) {
+        return PushRawGlobal(name);
+    }
     // Reading a global may run a metamethod the script installed on the table of
-    // globals; a failing one reads as nil.
-    GetFieldProtected(luaState_, LUA_GLOBALSINDEX, name.data(), name.size(),
-                      ("reading global " + name).c_str());
+    // globals; a failing one reads as nil, and one that runs too long is stopped
+    // by the handler's time limit. After such a stop the rest is read raw: each
+    // further read would cost the whole limit again.
+    const std::string what = "reading global " + name;
+    bool stopped = false;
+    {
+        const ScriptDeadline deadline(luaState_, kHandlerSeconds, what.c_str());
+        GetFieldProtected(luaState_, LUA_GLOBALSINDEX, name.data(), name.size(),
+                                what.c_str());
+        stopped = ScriptDeadlinePassed();
+    }
+    if (stopped) {
+        globalsRaw_ = true;
+        util::ReportOnce("reading global " + name +
+                         " ran longer than the time limit; the table of globals' metamethods "
+                         "are left out of every later read");
+    }
     return true;
 }
 
@@ -355,7 +383,14 @@ bool ScriptManager::PushRawGlobal(const std::string& name) {
         return false;
     }
     RawName raw{name.data(), name.size()};
-    if (util::ProtectedCall(luaState_, RawGlobalBody, &raw, 0, 1) != 0) {
+    // No metamethod runs, but an allocation may run a script finaliser: under
+    // a deadline the watchdog ends one that never returns.
+    int status = 0;
+    {
+        const ScriptDeadline deadline(luaState_, kHandlerSeconds, "reading a global");
+        status = util::ProtectedCall(luaState_, RawGlobalBody, &raw, 0, 1);
+    }
+    if (status != 0) {
         util::ReportOnce("reading global " + name + " failed: " + util::ErrorText(luaState_));
         lua_pop(luaState_, 1);
         lua_pushnil(luaState_);
@@ -377,7 +412,12 @@ void ScriptManager::SetGlobalString(const std::string& name, const std::string& 
         return;
     }
     SetName set{name.c_str(), value.data(), value.size()};
-    if (util::ProtectedCall(luaState_, SetStringBody, &set, 0, 0) != 0) {
+    int status = 0;
+    {
+        const ScriptDeadline deadline(luaState_, kHandlerSeconds, "setting a global");
+        status = util::ProtectedCall(luaState_, SetStringBody, &set, 0, 0);
+    }
+    if (status != 0) {
         util::ReportOnce("setting global " + name + " failed: " + util::ErrorText(luaState_));
         lua_pop(luaState_, 1);
     }

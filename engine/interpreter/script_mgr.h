@@ -22,9 +22,10 @@ public:
     ~ScriptManager() override;
 
     // Closes the interpreter, running the finalisers of the script values
-    // still alive. Their code may call any script function, so the game
-    // closes it at the end of its run, while every manager, the world and
-    // every static they use still exist; a program that does not is closed
+    // still alive, each under the handler's time limit and all of them within
+    // kCloseScriptSeconds (engine/script/script_finalisers.h). Their code may
+    // call any script function, so the game closes it at the end of its run,
+    // while every manager, the world and every static they use still exist; a program that does not is closed
     // before the first singleton is destroyed at exit. Afterwards RunFile
     // fails, the getters report and read as 0 or "", GetState is null.
     void Close();
@@ -49,6 +50,9 @@ public:
 
     // Reads a global: int, double, float or std::string. A missing global or one
     // of the wrong kind is reported and reads as 0 (numbers) or "" (string).
+    // A metamethod of the table of globals runs under the handler's time
+    // limit; once one has been stopped, every later read (here and in the
+    // Is* checks below) is raw.
     template <typename T>
     T GetGlobal(const std::string& name);
 
@@ -60,6 +64,10 @@ public:
     // Whether the global `name` is nil, read raw (no metamethod takes part).
     // True once the interpreter is closed.
     bool IsGlobalNil(const std::string& name);
+
+    // Seam for tests: reads of globals run the metamethods again after one
+    // was stopped by the time limit.
+    void ReadGlobalsThroughMetamethods() { globalsRaw_ = false; }
 
     // Pushes the global `name` read raw and returns true; false, with nothing
     // pushed, once the interpreter is closed. An error on the way (a script
@@ -110,6 +118,8 @@ private:
     ScriptMemory memory_;
     lua_State* luaState_ = nullptr;
     std::string lastError_;
+    // Set once a global read was stopped by the time limit: later reads are raw.
+    bool globalsRaw_ = false;
     double runFileSeconds_ = kStartupScriptSeconds;
 };
 

@@ -1,9 +1,12 @@
 #include "engine/resources/font_mgr.h"
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 
+#include "engine/resources/default_font.h"
 #include "engine/resources/font_coverage.h"
+#include "engine/resources/font_glyph_boxes.h"
 #include "util/container.h"
 #include "util/file.h"
 #include "util/lua_base.h"
@@ -29,17 +32,26 @@ const sf::String& DefaultCharset() {
 // Renders every glyph of `charset` at `characterSize` now, so drawing later
 // finds them ready. Characters outside the set still render on demand.
 // Memory running out part way is told, and the glyphs rendered so far stay.
-void RenderGlyphs(const sf::Font& font, unsigned int characterSize, const sf::String& charset,
+// Returns false, having told nothing, when rendering took longer than
+// kFontRenderSeconds: the rest is left to the caller.
+bool RenderGlyphs(const sf::Font& font, unsigned int characterSize, const sf::String& charset,
                   const std::string& path) {
     const sf::String& characters = charset.isEmpty() ? DefaultCharset() : charset;
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(FontManager::kFontRenderSeconds));
     try {
         for (const sf::Uint32 c : characters) {
             font.getGlyph(c, characterSize, false);
+            if (std::chrono::steady_clock::now() > until) {
+                return false;
+            }
         }
     } catch (const std::exception& error) {
         util::ReportOnce("font file " + path + " could not render its glyphs (" + error.what() +
                          "); some characters show nothing");
     }
+    return true;
 }
 
 // Opens the font file, telling an exception of the font library as a file
@@ -90,12 +102,24 @@ bool FontManager::LoadFont(const std::string& path, const std::string& name,
     // Only a regular file reaches the font library, which would wait forever
     // on a pipe.
     const bool special = util::IsSpecialFile(path);
-    const bool result = !special && util::IsRegularFile(path) && OpenFont(font, path);
+    bool result = !special && util::IsRegularFile(path) && OpenFont(font, path);
     if (!result) {
         util::ReportOnce("font file " + path +
                          (special ? " is not a regular file (a folder, pipe or device)"
                                   : " could not be loaded") +
                          "; the font \"" + name + "\" has no glyphs and its texts show nothing");
+    }
+    // A damaged outline can make one glyph's bitmap gigabytes: the boxes are
+    // measured before anything is rendered.
+    const std::string oversized =
+        result
+            ? GlyphBoxProblem(path, charset.isEmpty() ? DefaultCharset() : charset, characterSize)
+            : std::string();
+    if (!oversized.empty()) {
+        util::ReportOnce("font file " + path + " " + oversized + "; the font \"" + name +
+                         "\" uses the built-in default font");
+        font = GetDefaultFont();
+        result = false;
     }
     // Copy the font before any glyph exists (a copy would copy its glyph
     // pages), then render the glyphs into the stored one.
@@ -104,10 +128,22 @@ bool FontManager::LoadFont(const std::string& path, const std::string& name,
                          " is not used for it");
         return false;
     }
+    sf::Font& stored = fonts_.find(name)->second;
     if (result) {
+        if (!RenderGlyphs(stored, characterSize, charset, path)) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%g s", kFontRenderSeconds);
+            util::ReportOnce("font file " + path + " took longer than " + seconds +
+                             " to render its glyphs at size " + std::to_string(characterSize) +
+                             "; the font \"" + name + "\" uses the built-in default font");
+            stored = GetDefaultFont();
+            RenderGlyphs(stored, characterSize, charset, path);
+            return true;
+        }
         paths_[name] = path;
-        RenderGlyphs(fonts_.find(name)->second, characterSize, charset, path);
         TellMissingGlyphs(path, name, charset);
+    } else if (!oversized.empty()) {
+        RenderGlyphs(stored, characterSize, charset, path);
     }
     return true;
 }

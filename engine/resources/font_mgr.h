@@ -18,13 +18,18 @@ public:
     // Rendering a character set at larger sizes takes seconds to minutes and
     // gigabytes, and soon overflows the glyph texture.
     static constexpr unsigned int kMaxCharacterSize = 500;
+    // How long rendering one font's set at load may take, in seconds.
+    static constexpr double kFontRenderSeconds = 2.0;
 
     // Loads the font file at `path` under `name` and renders the glyphs of
     // `charset` (printable ISO-8859-1 when empty) at `characterSize`. A file
     // that cannot be read is reported and stores a font without glyphs; the
     // characters of a given `charset` the file has no glyphs for are listed
     // in one message. True when `name` was new (a taken name is told). The
-    // size passes through UsableCharacterSize.
+    // size passes through UsableCharacterSize. A font with a glyph of the set
+    // larger than GlyphSideLimit (engine/resources/font_glyph_boxes.h), or
+    // whose set takes longer than kFontRenderSeconds to render, is told once
+    // and replaced by the built-in default font under `name`.
     bool LoadFont(const std::string& path, const std::string& name, unsigned int characterSize,
                   const sf::String& charset);
 

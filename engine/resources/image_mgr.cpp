@@ -43,7 +43,14 @@ void FillTexture(sf::Texture& texture, const sf::Image& pixels) {
 // cannot be found, or whose compressed data is more than its size can need,
 // is refused before a pixel is decoded: a small compressed file can declare
 // gigabytes.
-bool DecodeImage(const std::string& path, sf::Image& pixels) {
+// Budgets of pixels: for one image, and left for all images together.
+struct PixelRoom {
+    unsigned long perImage;
+    unsigned long left;
+    unsigned long all;
+};
+
+bool DecodeImage(const std::string& path, sf::Image& pixels, PixelRoom room) {
     // Only a regular file reaches the image library, which would wait
     // forever on a pipe.
     if (util::IsSpecialFile(path)) {
@@ -58,6 +65,23 @@ bool DecodeImage(const std::string& path, sf::Image& pixels) {
     const std::string refused = util::CheckImageFile(path, ImageSideLimit());
     if (!refused.empty()) {
         util::ReportOnce("image file " + path + " " + refused + "; using a black square");
+        return false;
+    }
+    const std::optional<util::ImageSize> size = util::ReadImageSize(path);
+    const unsigned long area = size ? size->width * size->height : 0;
+    if (area > room.perImage) {
+        util::ReportOnce("image file " + path + " declares " + std::to_string(size->width) + " x " +
+                         std::to_string(size->height) + " pixels, more than the " +
+                         std::to_string(room.perImage) +
+                         " one image may have; using a black square");
+        return false;
+    }
+    if (area > room.left) {
+        util::ReportOnce("image file " + path + " (" + std::to_string(size->width) + " x " +
+                         std::to_string(size->height) + " pixels) is more than the " +
+                         std::to_string(room.left) + " pixels left of the " +
+                         std::to_string(room.all) +
+                         " all loaded images may hold together; using a black square");
         return false;
     }
     try {
@@ -80,12 +104,23 @@ unsigned int ImageSideLimit() {
     return limit;
 }
 
-ImageManager::ImageManager() = default;
+ImageManager::ImageManager()
+    : perImagePixels_(kMaxImagePixels), allImagePixels_(kMaxLoadedImagePixels) {}
+
+void ImageManager::SetPixelBudgets(unsigned long perImage, unsigned long allImages) {
+    perImagePixels_ = perImage;
+    allImagePixels_ = allImages;
+}
 
 bool ImageManager::LoadImage(const std::string& path, const std::string& name) {
     sf::Image pixels;
-    if (!DecodeImage(path, pixels)) {
+    bool decoded = true;
+    const PixelRoom room{perImagePixels_,
+                         allImagePixels_ - std::min(loadedPixels_, allImagePixels_),
+                         allImagePixels_};
+    if (!DecodeImage(path, pixels, room)) {
         pixels = NullPixels();
+        decoded = false;
     }
     // Insert an empty texture and fill the stored one: copying a filled
     // texture would copy it on the graphics card.
@@ -95,6 +130,9 @@ bool ImageManager::LoadImage(const std::string& path, const std::string& name) {
         return false;
     }
     FillTexture(images_.find(name)->second, pixels);
+    if (decoded) {
+        loadedPixels_ += static_cast<unsigned long>(pixels.getSize().x) * pixels.getSize().y;
+    }
     return true;
 }
 

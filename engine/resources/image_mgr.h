@@ -12,12 +12,20 @@
 
 #include "util/singleton.h"
 
+// The most pixels one image may declare (64 MiB decoded), and the most all
+// images loaded from files together may hold (256 MiB): a file past either is
+// refused before decoding, with a message, and stores the null image.
+constexpr unsigned long kMaxImagePixels = 4096ul * 4096ul;
+constexpr unsigned long kMaxLoadedImagePixels = 4ul * kMaxImagePixels;
+
 // Images are GPU textures, smooth from the start. Entries are never removed or
 // replaced, so a reference to one stays valid until exit.
 class ImageManager : public util::IGetInstance<ImageManager> {
 public:
-    // Loads the file at `path` under `name`. A file that cannot be read, or
-    // that declares more than ImageSideLimit() pixels on a side, is reported
+    // Loads the file at `path` under `name`. A file that cannot be read, that
+    // declares more than ImageSideLimit() pixels on a side or more pixels
+    // than kMaxImagePixels, or past kMaxLoadedImagePixels with the images
+    // loaded before, is reported
     // and stores the 10 x 10 opaque black null image instead. Returns
     // true when `name` was new (the first image under a name stays).
     bool LoadImage(const std::string& path, const std::string& name);
@@ -30,11 +38,21 @@ public:
     // reported (for callers that refuse an unknown name themselves).
     const sf::Texture* FindImage(const std::string& name) const;
 
+    // Seam for tests: the pixel budgets in force (kMaxImagePixels and
+    // kMaxLoadedImagePixels unless set).
+    void SetPixelBudgets(unsigned long perImage, unsigned long allImages);
+    // The pixels of the images loaded from files so far.
+    unsigned long LoadedPixels() const { return loadedPixels_; }
+
 private:
     friend class util::IGetInstance<ImageManager>;
     ImageManager();
 
     std::map<std::string, sf::Texture> images_;
+    // Pixels of the images loaded from files.
+    unsigned long loadedPixels_ = 0;
+    unsigned long perImagePixels_;
+    unsigned long allImagePixels_;
     // Unknown names already told.
     std::set<std::string> toldMissing_;
 };

@@ -14,18 +14,36 @@
 
 namespace {
 
-// Registry field of the interpreter's marker: a full user data whose
-// finalizer runs inside lua_close.
-const char kLifeKey[] = "zarvok.script_life";
+// Registry key of the interpreter's marker (a full user data whose finalizer
+// runs inside lua_close): this variable's address. Scripts cannot reach the
+// registry; even so the marker is taken only when its metatable is the one
+// made for it (kept under gLifeMetatableKey), as luaL_checkudata does.
+char gLifeKey;
+// Registry key of the marker's metatable.
+char gLifeMetatableKey;
 
 struct LifeBlock {
     bool ready;
     std::shared_ptr<ScriptLife> life;
 };
 
+// The block of the value at the top of the stack when it is a marker: a full
+// user data with the marker's metatable. Allocates nothing.
+LifeBlock* ToLifeBlock(lua_State* L) {
+    if (lua_type(L, -1) != LUA_TUSERDATA || lua_getmetatable(L, -1) == 0) {
+        return nullptr;
+    }
+    lua_pushlightuserdata(L, &gLifeMetatableKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    const bool marker = lua_rawequal(L, -1, -2) != 0;
+    lua_pop(L, 2);
+    return marker ? static_cast<LifeBlock*>(lua_touserdata(L, -1)) : nullptr;
+}
+
 // Finalizer of the marker: the interpreter is closing.
 int CloseLife(lua_State* L) {
-    auto* block = static_cast<LifeBlock*>(lua_touserdata(L, 1));
+    lua_settop(L, 1);
+    LifeBlock* const block = ToLifeBlock(L);
     if (block != nullptr && block->ready) {
         block->life->open = false;
         block->life.~shared_ptr<ScriptLife>();
@@ -36,8 +54,9 @@ int CloseLife(lua_State* L) {
 
 // The marker of `L`'s interpreter, or null when it has none.
 std::shared_ptr<ScriptLife> FindLife(lua_State* L) {
-    lua_getfield(L, LUA_REGISTRYINDEX, kLifeKey);
-    auto* block = static_cast<LifeBlock*>(lua_touserdata(L, -1));
+    lua_pushlightuserdata(L, &gLifeKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    LifeBlock* const block = ToLifeBlock(L);
     lua_pop(L, 1);
     if (block == nullptr || !block->ready) {
         return nullptr;
@@ -155,11 +174,25 @@ void RegisterScriptLife(lua_State* L) {
     // exists, so an error cannot skip its destructor.
     auto* block = static_cast<LifeBlock*>(lua_newuserdata(L, sizeof(LifeBlock)));
     block->ready = false;
-    lua_newtable(L);
-    lua_pushcfunction(L, CloseLife);
-    lua_setfield(L, -2, "__gc");
+    // One metatable for every marker of the interpreter: a marker made again
+    // (its entry replaced) must still be known as one when it is finalised.
+    lua_pushlightuserdata(L, &gLifeMetatableKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushcfunction(L, CloseLife);
+        lua_setfield(L, -2, "__gc");
+        lua_pushboolean(L, 0);
+        lua_setfield(L, -2, "__metatable");
+        lua_pushlightuserdata(L, &gLifeMetatableKey);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
     lua_setmetatable(L, -2);
-    lua_setfield(L, LUA_REGISTRYINDEX, kLifeKey);
+    lua_pushlightuserdata(L, &gLifeKey);
+    lua_insert(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
     new (&block->life) std::shared_ptr<ScriptLife>(std::make_shared<ScriptLife>());
     block->life->main = L;
     block->life->open = true;
@@ -214,7 +247,7 @@ void ScriptCallback::Call(UIWidget* widget) {
 }
 
 bool ScriptCallback::CallWith(const HandlerArg* args, int count) {
-    if (!life_->open) {
+    if (!life_->open || switchedOff_) {
         return false;
     }
     lua_State* L = life_->main;
@@ -236,12 +269,15 @@ bool ScriptCallback::CallWith(const HandlerArg* args, int count) {
     }
     HandlerCall call{ref_, args, count, 0, false};
     int status = 0;
+    bool stopped = false;
     const double began = ScriptClockNow();
     {
         const ScriptDeadline deadline(L, kHandlerSeconds, label_.c_str());
         status = util::ProtectedCall(L, HandlerBody, &call, 0, LUA_MULTRET);
+        stopped = (status != 0 || call.status != 0) && ScriptDeadlinePassed();
     }
     ChargeScriptFrame(ScriptClockNow() - began);
+    timeLimitStops_ = stopped ? timeLimitStops_ + 1 : 0;
     void* allocator = nullptr;
     const bool bounded = lua_getallocf(L, &allocator) == ScriptAllocator;
     const bool memoryTold =
@@ -264,6 +300,15 @@ bool ScriptCallback::CallWith(const HandlerArg* args, int count) {
     const std::string place = (where.empty() ? label_ : where) + " " + what_;
     util::ReportPerPlace(place,
                          (where.empty() ? "" : where + " ") + what_ + " handler failed: " + rest);
+    if (timeLimitStops_ >= kStopsBeforeSwitchOff) {
+        // Each stop costs the frame the whole limit: a handler that always
+        // runs into it would hold every frame it is called in.
+        switchedOff_ = true;
+        util::ReportOnce(label_ + " switched off: stopped by the time limit of " +
+                         Seconds(kHandlerSeconds) + " " + std::to_string(timeLimitStops_) +
+                         " times in a row; it is no longer called (register it again to "
+                         "bring it back)");
+    }
     return false;
 }
 

@@ -23,6 +23,10 @@
 
 class UIWidget;
 
+// How many calls in a row a handler may be stopped by the time limit before
+// it is switched off: each costs the frame the whole limit.
+inline constexpr int kStopsBeforeSwitchOff = 3;
+
 // Whether the interpreter behind a callback is still open, and its main
 // thread, which runs every call (a coroutine that made the callback may be
 // long gone).
@@ -67,7 +71,10 @@ public:
     // repeats at exit; the game carries on. A refused allocation
     // (engine/script/script_memory.h) is told with the script's position.
     // Once the handlers of the current frame have used the frame budget, the
-    // call is skipped (told once per handler).
+    // call is skipped (told once per handler). A handler stopped by the time
+    // limit kStopsBeforeSwitchOff times in a row is switched off (told once,
+    // with how to bring it back): it is never called again and no longer
+    // live, so its event, timer or widget lets go of it.
     void Call(UIWidget* widget) override;
     // Calls the function with `count` arguments, as Call does: every handler
     // the game calls goes through here. True when the function returned the
@@ -75,8 +82,12 @@ public:
     // for any other result, an error, or once the interpreter is closed,
     // when nothing is called.
     bool CallWith(const HandlerArg* args, int count);
-    // True while the interpreter the function lives in is open.
-    bool IsLive() const { return life_->open; }
+    // True while the interpreter the function lives in is open and the
+    // handler is not switched off.
+    bool IsLive() const { return life_->open && !switchedOff_; }
+    // True once the handler has been switched off for running into the time
+    // limit again and again.
+    bool IsSwitchedOff() const { return switchedOff_; }
     // Pushes the function onto the stack of `L` (its interpreter's thread).
     // Allocates nothing.
     void PushFunction(lua_State* L) const { lua_rawgeti(L, LUA_REGISTRYINDEX, ref_); }
@@ -97,6 +108,10 @@ private:
     // "onClick handler (menu.lua:12)": the call and where its function was
     // written, for the watchdog and the frame budget's messages.
     std::string label_;
+    // Calls in a row stopped by the time limit, and whether that switched the
+    // handler off.
+    int timeLimitStops_ = 0;
+    bool switchedOff_ = false;
 };
 
 #endif  // ZARVOK_ENGINE_SCRIPT_SCRIPT_CALLBACK_H

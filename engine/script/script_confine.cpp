@@ -1,9 +1,16 @@
 #include "engine/script/script_confine.h"
 
 #include "engine/script/script_deadline.h"
+#include "engine/script/script_finalisers.h"
 #include "util/report.h"
 
 namespace {
+
+// The functions of the debug library scripts do not get.
+constexpr const char* kDebugTakenAway[] = {
+    "debug",      "getfenv", "getlocal", "getmetatable", "getregistry",
+    "getupvalue", "setfenv", "setlocal", "setmetatable", "setupvalue",
+};
 
 // The message handler xpcall installs: the script's own handler (upvalue 1)
 // while no time limit has passed, otherwise the message unchanged.
@@ -102,12 +109,21 @@ void ConfineScriptLibraries(lua_State* L) {
 
     lua_getfield(L, LUA_GLOBALSINDEX, "debug");
     if (lua_istable(L, -1)) {
+        // What reaches past the script's own values: the registry, upvalues
+        // and locals of the engine's functions, metatables and environments
+        // of any value. Scripts keep traceback and getinfo.
+        for (const char* name : kDebugTakenAway) {
+            lua_pushnil(L);
+            lua_setfield(L, -2, name);
+        }
         lua_pushcfunction(L, SetHook);
         lua_setfield(L, -2, "sethook");
         lua_pushcfunction(L, GetHook);
         lua_setfield(L, -2, "gethook");
     }
     lua_pop(L, 1);
+
+    TrackScriptFinalisers(L);
 
     lua_getfield(L, LUA_GLOBALSINDEX, "coroutine");
     if (lua_istable(L, -1)) {

@@ -40,6 +40,10 @@ struct Watch {
     double frameBegan = 0.0;
     double watchdogSeconds = kWatchdogSeconds;
     char label[256] = "";  // the call of the outermost deadline
+    bool closing = false;  // a ScriptCloseBound is in force
+    double closeBy = 0.0;  // ... and ends the game then
+    double closeSeconds = 0.0;
+    char closeLabel[128] = "";
     // When the watcher wakes next on its own: a change that needs it earlier
     // wakes it, any other it sees then (a handler call costs no wake-up).
     double sleepsUntil = 0.0;
@@ -78,6 +82,19 @@ double Now() {
 
 void Hook(lua_State* L, lua_Debug* event);
 
+// Sets the count-1 hook from the watcher thread while the main thread may be
+// running script code on the same state. Why this is sound: lua_sethook only
+// stores four plain fields of the lua_State (hook, mask, base count, count)
+// and allocates nothing; Lua 5.1 documents it as callable asynchronously (its
+// stand-alone interpreter calls it from a signal handler to stop a script).
+// The interpreter reads the fields between instructions without a lock, so
+// under the C++ memory model this is a race a thread checker reports; on the
+// platforms we build for each field is one aligned word store, and a reader
+// that sees some fields new and others old only checks the clock at another
+// instruction: the hook itself decides from the clock and the deadline (main
+// thread data), never from the fields, so the worst outcome is a stop one
+// check later. Every other hook change (the main thread's own) takes `mutex`,
+// so the watcher's writes never interleave with them.
 void Kick(Watch& watch) {
     if (watch.main != nullptr) {
         lua_sethook(watch.main, Hook, LUA_MASKCOUNT, 1);
@@ -144,6 +161,18 @@ void WatchLoop() {
             }
         } else {
             dogKickedAt = -1.0;
+        }
+        if (watch.closing) {
+            if (now >= watch.closeBy) {
+                char text[256];
+                std::snprintf(text, sizeof text,
+                              "zarvok: stopped: %s took longer than %g s; the game ends\n",
+                              watch.closeLabel, watch.closeSeconds);
+                const ssize_t ignored = write(STDERR_FILENO, text, std::strlen(text));
+                (void)ignored;
+                _exit(1);
+            }
+            wake = std::min(wake, watch.closeBy);
         }
         watch.sleepsUntil = wake;
         if (wake == std::numeric_limits<double>::infinity()) {
@@ -358,4 +387,27 @@ void SetScriptWatchdogSeconds(double seconds) {
 
 double ScriptClockNow() {
     return Now();
+}
+
+ScriptCloseBound::ScriptCloseBound(lua_State* L, double seconds, const char* label) {
+    Watch& watch = TheWatch();
+    watch.mutex.lock();
+    StartWatcher(watch);
+    if (watch.main == L) {
+        watch.main = nullptr;
+    }
+    watch.running = nullptr;
+    watch.closing = true;
+    watch.closeBy = Now() + seconds;
+    watch.closeSeconds = seconds;
+    std::snprintf(watch.closeLabel, sizeof watch.closeLabel, "%s", label);
+    WakeBy(watch, watch.closeBy);
+    watch.mutex.unlock();
+}
+
+ScriptCloseBound::~ScriptCloseBound() {
+    Watch& watch = TheWatch();
+    watch.mutex.lock();
+    watch.closing = false;
+    watch.mutex.unlock();
 }

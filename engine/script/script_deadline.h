@@ -50,6 +50,8 @@ inline constexpr double kHandlerSeconds = 0.25;
 inline constexpr int kHookInstructions = 10000;
 // What all handler calls of one frame may use together, in seconds.
 inline constexpr double kFrameBudgetSeconds = 0.5;
+// How long closing the interpreter may take, finalisers included, in seconds.
+inline constexpr double kCloseScriptSeconds = 2.0;
 // How long a frame may last before the watchdog ends the game, in seconds.
 inline constexpr double kWatchdogSeconds = 10.0;
 
@@ -76,6 +78,20 @@ public:
 private:
     lua_State* L_;
     State outer_;
+};
+
+// The bound on closing an interpreter: from construction until it goes, the
+// watcher ends the game (with a message naming `label`, _exit(1)) once
+// `seconds` have passed. Nothing can stop script code inside lua_close
+// (finalisers run with hooks off), so this only makes sure the game ends.
+// The watcher forgets `L`: it no longer sets hooks on a state being closed.
+class ScriptCloseBound {
+public:
+    ScriptCloseBound(lua_State* L, double seconds, const char* label);
+    ~ScriptCloseBound();
+
+    ScriptCloseBound(const ScriptCloseBound&) = delete;
+    ScriptCloseBound& operator=(const ScriptCloseBound&) = delete;
 };
 
 // True while a deadline is in force and has passed: the call under it is

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_caption_lua.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/resources/font_mgr.h"
@@ -49,6 +50,16 @@ int SetCaption(lua_State* L) {
             // Below 1: UsableCharacterSize tells and takes the default.
             request.size = -1;
         }
+    }
+    if (request.textLength > kMaxCaptionBytes) {
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "UI.SetCaption: the text is %zu bytes long, more than the %zu a caption may "
+                      "have; nothing shown",
+                      request.textLength, kMaxCaptionBytes);
+        util::ReportOnce(L, line);
+        lua_pushboolean(L, 0);
+        return 1;
     }
     UIWidget* widget = CheckScriptWidget(L, 1, "UI.SetCaption", 1);
     auto* label = dynamic_cast<UILabel*>(widget);

@@ -9,7 +9,14 @@
 #ifndef ZARVOK_ENGINE_UI_UI_CAPTION_LUA_H
 #define ZARVOK_ENGINE_UI_UI_CAPTION_LUA_H
 
+#include <cstddef>
+
 #include <lua.hpp>
+
+// The longest text a caption may have, in bytes: laying out a text of
+// megabytes holds a frame for seconds and keeps hundreds of megabytes. A
+// longer one is told and refused (false).
+inline constexpr std::size_t kMaxCaptionBytes = 64 * 1024;
 
 extern const luaL_Reg kUICaptionLib[];
 

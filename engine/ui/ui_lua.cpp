@@ -1,6 +1,7 @@
 #include "engine/ui/ui_lua.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/ui/ui_line.h"
 #include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_progressbar.h"
+#include "engine/ui/ui_script_handles.h"
 #include "engine/ui/ui_widget.h"
 #include "engine/ui/ui_widget_keys.h"
 #include "engine/ui/ui_window.h"
@@ -486,6 +488,16 @@ int ConstructKind(lua_State* L) {
     const Kind& kind = Kinds()[kIndex];
     CheckWidgetTable(L, kind.function);
     lua_settop(L, std::max(lua_gettop(L), 1));
+    if (CountScriptWidgets() >= kMaxScriptWidgets) {
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "%s: scripts may have at most %zu widgets at once; no widget made (a "
+                      "widget goes with the tree it is attached to)",
+                      kind.function, kMaxScriptWidgets);
+        util::ReportOnce(L, line);
+        lua_pushnil(L);
+        return 1;
+    }
     lua_pushvalue(L, -1);
     Build build{&kind, nullptr};
     if (util::ProtectedCall(L, ConstructBody, &build, 1, 0) != 0) {

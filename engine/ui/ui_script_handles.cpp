@@ -56,6 +56,10 @@ void AddScriptWidget(UIWidget* widget) {
     TheRegistry().heights[widget] = ScriptTreeHeight(widget);
 }
 
+std::size_t CountScriptWidgets() {
+    return gRegistryGone ? 0 : TheRegistry().heights.size();
+}
+
 bool IsLiveWidget(const void* pointer) {
     if (gRegistryGone) {
         return false;

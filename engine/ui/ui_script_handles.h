@@ -8,12 +8,21 @@
 #ifndef ZARVOK_ENGINE_UI_UI_SCRIPT_HANDLES_H
 #define ZARVOK_ENGINE_UI_UI_SCRIPT_HANDLES_H
 
+#include <cstddef>
+
 #include <lua.hpp>
 
 class UIWidget;
 
 // Records `widget` as handed to scripts, with the height of its tree.
 void AddScriptWidget(UIWidget* widget);
+
+// The widgets handed to scripts that still exist.
+std::size_t CountScriptWidgets();
+// The most widgets made by scripts that may exist at once: a widget the
+// script lets go of stays until exit (or until the tree it is attached to
+// goes), so a script making widgets in a loop would grow without end.
+inline constexpr std::size_t kMaxScriptWidgets = 10000;
 
 // Whether `pointer` is a widget handed to scripts that still exists.
 bool IsLiveWidget(const void* pointer);

@@ -11,10 +11,15 @@
 #include "game/app/letterbox.h"
 #include "util/encoding.h"
 #include "util/file.h"
+#include "util/image_header.h"
 #include "util/line_filter.h"
 #include "util/never_destroyed.h"
+#include "util/report.h"
 
 namespace {
+
+// The longest side an icon file may declare.
+constexpr unsigned long kMaxIconSide = 1024;
 
 const sf::ContextSettings kContext(24, 8, 0);
 constexpr sf::Uint32 kWindowStyle = sf::Style::Resize | sf::Style::Close;
@@ -66,7 +71,14 @@ void App::Open() {
     picture_ = sf::Vector2f(static_cast<float>(static_cast<unsigned int>(kWidth)),
                             static_cast<float>(static_cast<unsigned int>(kHeight)));
     const std::string iconPath = kResDir + kIconFile;
-    hasIcon_ = util::IsRegularFile(iconPath) && icon_.loadFromFile(iconPath);
+    // The icon passes the checks every image file passes: a forged header
+    // would otherwise be decoded whole before the window opens.
+    const bool iconFile = util::IsRegularFile(iconPath);
+    const std::string refused = iconFile ? util::CheckImageFile(iconPath, kMaxIconSide) : "";
+    if (!refused.empty()) {
+        util::ReportOnce("icon file " + iconPath + " " + refused + "; the window has no icon");
+    }
+    hasIcon_ = iconFile && refused.empty() && icon_.loadFromFile(iconPath);
     FilterLibraryMessages();
     fullScreen_ = kFullscreen;
     MakeWindow();

@@ -143,7 +143,35 @@ void Round::ReleaseDueBullets() {
     ReleaseDueWaves();
 }
 
+namespace {
+
+// Whether bullet `k` of an Edge wave of `n` bullets from `at` is due at `time`.
+bool EdgeBulletDue(double at, int k, int n, float time) {
+    return time > static_cast<float>(at + Round::kWaveLength * k / n);
+}
+
+// How many bullets of an Edge wave of `n` from `at` are due at `time`, at
+// least `released`: found from the wave's pace, not bullet by bullet.
+int DueEdgeBullets(double at, int released, int n, float time) {
+    const double share = (static_cast<double>(time) - at) / Round::kWaveLength * n;
+    int due = share <= released ? released
+              : share >= n      ? n
+                                : std::max(released, static_cast<int>(std::ceil(share)));
+    while (due > released && !EdgeBulletDue(at, due - 1, n, time)) {
+        --due;
+    }
+    while (due < n && EdgeBulletDue(at, due, n, time)) {
+        ++due;
+    }
+    return due;
+}
+
+}  // namespace
+
 void Round::ReleaseDueWaves() {
+    // Each step costs what it releases and the waves under way, not what is
+    // planned: bullets due while the round is full are passed over at once.
+    bool full = false;
     for (std::size_t i = nextWave_; i < waves_.size(); ++i) {
         ScheduledWave& wave = waves_[i];
         if (!(time_ > static_cast<float>(wave.plan.at))) {
@@ -155,13 +183,17 @@ void Round::ReleaseDueWaves() {
             // seconds, as the game's own waves.
             PatternLaunch one = wave.plan.pattern;
             one.count = 1;
-            while (wave.released < n &&
-                   time_ > static_cast<float>(wave.plan.at + kWaveLength * wave.released / n)) {
-                if (HasRoomForBullet()) {
-                    AddPattern(one);
-                }
-                ++wave.released;
+            const int due = DueEdgeBullets(wave.plan.at, wave.released, n, time_);
+            const int room = std::max(0, kMaxBullets - BulletsInFlight());
+            const int released = std::min(due - wave.released, room);
+            for (int k = 0; k < released; ++k) {
+                AddPattern(one);
             }
+            if (released < due - wave.released && !full) {
+                full = true;
+                TellBulletLimit();
+            }
+            wave.released = due;
         } else if (wave.released < n) {
             if (kMaxBullets - BulletsInFlight() < n) {
                 TellBulletLimit();

@@ -265,6 +265,15 @@ int SetWaves(lua_State* L) {
     if (waves == nullptr) {
         return Refuse(L, "Game.SetWaves", problem, "the waves are unchanged");
     }
+    double bullets = 0.0;
+    for (int i = 0; i < count; ++i) {
+        bullets += waves[i].pattern.count;
+    }
+    if (bullets > kMaxPlannedBullets) {
+        Say(problem, "the waves hold %.0f bullets together; at most %d are taken", bullets,
+            kMaxPlannedBullets);
+        return Refuse(L, "Game.SetWaves", problem, "the waves are unchanged");
+    }
     PlanWaves(waves, count);
     lua_pushboolean(L, 1);
     return 1;

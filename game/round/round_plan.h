@@ -71,6 +71,8 @@ struct PlannedPacket {
 // The longest lists a script may give.
 constexpr int kMaxPlannedWaves = 10000;
 constexpr int kMaxPlannedPackets = 10000;
+// The most bullets all planned waves of a round may hold together.
+constexpr int kMaxPlannedBullets = 1000000;
 
 // The waves of the next round that begins: `count` of them (0 for none),
 // replacing the game's built-in waves until restored.

@@ -9,6 +9,7 @@
 #include <lua.hpp>
 
 #include "engine/interpreter/script_mgr.h"
+#include "engine/script/script_deadline.h"
 #include "game/settings/config_keys.h"
 #include "game/settings/language.h"
 #include "util/logger.h"
@@ -305,7 +306,14 @@ void PublishGameConfig() {
     if (L == nullptr) {
         return;
     }
-    if (util::ProtectedCall(L, PublishBody, nullptr, 0, 0) != 0) {
+    // An allocation may run a script finaliser: under a deadline the
+    // watchdog ends one that never returns.
+    int status = 0;
+    {
+        const ScriptDeadline deadline(L, kHandlerSeconds, "setting the configuration globals");
+        status = util::ProtectedCall(L, PublishBody, nullptr, 0, 0);
+    }
+    if (status != 0) {
         util::ReportOnce(std::string("setting the configuration globals failed: ") +
                          util::ErrorText(L));
         lua_pop(L, 1);

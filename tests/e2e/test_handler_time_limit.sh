@@ -4,7 +4,8 @@
 # game goes on: a round starts with Space and Escape quits cleanly. A start-up
 # script caught in an endless loop is stopped after the start-up limit, fails
 # like any script error, and the game starts with what it loaded. A frame
-# handler caught in an endless loop slows the game, which still quits on Escape.
+# handler caught in an endless loop is stopped each call (and switched off
+# after three), and the game still quits on Escape.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 e2e_copy_resources
@@ -50,8 +51,8 @@ wait_log "begin playing" 20
 quit_game
 expect_no_assertion
 
-# A frame handler that never ends runs every frame: each call is stopped, so
-# the game goes on, slowly, and Escape still quits.
+# A frame handler that never ends: each call is stopped, so the game goes on,
+# and Escape still quits.
 rm -f "$WORK/zarvok.log" "$WORK/stderr.txt"
 cp "$ROOT/res_zarvok/scripts/load_res.lua" "$WORK/res_zarvok/scripts/load_res.lua"
 cat >>"$WORK/res_zarvok/scripts/load_res.lua" <<'LUA'

@@ -72,8 +72,9 @@ expect_told() {
 }
 
 # Forged headers: a WAV whose data chunk declares 4 GB, a FLAC whose header
-# declares 2^36 samples of 8 channels (both 42 to 44 bytes), and a PNG that
-# declares 16384 x 16384 pixels.
+# declares 2^36 samples of 8 channels (both 42 to 44 bytes), a PNG that
+# declares 16384 x 16384 pixels, a 105-byte HDR whose run-length coded line
+# runs past its end, and a 54-byte BMP icon that declares 8192 x 8192.
 fresh
 printf 'RIFF\x24\x00\x00\xf0WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x22\x56\x00\x00\x44\xac\x00\x00\x02\x00\x10\x00data\xf0\xff\xff\xff' \
     >"$WORK/res_zarvok/sounds/explosion.wav"
@@ -89,10 +90,22 @@ data = bytearray(open(path, "rb").read())
 data[16:24] = struct.pack(">II", 16384, 16384)
 open(path, "wb").write(data)
 PY
+python3 - "$WORK/res_zarvok/images/packet.png" "$WORK/res_zarvok/icons/zarvok_64.png" <<'PY'
+import struct, sys
+hdr = b"#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 8192 +X 8192\n" + b"\x02\x02\x20\x00\x02\x02"
+open(sys.argv[1], "wb").write(hdr + b"\0" * (105 - len(hdr)))
+bmp = bytearray(54)
+bmp[0:2] = b"BM"
+struct.pack_into("<I", bmp, 10, 54)
+struct.pack_into("<IiiHH", bmp, 14, 40, 8192, 8192, 1, 24)
+open(sys.argv[2], "wb").write(bytes(bmp))
+PY
 play_round '^Zarvok$'
 expect_told "sound file res_zarvok/sounds/explosion.wav declares 4294967280 bytes of samples in a file of 44 bytes; using silence" 1
 expect_told "sound file res_zarvok/sounds/new_packet.wav declares 549755813880 samples in a file of 42 bytes" 1
 expect_told "image file res_zarvok/images/players.png declares 16384 x 16384 pixels" 1
+expect_told "image file res_zarvok/images/packet.png holds a run-length packet that does not fit its line; using a black square" 1
+expect_told "icon file res_zarvok/icons/zarvok_64.png declares 8192 x 8192 pixels, more than the 1024 x 1024 an image may have; the window has no icon" 1
 
 # No bullet image: every bullet of the round asks for it, and it is told once.
 fresh

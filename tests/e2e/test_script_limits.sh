@@ -3,7 +3,7 @@
 # gives xpcall an endless message handler is stopped after the start-up limit
 # and the window opens. Then frame handlers that try every way out at once:
 # an endless xpcall handler, debug.sethook, forty slow handlers, a handler
-# keeping 64 MiB more each frame, an error whose text changes each frame. Each
+# asking for more memory than scripts may hold, an error whose text changes each frame. Each
 # is stopped or refused and told once with its place; frames stay short
 # enough that Escape quits; memory stays within the bound set with
 # kScriptMemory; at exit the repeats are counted.
@@ -46,7 +46,11 @@ Game.On("frame", function(dt)
     end
 end)
 Game.On("frame", function(dt)
-    keep[#keep + 1] = string.rep("x", 16 * 1024 * 1024 - 16) .. #keep -- @memory
+    -- One step past the bound: a single concatenation of 66 MiB, asked for
+    -- at once and refused before any of it is written, so the handler comes
+    -- nowhere near its time limit however slow the build.
+    local s = string.rep("x", 1024 * 1024)
+    keep[#keep + 1] = s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s .. s -- @memory
 end)
 for i = 1, 40 do
     Game.On("frame", function(dt)

@@ -46,6 +46,7 @@ protected:
         // As the game starts from the repository's root.
         std::filesystem::current_path(ZARVOK_SOURCE_DIR);
         ResetGameConfig();
+        // As main does: the scripts attach their interfaces to the screens.
         DeclareScreens();
         LoadGameConfig();
         language_ = kLanguage;

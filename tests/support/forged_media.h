@@ -56,6 +56,96 @@ inline std::string Flac(std::uint64_t samples, unsigned channels) {
     return bytes;
 }
 
+// Image files of each format the decoder family reads without a signature
+// check of their data: `pixels` true gives a whole, valid file of
+// width x height grey pixels; false only its header, which declares that
+// size and holds no pixel data (a few bytes after it, so parsers that look
+// for more than the header find it).
+
+// BMP, 24 bits a pixel, bottom-up.
+inline std::string Bmp(unsigned width, unsigned height, bool pixels) {
+    const std::size_t row = (width * 3 + 3) / 4 * 4;
+    std::string bytes(54, '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    PutLe(bytes, 2, 54 + (pixels ? row * height : 0), 4);
+    PutLe(bytes, 10, 54, 4);
+    PutLe(bytes, 14, 40, 4);
+    PutLe(bytes, 18, width, 4);
+    PutLe(bytes, 22, height, 4);
+    PutLe(bytes, 26, 1, 2);
+    PutLe(bytes, 28, 24, 2);
+    return bytes + (pixels ? std::string(row * height, '\x80') : std::string(8, '\0'));
+}
+
+// TGA, 24 bits a pixel; run-length coded (one run packet a pixel) or raw.
+inline std::string Tga(unsigned width, unsigned height, bool runLength, bool pixels) {
+    std::string bytes(18, '\0');
+    bytes[2] = static_cast<char>(runLength ? 10 : 2);
+    PutLe(bytes, 12, width, 2);
+    PutLe(bytes, 14, height, 2);
+    bytes[16] = 24;
+    if (!pixels) {
+        return bytes + std::string(8, '\0');
+    }
+    const std::size_t count = std::size_t{width} * height;
+    return bytes + (runLength ? [count] {
+        std::string packets;
+        for (std::size_t i = 0; i < count; ++i) {
+            packets += std::string("\x80\x80\x80\x80", 4);  // a run of one pixel
+        }
+        return packets;
+    }()
+                                       : std::string(count * 3, '\x80'));
+}
+
+// Binary PNM (P6).
+inline std::string Pnm(unsigned width, unsigned height, bool pixels) {
+    return "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n" +
+           (pixels ? std::string(std::size_t{width} * height * 3, '\x80') : std::string(8, '\0'));
+}
+
+// PSD, 8-bit RGB, raw planes.
+inline std::string Psd(unsigned width, unsigned height, bool pixels) {
+    std::string bytes(26 + 12 + 2, '\0');
+    bytes.replace(0, 4, "8BPS");
+    PutBe(bytes, 4, 1, 2);
+    PutBe(bytes, 12, 3, 2);
+    PutBe(bytes, 14, height, 4);
+    PutBe(bytes, 18, width, 4);
+    PutBe(bytes, 22, 8, 2);
+    PutBe(bytes, 24, 3, 2);
+    return bytes +
+           (pixels ? std::string(std::size_t{width} * height * 3, '\x80') : std::string(8, '\0'));
+}
+
+// Radiance HDR: the header, then run-length coded lines that end with the
+// file (`pixels` false), or flat pixels (true; narrower than 8, so flat).
+inline std::string Hdr(unsigned width, unsigned height, bool pixels) {
+    std::string bytes = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y " + std::to_string(height) +
+                        " +X " + std::to_string(width) + "\n";
+    if (pixels) {
+        return bytes + std::string(std::size_t{width} * height * 4, '\x80');
+    }
+    std::string line(4, '\0');
+    line[0] = 2;
+    line[1] = 2;
+    PutBe(line, 2, width, 2);
+    return bytes + line + std::string(2, '\x02');
+}
+
+// Softimage PIC: the header and one uncompressed RGB channel packet.
+inline std::string Pic(unsigned width, unsigned height, bool pixels) {
+    std::string bytes(104, '\0');
+    bytes.replace(0, 4, "\x53\x80\xF6\x34");
+    bytes.replace(88, 4, "PICT");
+    PutBe(bytes, 92, width, 2);
+    PutBe(bytes, 94, height, 2);
+    bytes += std::string("\x00\x08\x00\xE0", 4);  // last packet, 8 bits, raw, RGB
+    return bytes +
+           (pixels ? std::string(std::size_t{width} * height * 3, '\x80') : std::string(8, '\0'));
+}
+
 }  // namespace forged
 
 #endif  // ZARVOK_TESTS_SUPPORT_FORGED_MEDIA_H

@@ -114,4 +114,26 @@ TEST_F(TimersTest, BadDelaysAreRefused) {
     EXPECT_EQ(CountTimers(), 0);
 }
 
+// Timers waiting at once are bounded: the one past the bound is refused with
+// a message at the call (nil), and a timer can be made again once one has
+// run and gone.
+TEST_F(TimersTest, TheNumberOfWaitingTimersIsBounded) {
+    Messages messages;
+    ASSERT_EQ(RunLua("\nfor i = 1, " + std::to_string(kMaxTimers) +
+                         " do assert(Game.After(1, function() end)) end\n"
+                         "refused = Game.After(0, function() mark('late') end)",
+                     "@many.lua"),
+              "");
+    EXPECT_EQ(scripttest::Text("refused"), "");
+    EXPECT_TRUE(messages.Has("many.lua:3: Game.After: scripts may have at most " +
+                             std::to_string(kMaxTimers) + " timers waiting at once; no timer made"))
+        << messages.All();
+    EXPECT_EQ(CountTimers(), static_cast<int>(kMaxTimers));
+    AdvanceTimers(2.0f);
+    EXPECT_EQ(CountTimers(), 0);
+    ASSERT_EQ(RunLua("again = Game.After(0, function() mark('again') end)"), "");
+    AdvanceTimers(0.1f);
+    EXPECT_EQ(Log(), "again");
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "engine/resource_test_support.h"
 #include "engine/resources/charset_mgr.h"
+#include "engine/resources/default_font.h"
+#include "engine/resources/font_glyph_boxes.h"
 #include "support/assert_capture.h"
 #include "support/temp_dir.h"
 #include "util/encoding.h"
@@ -177,6 +179,47 @@ TEST(FontManager, SizesOutsideOneTo500AreReplacedWithAMessage) {
     FontManager::GetInstance().LoadFont(kLatinFont, name, 0, sf::String("W"));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("using 30"), std::string::npos);
     EXPECT_TRUE(Prerendered(Font(name), 'W', 30));
+}
+
+// DejaVu Sans with its units per em changed from 2048 to 16 (two bytes of
+// its head table): every glyph comes out 128 times too large, 7 680 pixels
+// high at size 60. The boxes are measured before anything is rendered: the
+// file is named once and the built-in default font takes its place.
+TEST(FontManager, AFontWithOversizedGlyphsIsReplacedByTheDefaultFont) {
+    TempDir dir;
+    std::string bytes = ReadFile(kLatinFont);
+    const auto be = [&bytes](std::size_t at, int count) {
+        std::size_t value = 0;
+        for (int i = 0; i < count; ++i) {
+            value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+        }
+        return value;
+    };
+    const std::size_t tables = be(4, 2);
+    std::size_t head = 0;
+    for (std::size_t i = 0; i < tables; ++i) {
+        if (bytes.compare(12 + 16 * i, 4, "head") == 0) {
+            head = be(12 + 16 * i + 8, 4);
+        }
+    }
+    ASSERT_NE(head, 0u);
+    ASSERT_EQ(be(head + 18, 2), 2048u);
+    bytes[head + 18] = 0;
+    bytes[head + 19] = 16;
+    const std::string path = dir.Write("damaged.ttf", bytes);
+    const std::string name = Unique("damaged");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(FontManager::GetInstance().LoadFont(path, name, 60, sf::String()));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("font file " + path + " has a glyph for "), std::string::npos) << errors;
+    EXPECT_NE(errors.find(", more than the 256 a glyph may have on a side there; the font \"" +
+                          name + "\" uses the built-in default font\n"),
+              std::string::npos)
+        << errors;
+    const sf::Glyph glyph = Font(name).getGlyph('W', 60, false);
+    EXPECT_EQ(glyph.advance, GetDefaultFont().getGlyph('W', 60, false).advance);
+    EXPECT_LT(glyph.bounds.height, 120.0f);
+    EXPECT_EQ(GlyphBoxProblem(kLatinFont, sf::String(L"AW\u00C9"), 60), "");
 }
 
 TEST(FontManager, LoadFontWantsTwoToFourArguments) {

@@ -111,4 +111,87 @@ TEST(ForgedHeaders, ImagesBeyondTheSideLimitGiveTheBlackSquare) {
     }
 }
 
+// Files of a few bytes whose header declares 4096 x 4096 pixels (within the
+// side limit and the pixel budget), in every format whose data the decoders
+// read on past the end of the file as zeros: each is refused from what it
+// holds, before a pixel is decoded. The same formats whole still load.
+TEST(ForgedHeaders, ImagesHoldingLessThanTheirSizeNeedsGiveTheBlackSquare) {
+    TempDir dir;
+    const struct {
+        const char* format;
+        std::string (*make)(unsigned width, unsigned height, bool pixels);
+    } formats[] = {
+        {"bmp", forged::Bmp},
+        {"tga", [](unsigned w, unsigned h, bool p) { return forged::Tga(w, h, false, p); }},
+        {"tga rle", [](unsigned w, unsigned h, bool p) { return forged::Tga(w, h, true, p); }},
+        {"pnm", forged::Pnm},
+        {"psd", forged::Psd},
+        {"hdr", forged::Hdr},
+        {"pic", forged::Pic},
+    };
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.format);
+        const std::string forgedPath = dir.Write("forged.img", f.make(4096, 4096, false));
+        const std::string forgedName = Unique("forged image");
+        const long before = PeakKilobytes();
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(
+            RunLua("assert(ImageManager.LoadImage('" + forgedPath + "', '" + forgedName + "'))")
+                .ok);
+        std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_LT(PeakKilobytes() - before, kBoundKilobytes);
+        EXPECT_EQ(ImageManager::GetInstance().GetImage(forgedName).getSize(), sf::Vector2u(10, 10));
+        EXPECT_NE(errors.find("ImageManager.LoadImage: image file " + forgedPath + " "),
+                  std::string::npos)
+            << errors;
+        EXPECT_NE(errors.find("; using a black square\n"), std::string::npos) << errors;
+
+        const std::string wholePath = dir.Write("whole.img", f.make(3, 2, true));
+        const std::string wholeName = Unique("whole image");
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(
+            RunLua("assert(ImageManager.LoadImage('" + wholePath + "', '" + wholeName + "'))").ok);
+        errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ImageManager::GetInstance().GetImage(wholeName).getSize(), sf::Vector2u(3, 2));
+        EXPECT_EQ(errors, "");
+    }
+}
+
+// The pixel budgets, made small through the seam: one image past its own,
+// then images past what is left of the budget of all of them.
+TEST(ForgedHeaders, PixelBudgetsRefuseImagesWithAMessage) {
+    TempDir dir;
+    ImageManager& images = ImageManager::GetInstance();
+    images.SetPixelBudgets(100, images.LoadedPixels() + 150);
+    const struct {
+        unsigned width;
+        unsigned height;
+        const char* refusal;  // "" when loaded
+    } cases[] = {
+        {12, 9, "declares 12 x 9 pixels, more than the 100 one image may have"}, {10, 10, ""},
+        {8, 8, "(8 x 8 pixels) is more than the 50 pixels left of the "},        {5, 10, ""},
+        {1, 1, "(1 x 1 pixels) is more than the 0 pixels left of the "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const std::string path =
+            restest::WriteImage(dir.File("budget" + std::to_string(c.width) + ".png"), c.width,
+                                c.height, sf::Color::Red);
+        const std::string name = Unique("budget");
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(RunLua("assert(ImageManager.LoadImage('" + path + "', '" + name + "'))").ok);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        const sf::Vector2u size = images.GetImage(name).getSize();
+        if (c.refusal[0] == '\0') {
+            EXPECT_EQ(size, sf::Vector2u(c.width, c.height));
+            EXPECT_EQ(errors, "");
+        } else {
+            EXPECT_EQ(size, sf::Vector2u(10, 10));
+            EXPECT_NE(errors.find("image file " + path + " " + c.refusal), std::string::npos)
+                << errors;
+        }
+    }
+    images.SetPixelBudgets(kMaxImagePixels, kMaxLoadedImagePixels);
+}
+
 }  // namespace

@@ -15,6 +15,22 @@ namespace {
 using restest::RunLua;
 using restest::Unique;
 
+// setmetatable for any value, as the debug library's.
+int ForceMetatable(lua_State* L) {
+    lua_settop(L, 2);
+    lua_setmetatable(L, 1);
+    return 0;
+}
+
+// Gives scripts the globals `registry` (the interpreter's registry) and
+// `forceMetatable`: what a script with the whole debug library would have.
+void ExposeRegistry() {
+    lua_State* L = restest::Lua();
+    lua_pushvalue(L, LUA_REGISTRYINDEX);
+    lua_setglobal(L, "registry");
+    lua_register(L, "forceMetatable", ForceMetatable);
+}
+
 // True when `texture` is the 10 x 10 opaque black image.
 bool IsNullImage(const sf::Texture& texture) {
     if (texture.getSize() != sf::Vector2u(10, 10)) {
@@ -155,18 +171,20 @@ TEST(ImageScript, ImageValuesShareTheManagersImage) {
 }
 
 TEST(ImageScript, TheImageMetatableIsProtected) {
+    ExposeRegistry();
     const restest::ScriptResult result =
         RunLua("local image = ImageManager.GetImage('" + Unique("meta") +
                "')\n"
                "local methods = getmetatable(image)\n"
                "assert(type(methods) == 'table' and methods.SetSmooth == image.SetSmooth)\n"
                "assert(getmetatable(ImageManager.GetImage('x')) == methods)\n"
-               "local reg = debug.getregistry().Image\n"
+               "local reg = registry.Image\n"
                "assert(reg.__index == methods and reg.__metatable == methods)\n"
                "assert(type(reg.__gc) == 'function' and select('#', reg.__gc(image)) == 0)\n"
                "local ok, message = pcall(setmetatable, image, {})\n"
                "assert(not ok)\n"
                "error(message)\n");
+    ASSERT_TRUE(RunLua("registry, forceMetatable = nil, nil").ok);
     ASSERT_FALSE(result.ok);
     // Lua 5.1's setmetatable takes tables only, so it refuses an Image value
     // before even looking at "__metatable".
@@ -198,14 +216,17 @@ TEST(ImageScript, SetSmoothChecksItsArguments) {
         << notAnImage.error;
 }
 
-// Values forged through the debug library: a registry entry "Image" that is
-// no table, or the Image metatable on another kind of value. GetImage still
+// Values forged as the debug library's getregistry and setmetatable would
+// (scripts no longer get them; the test hands the registry and a native
+// setmetatable to the script): a registry entry "Image" that is no table, or
+// the Image metatable on another kind of value. GetImage still
 // returns an Image value (without methods when the entry is no table), and
 // SetSmooth takes only values GetImage made: it never writes into an io file
 // handle's C library object. The registry is restored after each case.
 TEST(ImageScript, ForgedValuesAreRefused) {
     const std::string name = Unique("forged");
-    ASSERT_TRUE(RunLua("registry = debug.getregistry(); savedImage = registry.Image\n"
+    ExposeRegistry();
+    ASSERT_TRUE(RunLua("savedImage = registry.Image\n"
                        "setSmooth = getmetatable(ImageManager.GetImage('" +
                        name + "')).SetSmooth")
                     .ok);
@@ -221,7 +242,7 @@ TEST(ImageScript, ForgedValuesAreRefused) {
          ""},
         {"an io file handle given the Image metatable",
          "local file = io.tmpfile()\n"
-         "debug.setmetatable(file, savedImage)\n"
+         "forceMetatable(file, savedImage)\n"
          "file:SetSmooth(true)",
          "argument 1 (image) must be an Image, got userdata"},
         {"the io file metatable as the registry's Image",
@@ -230,7 +251,7 @@ TEST(ImageScript, ForgedValuesAreRefused) {
          "argument 1 (image) must be an Image, got userdata"},
         {"a block made by a script, given the Image metatable",
          "local block = newproxy(true)\n"
-         "debug.setmetatable(block, savedImage)\n"
+         "forceMetatable(block, savedImage)\n"
          "setSmooth(block, true)",
          "argument 1 (image) must be an Image, got userdata"},
     };
@@ -255,6 +276,7 @@ TEST(ImageScript, ForgedValuesAreRefused) {
     }
     // Real Image values still work.
     EXPECT_TRUE(RunLua("ImageManager.GetImage(name):SetSmooth(false)").ok);
+    ASSERT_TRUE(RunLua("registry, forceMetatable = nil, nil").ok);
     EXPECT_FALSE(ImageManager::GetInstance().GetImage(name).isSmooth());
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/game_api/game_events.h"
 #include "engine/script/script_deadline.h"
 #include "engine/script_widget_test_support.h"
 #include "engine/ui/ui_button.h"
@@ -158,6 +159,90 @@ TEST(ScriptCallbackTest, AnEndlessEventHandlerIsStopped) {
                         "the time limit of 0.25 s"}));
     EXPECT_EQ(lua_gethook(L), nullptr);
     ASSERT_EQ(RunLua("endlessFrame = nil"), "");
+}
+
+// A handler stopped by the time limit three calls in a row is switched off:
+// told once with its place and how to bring it back, let go by its event,
+// never called again. One stopped every other call is never switched off.
+// Registering the function again brings it back.
+TEST(ScriptCallbackTest, AHandlerStoppedThreeTimesInARowIsSwitchedOff) {
+    ClearGameEvents();
+    scripttest::Messages messages;
+    ASSERT_EQ(RunLua("calls, everyOther = 0, 0\n"
+                     "function stuck(dt)\n"
+                     "  calls = calls + 1\n"
+                     "  while true do end\n"
+                     "end\n"
+                     "Game.On('frame', stuck)\n"
+                     "Game.On('frame', function(dt)\n"
+                     "  everyOther = everyOther + 1\n"
+                     "  if everyOther % 2 == 0 then while true do end end\n"
+                     "end)\n",
+                     "=stuck.lua"),
+              "");
+    testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 6; ++frame) {
+        FireFrame(0.01f);
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(scripttest::Number("calls"), 3);
+    EXPECT_EQ(scripttest::Number("everyOther"), 6);
+    EXPECT_EQ(CountGameEventHandlers(GameEvent::Frame), 1);
+    EXPECT_TRUE(
+        messages.Has("frame handler (stuck.lua:2) switched off: stopped by the time limit "
+                     "of 0.25 s 3 times in a row; it is no longer called (register it "
+                     "again to bring it back)"))
+        << messages.All();
+    ASSERT_EQ(RunLua("Game.On('frame', stuck)"), "");
+    testing::internal::CaptureStderr();
+    FireFrame(0.01f);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(scripttest::Number("calls"), 4);
+    ClearGameEvents();
+}
+
+// The registry entry that marks an interpreter's life replaced with another
+// kind of full user data (an io file handle, as a script with the registry
+// could): the marker is taken only when it is the engine's own, so callbacks
+// are still made and called, and nothing reads the file handle as a marker.
+TEST(ScriptCallbackTest, AForgedLifeMarkerIsNotTakenForTheEngines) {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    RegisterScriptLife(L);
+    lua_getglobal(L, "io");
+    lua_getfield(L, -1, "stdout");
+    const int handle = lua_gettop(L);
+    lua_newtable(L);  // the keys of full user data in the registry
+    const int keys = lua_gettop(L);
+    int found = 0;
+    lua_pushnil(L);
+    while (lua_next(L, LUA_REGISTRYINDEX) != 0) {
+        if (lua_type(L, -1) == LUA_TUSERDATA && !lua_rawequal(L, -1, handle)) {
+            lua_pushvalue(L, -2);
+            lua_rawseti(L, keys, ++found);
+        }
+        lua_pop(L, 1);
+    }
+    for (int i = 1; i <= found; ++i) {
+        lua_rawgeti(L, keys, i);
+        lua_pushvalue(L, handle);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    lua_settop(L, 0);
+    EXPECT_GT(found, 0);
+    ASSERT_EQ(luaL_dostring(L, "calls = 0\nfunction count() calls = calls + 1 end"), 0);
+    lua_getglobal(L, "count");
+    ScriptCallback* callback = ScriptCallback::Make(L, -1, "timer");
+    lua_pop(L, 1);
+    ASSERT_NE(callback, nullptr);
+    EXPECT_TRUE(callback->IsLive());
+    callback->CallWith(nullptr, 0);
+    lua_getglobal(L, "calls");
+    EXPECT_EQ(lua_tonumber(L, -1), 1);
+    lua_pop(L, 1);
+    lua_close(L);
+    EXPECT_FALSE(callback->IsLive());
+    delete callback;
 }
 
 // The handlers of one frame share its budget: once used, the rest of the

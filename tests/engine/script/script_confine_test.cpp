@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/script/script_deadline.h"
+#include "util/lua_base.h"
 #include "util/report.h"
 
 namespace {
@@ -142,6 +143,57 @@ TEST_F(ScriptConfineTest, SetHookIsRefusedWithAMessage) {
     EXPECT_EQ(told, (std::vector<std::string>{
                         "confine.lua:3: debug.sethook is not available to scripts: the game's "
                         "time limits use the hook; nothing was changed"}));
+}
+
+// What the debug library keeps: traceback, getinfo and the hook functions.
+// The rest reaches values of the engine's (the registry, upvalues and locals
+// of its functions, any value's metatable) and is gone.
+TEST_F(ScriptConfineTest, TheDebugLibraryKeepsOnlyWhatReachesNoEngineValue) {
+    EXPECT_EQ(RunLimited(R"(
+        local kept = {}
+        for name in pairs(debug) do kept[#kept + 1] = name end
+        table.sort(kept)
+        names = table.concat(kept, " ")
+        assert(debug.getinfo(1, "l").currentline == 6)
+        assert(debug.traceback("x"):find("confine.lua:7"))
+    )",
+                         10.0),
+              "");
+    EXPECT_EQ(Global("names"), "gethook getinfo sethook traceback");
+}
+
+// A native function the engine calls scripts through can be found on the
+// call stack (debug.getinfo(level, "f")). Called by the script with a
+// pointer of its own, it refuses instead of taking it for its own data.
+TEST_F(ScriptConfineTest, TheProtectedCallTrampolineRefusesScriptCalls) {
+    struct Body {
+        static int Run(lua_State* L, void*) {
+            lua_getglobal(L, "probe");
+            lua_call(L, 0, 0);
+            return 0;
+        }
+    };
+    ASSERT_EQ(RunLimited(R"(
+        function probe()
+            results = {}
+            for level = 1, 20 do
+                local info = debug.getinfo(level, "fS")
+                if info == nil then break end
+                if info.what == "C" then
+                    local ok, message = pcall(info.func, io.stdout)
+                    results[#results + 1] = tostring(ok) .. " " .. tostring(message)
+                end
+            end
+            found = table.concat(results, "\n")
+        end
+    )",
+                         10.0),
+              "");
+    ASSERT_EQ(util::ProtectedCall(L, Body::Run, nullptr, 0, 0), 0) << Pop();
+    EXPECT_NE(Global("found").find("false the engine's protected call cannot be called from "
+                                   "scripts"),
+              std::string::npos)
+        << Global("found");
 }
 
 // The last line: a frame that never finishes ends the game with a message

@@ -121,6 +121,11 @@ TEST_F(UICaptionTest, SetCaptionRefusalsAndErrors) {
          "UI.SetCaption: argument 3 (font name) must be a string, got boolean", false},
         {"UI.SetCaption(l, 'x', nil, 'big')", "",
          "UI.SetCaption: argument 4 (size) must be a number, got string", false},
+        {"UI.SetCaption(l, string.rep('x', 64 * 1024 + 1))",
+         "mod.lua:2: UI.SetCaption: the text is 65537 bytes long, more than the 65536 a caption "
+         "may have; nothing shown",
+         "", false},
+        {"UI.SetCaption(l, string.rep('x', 64 * 1024))", "", "", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);

@@ -99,6 +99,29 @@ std::string Quote(const std::string& text) {
     return "\"" + text + "\"";
 }
 
+// Widgets made by scripts that exist at once are bounded: the one past the
+// bound is refused at the call (nil) with a message, and widgets can be made
+// again once others are gone.
+TEST_F(UILuaTest, TheNumberOfScriptWidgetsIsBounded) {
+    const std::size_t room = kMaxScriptWidgets - CountScriptWidgets();
+    scripttest::Messages messages;
+    ASSERT_EQ(scripttest::RunLua("\nfor i = 1, " + std::to_string(room) +
+                                     " do assert(Widget{}) end\n"
+                                     "refused = Label{}",
+                                 "@widgets.lua"),
+              "");
+    EXPECT_EQ(scripttest::Widget("refused"), nullptr);
+    // Told where the call was made: here in the test's wrapper round Label.
+    EXPECT_TRUE(messages.Has(": Label: scripts may have at most " +
+                             std::to_string(kMaxScriptWidgets) +
+                             " widgets at once; no widget made"))
+        << messages.All();
+    made_.reset();
+    made_ = std::make_unique<scripttest::MadeWidgets>();
+    ASSERT_EQ(scripttest::RunLua("again = Label{}"), "");
+    EXPECT_NE(scripttest::Widget("again"), nullptr);
+}
+
 TEST_F(UILuaTest, SevenFunctionsAreRegisteredAsGlobals) {
     lua_State* L = State();
     for (int i = 0; i < 7; ++i) {

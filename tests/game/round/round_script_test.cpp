@@ -195,6 +195,10 @@ TEST_F(RoundScriptTest, RefusalsNameTheLineAndAnswerFalseOrNil) {
          "Game.SetPackets: entry 1: x and y come together; only x is given"},
         {"Game.SetPlayerPosition(0/0, 5)",
          "Game.SetPlayerPosition: x and y must be finite numbers; the player stays"},
+        {"Game.SetWaves((function() local w = {} for i = 1, 21 do "
+         "w[i] = {at = i, count = 50000} end return w end)())",
+         "Game.SetWaves: the waves hold 1050000 bullets together; at most 1000000 are taken; "
+         "the waves are unchanged"},
     };
     for (const auto& c : inPlay) {
         SCOPED_TRACE(c.call);
@@ -302,6 +306,34 @@ TEST_F(RoundScriptTest, BulletsStopAtTheLimitAndSaySoOnce) {
     EXPECT_EQ(messages.Told()[1].rfind("flood.lua:5: Game.SpawnBullet: the round already", 0), 0u);
     Frame(world, 0.01f);
     EXPECT_EQ(world.GetRound().GetMaxBullets(), 50000);
+}
+
+// Edge waves planned far past the bullet limit: what finds no room is passed
+// over at once (told once), the waves end on time, and a wave after them is
+// released as soon as there is room again.
+TEST_F(RoundScriptTest, WavesPastTheBulletLimitArePassedOverAndEndOnTime) {
+    kBaseBulletNumber = kNoBullets;
+    ASSERT_EQ(RunLua("assert(Game.SetWaves{{at = 0, count = 50000, speed = 1},\n"
+                     "    {at = 0, count = 50000, speed = 1},\n"
+                     "    {at = 2.5, count = 7, kind = 'ring', x = 100, y = 80, speed = 0}})"),
+              "");
+    World world;
+    Messages messages;
+    StartQuietRound(world);
+    const Round& round = world.GetRound();
+    for (int i = 0; i < 20; ++i) {
+        Frame(world, 0.1f);
+    }
+    EXPECT_EQ(round.BulletsInFlight(), 50000);
+    ASSERT_EQ(RunLua("Game.ClearBullets()"), "");
+    for (int i = 0; i < 10; ++i) {
+        Frame(world, 0.1f);
+    }
+    EXPECT_EQ(round.BulletsInFlight(), 7);
+    ASSERT_EQ(messages.Told().size(), 1u) << messages.All();
+    EXPECT_EQ(messages.Told()[0],
+              "the round holds at most 50000 bullets in flight; the waves' bullets past that "
+              "are not released");
 }
 
 // SetWaves takes effect from the next round that begins: {} gives rounds

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/interpreter/script_mgr.h"
+#include "engine/script/script_deadline.h"
 #include "game/round/bullet_area.h"
 #include "support/assert_capture.h"
 #include "support/temp_dir.h"
@@ -58,6 +59,30 @@ TEST_F(GameConfigTest, ReadsEveryKey) {
     // The bullet area follows the configured size.
     EXPECT_FLOAT_EQ(BulletAreaMin(), 800.7f * -0.5f);
     EXPECT_FLOAT_EQ(BulletAreaMax(), 800.7f * 1.5f);
+}
+
+// A configuration that takes kWidth away and gives the table of globals an
+// __index that never returns: the first read is stopped by the handler's
+// time limit and told, every later one is raw, the defaults stand and the
+// game starts without waiting for each key in turn.
+TEST_F(GameConfigTest, AGlobalsMetamethodThatNeverReturnsIsStoppedOnce) {
+    const double began = ScriptClockNow();
+    const std::string err = Load(
+        "kHeight = 400\n"
+        "setmetatable(_G, {__index = function() while true do end end})\n");
+    const double took = ScriptClockNow() - began;
+    luaL_dostring(ScriptManager::GetInstance().GetState(), "setmetatable(_G, nil)");
+    ScriptManager::GetInstance().ReadGlobalsThroughMetamethods();
+    EXPECT_LT(took, 2.0);
+    EXPECT_FLOAT_EQ(kWidth, 760.0f);
+    EXPECT_FLOAT_EQ(kHeight, 400.0f);
+    EXPECT_NE(err.find("zarvok: reading global kWidth failed: "), std::string::npos) << err;
+    EXPECT_NE(err.find("stopped: ran longer than the time limit of 0.25 s"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("zarvok: reading global kWidth ran longer than the time limit; the table "
+                       "of globals' metamethods are left out of every later read"),
+              std::string::npos)
+        << err;
 }
 
 TEST_F(GameConfigTest, MissingWrongOrOutOfRangeKeysKeepTheirDefaultsAndAreNamed) {
