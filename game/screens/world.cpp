@@ -175,8 +175,13 @@ Motion World::GetMotion() const {
                                                                       : Motion::Moving;
         case Screen::Options:
             return Motion::Still;
-        case Screen::Title:
         case Screen::Scores:
+            // Over a round that ended, which stands still behind the table.
+            if (backTo_ != Screen::Title) {
+                return Motion::Still;
+            }
+            break;
+        case Screen::Title:
             break;
     }
     return round_.GetPlayer().IsMoving() ? Motion::Moving : Motion::Still;

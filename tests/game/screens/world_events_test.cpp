@@ -11,9 +11,9 @@
 #include "engine/script_widget_test_support.h"
 #include "engine/ui_test_support.h"
 #include "game/app/screen.h"
+#include "game/game_test_env.h"
 #include "game/screens/world.h"
 #include "game/settings/config.h"
-#include "game_test_env.h"
 #include "util/random.h"
 
 namespace {
