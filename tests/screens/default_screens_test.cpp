@@ -47,6 +47,9 @@ protected:
         ResetGameConfig();
         LoadGameConfig();
         language_ = kLanguage;
+        // As main does: the resource script attaches its interfaces to the
+        // screens by name.
+        DeclareScreens();
         LoadGameResources();
     }
     void SetUp() override {
