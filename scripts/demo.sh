@@ -3,8 +3,9 @@
 # the player a little, saves a screenshot of the window after a few waves, then
 # quits with Escape. Arguments: the game binary, the PNG path, and optionally
 # a second PNG path for a screenshot of the title screen before the round.
-# packaging/screenshots/ was made with it, for a player without records:
-#   XDG_DATA_HOME=$(mktemp -d) xvfb-run -a -s "-screen 0 1280x1024x24" \
+# packaging/screenshots/ was made with it, for a player without records and
+# in English:
+#   XDG_DATA_HOME=$(mktemp -d) LC_ALL=en_US.UTF-8 xvfb-run -a -s "-screen 0 1280x1024x24" \
 #       scripts/demo.sh build/release/zarvok packaging/screenshots/round.png \
 #       packaging/screenshots/title.png
 set -euo pipefail

@@ -44,7 +44,8 @@ readelf -S "$STAGE/usr/games/zarvok" >"$WORK/sections.txt"
 ! grep -q "\.debug_" "$WORK/sections.txt" || fail "the packaged program keeps debug sections"
 
 # Every override of lintian's says why, in a comment right above it.
-awk '/^#/ { reason = 1; next } /^[^[:space:]]/ { if (!reason) bad = bad $0 "; "; reason = 0 }
+awk '/^#/ { reason = 1; next } /^[[:space:]]*$/ { reason = 0; next }
+     { if (!reason) bad = bad $0 "; "; reason = 0 }
      END { if (bad != "") { print bad; exit 1 } }' "$STAGE/usr/share/lintian/overrides/zarvok" \
     >"$WORK/overrides.txt" || fail "lintian overrides without a reason: $(cat "$WORK/overrides.txt")"
 
