@@ -20,9 +20,10 @@
 namespace {
 
 const sf::ContextSettings kContext(24, 8, 0);
-// How often a wait for an event looks at the window: a key answered within
-// this much, at a few hundred cheap checks a second.
-const sf::Time kEventCheckStep = sf::milliseconds(5);
+// How often a wait for an event looks at the window: a key is answered
+// within this much, a frame's time at 60 a second. Each look is cheap, but
+// waking up is not: shorter steps cost more on a screen where nothing moves.
+const sf::Time kEventCheckStep = sf::milliseconds(16);
 constexpr sf::Uint32 kWindowStyle = sf::Style::Resize | sf::Style::Close;
 
 // Shipped with the resources; a folder without it leaves the desktop's
