@@ -18,11 +18,11 @@
 #include "engine/script_widget_test_support.h"
 #include "engine/ui/screen_roots.h"
 #include "engine/ui_test_support.h"
-#include "game/settings/config.h"
 #include "game/app/screen.h"
+#include "game/game_test_env.h"
 #include "game/screens/title_screen.h"
 #include "game/screens/world.h"
-#include "game/game_test_env.h"
+#include "game/settings/config.h"
 #include "util/random.h"
 
 namespace {
