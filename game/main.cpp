@@ -14,19 +14,16 @@
 #include "engine/input/input_mgr.h"
 #include "engine/interpreter/script_mgr.h"
 #include "engine/script/script_deadline.h"
+#include "engine/ui/ui_tooltip.h"
 #include "game/app/app.h"
 #include "game/app/frame_pacing.h"
 #include "game/app/paths.h"
 #include "game/app/screen.h"
-#include "game/records/records_lua.h"
-#include "game/round/round_lua.h"
+#include "game/records/records.h"
 #include "game/screens/options_screen.h"
-#include "game/screens/script_events.h"
 #include "game/screens/startup_notice.h"
 #include "game/screens/world.h"
-#include "game/screens/world_lua.h"
 #include "game/settings/config.h"
-#include "game/settings/config_lua.h"
 #include "game/settings/game_texts.h"
 #include "game/settings/player_settings.h"
 #include "util/logger.h"
@@ -52,15 +49,15 @@ std::string Usage(const GamePaths& paths) {
            "                             start button: pause; select button: Options\n"
            "  P (release)                pause and resume a round\n"
            "  M (release)                mute and unmute all sound\n"
-           "  O (release)                on the title screen: the Options screen, for the\n"
-           "                             volumes, mute, window, frame cap and keys\n"
+           "  O (release)                on the title and fail screens: the Options screen,\n"
+           "                             for the volumes, mute, window, frame cap and keys\n"
            "                             (the keys above are the defaults)\n"
-           "  Tab, Shift+Tab             on the title and fail screens: choose a button\n"
-           "                             (the arrows too on the fail screen); Return\n"
-           "                             or Space clicks it\n"
+           "  H (release)                on the title and fail screens: the Scores screen,\n"
+           "                             and back (or Backspace)\n"
+           "  Backspace (release)        on the fail screen: the title screen\n"
+           "  Tab, Shift+Tab             on the title and fail screens: choose a button;\n"
+           "                             Return or Space clicks it (never Quit)\n"
            "  F11 (release)              switch between the window and full screen\n"
-           "  H (release)                the Scores screen from the title screen, and back\n"
-           "                             (or Backspace)\n"
            "  Escape (release)           quit\n"
            "Resource folder: " +
            paths.resourceFolder + (missing ? " (missing)" : "") +
@@ -174,32 +171,57 @@ void RunGame(const GamePaths& paths) {
         world.SetStartupNotice(startup.Finish(kWidth, kHeight, util::MessageFile()));
         logger.Log("begin game loop", 1);
         sf::Clock frameClock;
+        // The pacer's times: the run's.
+        const sf::Clock runClock;
+        FramePacer pacer;
         while (app.isOpen()) {
             // Script handlers share a budget per frame, and a watchdog ends
             // the game when a frame never finishes.
             BeginScriptFrame();
-            app.DrainEvents();
+            const bool hadEvents = app.DrainEvents() > 0;
             if (app.TakeFocusLost()) {
                 world.OnFocusLost();
             }
-            app.clear(sf::Color(0, 0, 0, 255));
-            world.Draw(app);
-            app.display();
+            // A screen where nothing moves is drawn only after a change.
+            if (pacer.Draws(runClock.getElapsedTime())) {
+                app.clear(sf::Color(0, 0, 0, 255));
+                world.Draw(app);
+                app.display();
+            }
             const float frameTime = frameClock.restart().asSeconds();
+            // The mute key first, so that the frame's handlers see the mute
+            // it brings; a key the Options screen waits for goes to it first,
+            // as it always did.
+            if (!world.GetOptionsScreen().IsAwaitingKey()) {
+                settings.AnswerMuteKey();
+            }
             world.Update(frameTime);
             settings.Update(app.IsFullScreen());
             // Saves of this frame and the last are gathered into one write
             // at most every half second.
             GameSaveStore().FlushIfDue();
             // A paused round, a fail screen after the explosion, the
-            // Options screen and a window in the background are drawn at
-            // the idle rate.
+            // Options and Scores screens and a window in the background are
+            // drawn at the idle rate, when they are drawn.
             PaceFrames(app, world.IsIdle());
             InputManager::GetInstance().ResetFrame();
             EndScriptFrame();
             // A script's Game.Quit() ends the game after this frame.
             if (IsQuitRequested()) {
                 app.close();
+            }
+            // Between changes of a still screen the loop waits for the
+            // window's next event instead of drawing. Nothing moves with
+            // time there, so the time waited is not counted in the next
+            // frame (a figure set going by a key starts from where it stood).
+            const Motion motion = world.GetMotion();
+            const sf::Time wait =
+                pacer.EndFrame(motion, hadEvents, TooltipChangesIn(), runClock.getElapsedTime());
+            if (wait > sf::Time::Zero && app.isOpen()) {
+                app.WaitForEvent(wait);
+                if (motion == Motion::Still) {
+                    frameClock.restart();
+                }
             }
         }
         logger.Log("end game loop", 1);

@@ -8,4 +8,9 @@ if(NOT EXISTS "${stage}/usr/bin/zarvok")
 endif()
 file(MAKE_DIRECTORY "${stage}/usr/games")
 file(RENAME "${stage}/usr/bin/zarvok" "${stage}/usr/games/zarvok")
-file(REMOVE "${stage}/usr/bin")
+# Nothing else is installed there: the folder goes too (file(REMOVE) takes
+# files only).
+file(GLOB left "${stage}/usr/bin/*")
+if(NOT left)
+    file(REMOVE_RECURSE "${stage}/usr/bin")
+endif()

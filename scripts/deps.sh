@@ -9,13 +9,17 @@ ZARVOK_PACKAGES=(
     fonts-dejavu-core fonts-wqy-microhei
     xdg-utils libx11-dev libstb-dev
     libclang-rt-14-dev
+    help2man
 )
+# help2man writes the manual page every build installs, from --help (without
+# it the build falls back on packaging/make_man.sh).
 
 # What scripts/package and its end-to-end test (tests/e2e/test_package.sh)
 # need beyond the above: dpkg-shlibdeps (dpkg-dev) works out the package's
-# library dependencies, help2man writes the manual page from --help, lintian
-# and desktop-file-validate check the package, man reads the page.
-ZARVOK_PACKAGING_TOOLS=(dpkg-dev help2man lintian desktop-file-utils man-db)
+# library dependencies, lintian, desktop-file-validate and appstreamcli
+# (appstream) check the package, man reads the page, file and readelf
+# (binutils) look at the packaged program.
+ZARVOK_PACKAGING_TOOLS=(dpkg-dev lintian desktop-file-utils appstream man-db file binutils)
 
 zarvok_missing_packages() {
     local missing=() pkg

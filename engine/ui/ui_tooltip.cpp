@@ -127,3 +127,15 @@ TooltipClock SetTooltipClock(TooltipClock clock) {
     state.clock = clock != nullptr ? clock : &SteadyMilliseconds;
     return previous;
 }
+
+double TooltipChangesIn() {
+    const TooltipState& state = State();
+    if (state.hidden) {
+        return -1.0;
+    }
+    const long long elapsed = state.clock() - state.shownAt;
+    if (elapsed <= kDelayMs) {
+        return static_cast<double>(kDelayMs - elapsed + 1) / 1000.0;
+    }
+    return elapsed <= kDelayMs + kFadeMs ? 0.0 : -1.0;
+}

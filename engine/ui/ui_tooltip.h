@@ -40,6 +40,11 @@ bool IsEmptyText(const sf::Text& text);
 const sf::Text& GetTooltipText();
 const sf::RectangleShape& GetTooltipBackground();
 bool IsTooltipHidden();
+// Seconds until the tooltip's look changes by itself: the rest of its delay
+// while it waits to appear, 0 while it fades in, and a negative number when
+// nothing is pending (hidden, or wholly shown). A still screen waits that
+// long before it draws again.
+double TooltipChangesIn();
 
 // The clock the delay is measured with, in milliseconds. By default a
 // monotonic wall clock; a replacement (null restores the default) returns the

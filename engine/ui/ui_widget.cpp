@@ -298,6 +298,23 @@ const char* UIWidget::StateLookName(bool mouseLooks) const {
     return "";
 }
 
+bool UIWidget::HasMovingLooks() const {
+    if (!visible_) {
+        return false;
+    }
+    for (const auto& look : animations_) {
+        if (look.second.GetFrameCount() > 1 && look.second.GetFps() > 0.0f) {
+            return true;
+        }
+    }
+    for (const auto& child : children_) {
+        if (child.second->HasMovingLooks()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void UIWidget::UpdateLook(const char* look, float elapsedTime) {
     if (*look != '\0') {
         GetAnimation(look).Update(elapsedTime);

@@ -102,6 +102,10 @@ public:
     // empty animation.
     Animation& GetAnimation(const std::string& name);
     const AnimationMap& GetAnimations() const { return animations_; }
+    // True when this widget, shown, or a shown widget under it has a look
+    // that plays more than one cell of its sheet: the picture changes with
+    // every frame then, whatever else stands still.
+    bool HasMovingLooks() const;
 
     void SetTooltip(const sf::Text& text) { tooltip_ = text; }
     const sf::Text& GetTooltip() const { return tooltip_; }

@@ -1,14 +1,17 @@
 #include "game/app/app.h"
 
+#include <algorithm>
 #include <string>
 
+#include <SFML/System/Clock.hpp>
 #include <SFML/System/Err.hpp>
+#include <SFML/System/Sleep.hpp>
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Mouse.hpp>
 
 #include "engine/input/input_mgr.h"
-#include "game/settings/config.h"
 #include "game/app/letterbox.h"
+#include "game/settings/config.h"
 #include "util/encoding.h"
 #include "util/file.h"
 #include "util/image_header.h"
@@ -22,6 +25,10 @@ namespace {
 constexpr unsigned long kMaxIconSide = 1024;
 
 const sf::ContextSettings kContext(24, 8, 0);
+// How often a wait for an event looks at the window: a key is answered
+// within this much, a frame's time at 60 a second. Each look is cheap, but
+// waking up is not: shorter steps cost more on a screen where nothing moves.
+const sf::Time kEventCheckStep = sf::milliseconds(16);
 constexpr sf::Uint32 kWindowStyle = sf::Style::Resize | sf::Style::Close;
 
 // Shipped with the resources; a folder without it leaves the desktop's
@@ -154,14 +161,39 @@ void App::RemapPointer() {
     InputManager::GetInstance().OnEvent(moved);
 }
 
-void App::DrainEvents() {
+bool App::NextEvent(sf::Event& event) {
+    if (!waiting_.empty()) {
+        event = waiting_.front();
+        waiting_.erase(waiting_.begin());
+        return true;
+    }
+    return pollEvent(event);
+}
+
+bool App::WaitForEvent(sf::Time longest) {
+    sf::Clock waited;
+    sf::Event event;
+    while (!pollEvent(event)) {
+        const sf::Time left = longest - waited.getElapsedTime();
+        if (left <= sf::Time::Zero) {
+            return false;
+        }
+        sf::sleep(std::min(left, kEventCheckStep));
+    }
+    waiting_.push_back(event);
+    return true;
+}
+
+int App::DrainEvents() {
     // Closing the window empties its queue, and so does making it anew for a
     // switch to or from full screen: both wait until the last queued event
     // has reached the input manager.
     bool closeRequested = false;
     bool switchRequested = false;
+    int drained = 0;
     sf::Event event;
-    while (pollEvent(event)) {
+    while (NextEvent(event)) {
+        ++drained;
         if (event.type == sf::Event::Closed) {
             closeRequested = true;
         }
@@ -186,6 +218,7 @@ void App::DrainEvents() {
     } else if (switchRequested) {
         ToggleFullScreen();
     }
+    return drained;
 }
 
 bool App::TakeFocusLost() {

@@ -7,8 +7,11 @@
 #include <SFML/Graphics/View.hpp>
 
 #include <string>
+#include <vector>
 
 #include <SFML/System/String.hpp>
+#include <SFML/System/Time.hpp>
+#include <SFML/Window/Event.hpp>
 
 #include "util/singleton.h"
 
@@ -36,7 +39,13 @@ public:
     // request or a released Escape was among them, and otherwise a released
     // F11 switches between the window and full screen. After a new size or a
     // switch the pointer is mapped into the picture again where it stands.
-    void DrainEvents();
+    // Returns the number of events drained.
+    int DrainEvents();
+
+    // Waits up to `longest` for the window's next event, checking every few
+    // milliseconds (the window library has no wait with a time limit); the
+    // event waits for the next DrainEvents. True when one came.
+    bool WaitForEvent(sf::Time longest);
 
     // True when the window lost the keyboard focus since the last call
     // (another window was clicked, a notification took it).
@@ -66,6 +75,10 @@ private:
     // click goes to what is drawn under it.
     void RemapPointer();
 
+    // Events taken from the window while waiting, before any newer one.
+    bool NextEvent(sf::Event& event);
+
+    std::vector<sf::Event> waiting_;
     sf::Vector2f picture_;
     sf::View view_;
     sf::Image icon_;

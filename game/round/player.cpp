@@ -62,13 +62,16 @@ Player::Player() {
 void Player::Update(float dt) {
     Entity::Update(dt);
     switch (life_) {
-        case Life::Alive:
+        case Life::Alive: {
+            const sf::Vector2f before = animation_.getPosition();
             animation_.Update(dt);
             Move(dt);
             KeepInsideWindow();
+            moved_ = animation_.getPosition() != before;
             position_ = animation_.getPosition();
             explosion_.setPosition(position_);
             break;
+        }
         case Life::Exploding: {
             // The steps count calls, not time: 255 fading calls from opaque,
             // and the 256th finds the explosion transparent.
@@ -85,6 +88,18 @@ void Player::Update(float dt) {
         case Life::Gone:
             break;
     }
+}
+
+bool Player::IsMoving() const {
+    switch (life_) {
+        case Life::Alive:
+            return moved_ || (animation_.GetFrameCount() > 1 && animation_.GetFps() > 0.0f);
+        case Life::Exploding:
+            return true;
+        case Life::Gone:
+            break;
+    }
+    return false;
 }
 
 void Player::Move(float dt) {

@@ -27,6 +27,10 @@ public:
     void Draw(sf::RenderTarget& target) override;
 
     Life GetLife() const { return life_; }
+    // True while the picture of the player changes by itself: the last
+    // Update moved the figure, its look plays more than one cell, or the
+    // explosion runs.
+    bool IsMoving() const;
     // Where the figure stands (and its explosion), also before the first
     // Update, which gives the logical position.
     sf::Vector2f GetFigurePosition() const { return animation_.getPosition(); }
@@ -52,6 +56,7 @@ private:
     void KeepInsideWindow();
 
     Life life_ = Life::Alive;
+    bool moved_ = false;
     sf::Sprite explosion_;
     Animation animation_;
 };

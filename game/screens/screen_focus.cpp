@@ -2,19 +2,9 @@
 
 #include <SFML/Window/Keyboard.hpp>
 
+#include "engine/game_api/quit_request.h"
 #include "engine/input/input_mgr.h"
 #include "engine/ui/screen_roots.h"
-
-namespace {
-
-// A pad direction counts as pushed past half its travel.
-constexpr float kPadPush = 0.5f;
-
-int Sign(float value) {
-    return value > kPadPush ? 1 : value < -kPadPush ? -1 : 0;
-}
-
-}  // namespace
 
 bool ScreenFocus::Update(Screen screen) {
     const UIWidget* root = ScreenRoots::GetInstance().Root(ScreenName(screen));
@@ -26,42 +16,29 @@ bool ScreenFocus::Update(Screen screen) {
     if (!input.GetMouseEdges().empty()) {
         focus_.Hide();
     }
-    int step = 0;
     if (input.IsKeyPressed(sf::Keyboard::Tab)) {
         const bool back =
             input.IsKeyDown(sf::Keyboard::LShift) || input.IsKeyDown(sf::Keyboard::RShift);
-        step = back ? -1 : 1;
+        focus_.Move(*root, back ? -1 : 1);
     }
-    const sf::Vector2f pad = input.GetPadDirection();
-    const sf::Vector2i padNow(Sign(pad.x), Sign(pad.y));
-    if (screen == Screen::Fail) {
-        if (input.IsKeyPressed(sf::Keyboard::Right) || input.IsKeyPressed(sf::Keyboard::Down)) {
-            step = 1;
-        }
-        if (input.IsKeyPressed(sf::Keyboard::Left) || input.IsKeyPressed(sf::Keyboard::Up)) {
-            step = -1;
-        }
-        const int padStep = padNow.x != 0 && padNow.x != padBefore_.x   ? padNow.x
-                            : padNow.y != 0 && padNow.y != padBefore_.y ? padNow.y
-                                                                        : 0;
-        if (padStep != 0) {
-            step = padStep;
-        }
+    if (!focus_.IsShown() || !input.IsStartReleased()) {
+        return false;
     }
-    padBefore_ = padNow;
-    if (step != 0) {
-        focus_.Move(*root, step);
+    // The start key clicks the button; a button gone meanwhile (hidden by a
+    // script) leaves the key to start a round.
+    const bool quitBefore = IsQuitRequested();
+    if (!focus_.Activate(*root)) {
+        focus_.Hide();
+        return false;
     }
-    if (focus_.IsShown() && input.IsStartReleased()) {
-        // The start key clicks the button; a button gone meanwhile (hidden by
-        // a script) leaves the key to start a round.
-        const bool clicked = focus_.Activate(*root);
-        if (!clicked) {
-            focus_.Hide();
-        }
-        return clicked;
+    if (!quitBefore && IsQuitRequested()) {
+        // The key that starts rounds does not end the game: the quit the
+        // click asked for is withdrawn and the key starts a round.
+        ClearQuitRequest();
+        focus_.Hide();
+        return false;
     }
-    return false;
+    return true;
 }
 
 void ScreenFocus::Draw(Screen screen, sf::RenderTarget& target) const {

@@ -11,6 +11,7 @@
 #include "engine/input/input_mgr.h"
 #include "engine/ui/screen_roots.h"
 #include "game/round/round_events.h"
+#include "engine/ui/ui_widget.h"
 #include "game/screens/donate.h"
 #include "game/screens/options_request.h"
 #include "game/screens/script_events.h"
@@ -26,11 +27,16 @@ bool StartKeyReleased() {
     return InputManager::GetInstance().IsStartReleased();
 }
 
-// O, a pad's select button, or a script's Game.OpenOptions (a button).
-bool OptionsAsked() {
+// O or a pad's select button.
+bool OptionsKeyReleased() {
     const InputManager& input = InputManager::GetInstance();
+    return input.IsKeyReleased(sf::Keyboard::O) || input.IsPadMenuReleased();
+}
+
+// The keys, or a script's Game.OpenOptions (a button of the title screen).
+bool OptionsAsked() {
     const bool requested = TakeOptionsRequest();
-    return input.IsKeyReleased(sf::Keyboard::O) || input.IsPadMenuReleased() || requested;
+    return OptionsKeyReleased() || requested;
 }
 
 }  // namespace
@@ -142,10 +148,39 @@ bool World::IsIdle() const {
         case Screen::Fail:
             return round_.GetPlayer().GetLife() == Player::Life::Gone;
         case Screen::Options:
+        case Screen::Scores:
             return true;
         default:
             return false;
     }
+}
+
+Motion World::GetMotion() const {
+    const UIWidget* root = ScreenRoots::GetInstance().Root(ScreenName(screen_));
+    const bool scriptsMove = CountGameEventHandlers(GameEvent::Frame) > 0 ||
+                             (CountTimers() > 0 && !pause_.IsPaused()) ||
+                             (root != nullptr && root->HasMovingLooks());
+    if (scriptsMove) {
+        return Motion::Moving;
+    }
+    switch (screen_) {
+        case Screen::Play:
+            return pause_.IsPaused() ? Motion::Still : Motion::Moving;
+        case Screen::Fail:
+            return round_.GetPlayer().GetLife() == Player::Life::Gone ? Motion::Slow
+                                                                      : Motion::Moving;
+        case Screen::Options:
+            return Motion::Still;
+        case Screen::Scores:
+            // Over a round that ended, which stands still behind the table.
+            if (backTo_ != Screen::Title) {
+                return Motion::Still;
+            }
+            break;
+        case Screen::Title:
+            break;
+    }
+    return round_.GetPlayer().IsMoving() ? Motion::Moving : Motion::Still;
 }
 
 void World::OnFocusLost() {
@@ -169,28 +204,46 @@ void World::UpdateTitle(float dt) {
     if (StartKeyReleased() || TakeStartRequest()) {
         StartRound();
     } else if (OptionsAsked()) {
-        optionsScreen_.Open();
-        ShowScreen(Screen::Options);
+        ShowOptions();
     } else if (ScoresScreen::OpenRequested() ||
                (records_.HasRounds() && scoresScreen_.ButtonClicked())) {
-        scoresScreen_.Show(records_.Get());
-        ShowScreen(Screen::Scores);
+        ShowScores();
     }
 }
 
+void World::ShowOptions() {
+    backTo_ = screen_;
+    optionsScreen_.Open();
+    ShowScreen(Screen::Options);
+}
+
+void World::ShowScores() {
+    backTo_ = screen_;
+    scoresScreen_.Show(records_.Get());
+    ShowScreen(Screen::Scores);
+}
+
 void World::UpdateOptions() {
-    // A start asked for by a script waits for the title screen.
+    // A start asked for by a script waits for the screen the player goes
+    // back to.
     if (!optionsScreen_.Update()) {
-        ShowScreen(Screen::Title);
+        ShowScreen(backTo_);
     }
 }
 
 void World::UpdateScores(float dt) {
-    round_.Wait(dt);
+    // The title's figure goes on waiting; a round that ended stands still
+    // behind the table until the fail screen shows again.
+    if (backTo_ == Screen::Title) {
+        round_.Wait(dt);
+    }
     if (StartKeyReleased() || TakeStartRequest()) {
+        if (round_.IsOver()) {
+            round_ = Round();
+        }
         StartRound();
     } else if (ScoresScreen::BackRequested()) {
-        ShowScreen(Screen::Title);
+        ShowScreen(backTo_);
     }
 }
 
@@ -235,7 +288,7 @@ void World::UpdateFail(float dt, float step) {
 
 void World::AnswerFailScreen(float dt) {
     failScreen_.Update(dt);
-    if (titleRequested_) {
+    if (titleRequested_ || InputManager::GetInstance().IsKeyReleased(ScoresScreen::kBackKey)) {
         ShowTitle();
         return;
     }
@@ -245,6 +298,10 @@ void World::AnswerFailScreen(float dt) {
     if (StartKeyReleased() || TakeStartRequest()) {
         round_ = Round();
         StartRound();
+    } else if (OptionsKeyReleased()) {
+        ShowOptions();
+    } else if (ScoresScreen::OpenRequested()) {
+        ShowScores();
     }
 }
 

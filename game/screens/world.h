@@ -8,6 +8,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 
 #include "engine/ui/ui_button.h"
+#include "game/app/frame_pacing.h"
 #include "game/app/screen.h"
 #include "game/records/record_book.h"
 #include "game/round/pause.h"
@@ -34,8 +35,11 @@
 // frame, except while a round is paused (engine/game_api/timers.h).
 //
 // From the title screen, H or the Scores button (shown once a round is
-// recorded) leads to the Scores screen (game/screens/scores_screen.h), and H
-// or Backspace back; Space or Return start a round from there too.
+// recorded) leads to the Scores screen (game/screens/scores_screen.h), and H or
+// Backspace back; Space or Return start a round from there too. The fail
+// screen answers as the title screen does: O opens the Options screen, H the
+// Scores screen (each goes back to the fail screen), and Backspace leads to
+// the title screen.
 //
 // A round in play can be paused (game/round/pause.h): the round then stands
 // still until it is resumed. The records (game/records/record_book.h) are
@@ -68,8 +72,16 @@ public:
     // True while the picture needs no full frame rate (game/app/frame_pacing.h):
     // a paused round, the fail screen once the explosion is over (the
     // round runs on behind the panel, and nothing the player does moves),
-    // and the Options screen.
+    // and the Options and Scores screens.
     bool IsIdle() const;
+    // How the picture changes by itself (game/app/frame_pacing.h): still on
+    // the Options screen, with a paused round, and on the title and Scores
+    // screens while the figure stands; slow on the fail screen once the
+    // explosion is over (the round runs on behind it, as it must); moving
+    // otherwise, and whenever scripts may change the picture of themselves:
+    // a "frame" handler, a timer waiting (unless the round is paused), or a
+    // widget of the screen playing a look of more than one cell.
+    Motion GetMotion() const;
     const RecordBook& GetRecords() const { return records_; }
     const TitleScreen& GetTitleScreen() const { return titleScreen_; }
     const FailScreen& GetFailScreen() const { return failScreen_; }
@@ -123,11 +135,16 @@ private:
     // The Options screen, until the player leaves it for the title screen.
     void UpdateOptions();
     void UpdateScores(float dt);
+    // The Options or Scores screen, from the title or the fail screen, which
+    // they go back to.
+    void ShowOptions();
+    void ShowScores();
     void ShowScreen(Screen screen);
     void UpdatePlay(float dt);
     // `dt` is the frame's time, `step` the round's (kMaxRoundStep at most).
     void UpdateFail(float dt, float step);
-    // The fail screen's part of a frame: its button, and the start key.
+    // The fail screen's part of a frame: its button, the start key, and
+    // the keys that lead to the other screens.
     void AnswerFailScreen(float dt);
     void StartRound();
     // From the fail screen back to the title screen, with a new round
@@ -138,6 +155,8 @@ private:
     void ShowBestTime();
 
     Screen screen_ = Screen::Title;
+    // Where the Options and Scores screens go back to.
+    Screen backTo_ = Screen::Title;
     bool startRequested_ = false;
     bool titleRequested_ = false;
     Round round_;

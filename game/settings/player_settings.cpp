@@ -172,10 +172,19 @@ void PlayerSettings::SetMuted(bool muted) {
     SetAllMuted(muted);
 }
 
-void PlayerSettings::Update(bool fullScreen) {
+void PlayerSettings::AnswerMuteKey() {
+    if (muteKeyAnswered_) {
+        return;
+    }
+    muteKeyAnswered_ = true;
     if (InputManager::GetInstance().IsActionReleased(Action::Mute)) {
         SetAllMuted(!IsAllMuted());
     }
+}
+
+void PlayerSettings::Update(bool fullScreen) {
+    AnswerMuteKey();
+    muteKeyAnswered_ = false;
     // The M key, the Options screen or a script (Game.SetMuted).
     if (IsAllMuted() != muted_) {
         muted_ = IsAllMuted();

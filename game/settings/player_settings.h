@@ -46,8 +46,12 @@ public:
     void RestoreDisplay(const std::string& playerConfig, bool fullScreenByPlayer,
                         bool frameLimitByPlayer);
 
-    // One frame, before the frame's keys are cleared: a released mute key (M
-    // by default) mutes or unmutes all sound; then every choice that changed
+    // A released mute key (M by default) mutes or unmutes all sound, once a
+    // frame: the game calls it before the frame's handlers run, so they see
+    // the mute the key brought.
+    void AnswerMuteKey();
+    // One frame, before the frame's keys are cleared: the mute key, when
+    // AnswerMuteKey did not answer it yet; then every choice that changed
     // (by a key, the Options screen or a script) is written (nothing without
     // a saved-data file).
     void Update(bool fullScreen);
@@ -68,6 +72,8 @@ private:
     SaveStore& store_;
     bool kept_;
     bool muted_ = false;
+    // The mute key of this frame was answered.
+    bool muteKeyAnswered_ = false;
     bool fullScreen_ = false;
     std::optional<bool> keptFullScreen_;
     bool configuredFullScreen_ = false;

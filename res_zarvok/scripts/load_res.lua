@@ -69,13 +69,13 @@ StringManager.AddString("title", "Zarvok", "zh24", 24)
 StringManager.AddString("title_zh", [=[躲开子弹，收集数据包！]=], "zh24", 24)
 StringManager.AddString("start_hint", "Press SPACE or RETURN to start", "zh16", 16)
 StringManager.AddString("start_hint_zh", [=[按空格键或回车键开始]=], "zh16", 16)
-StringManager.AddString("fail_hint_zh", [=[你被击中了！按空格键再玩一次]=], "zh16", 16)
+StringManager.AddString("fail_hint_zh", [=[你被击中了！按空格键再玩一次  (O 选项, H Scores, Backspace Title)]=], "zh16", 16)
 StringManager.AddString("donate_tip", "Thank you for supporting Zarvok", "zh16", 16)
 StringManager.AddString("donate_tip_zh", [=[感谢你支持 Zarvok 的开发]=], "zh16", 16)
 StringManager.AddString("music_tip", [=[Music on/off  音乐开关]=], "zh16", 16)
 StringManager.AddString("quit_tip", [=[Quit  退出]=], "zh16", 16)
 StringManager.AddString("title_en", "Dodge the bullets, collect the packets!", "zh24", 24)
-StringManager.AddString("fail_hint", "You were hit! Press SPACE to play again", "zh16", 16)
+StringManager.AddString("fail_hint", "You were hit! Press SPACE to play again  (O options, H scores, Backspace title)", "zh16", 16)
 StringManager.AddString("music_tip_en", "Music on/off", "zh16", 16)
 StringManager.AddString("quit_tip_en", "Quit", "zh16", 16)
 StringManager.AddString("options_tip", [=[Options (O)  选项]=], "zh16", 16)
@@ -140,9 +140,11 @@ local function musicButton(look)
 end
 
 -- While all sound is muted (the M key, the Options screen), a red stroke crosses out the
--- music button and the volume rows; it follows the mute every frame, so a mute kept from
--- the last run shows from the start. Children are drawn in the order of their names: the
--- signs' names ("..._x_muted") put them over the buttons they cross out.
+-- music button and the volume rows. It follows the mute after every key released and every
+-- change of screen (the Options screen mutes too), and a mute kept from the last run shows
+-- from the start. No "frame" handler: on a screen where nothing moves the game then draws
+-- only when something changes, and costs next to nothing. Children are drawn in the order
+-- of their names: the signs' names ("..._x_muted") put them over the buttons they cross out.
 local mutedSigns = {}
 local function mutedSign(name, left, top, width, height)
     local sign = Panel{name = name, left = left, top = top, width = width, height = height,
@@ -160,7 +162,8 @@ local function showMuted()
         if muted then UI.Show(sign) else UI.Hide(sign) end
     end
 end
-Game.On("frame", showMuted)
+Game.On("keyReleased", showMuted)
+Game.On("screen", showMuted)
 
 local function musicButtons()
     local pair = {on = musicButton("music_on"), off = musicButton("music_off")}

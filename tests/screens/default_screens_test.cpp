@@ -50,6 +50,9 @@ protected:
         DeclareScreens();
         LoadGameConfig();
         language_ = kLanguage;
+        // As main does: the resource script attaches its interfaces to the
+        // screens by name.
+        DeclareScreens();
         LoadGameResources();
     }
     void SetUp() override {

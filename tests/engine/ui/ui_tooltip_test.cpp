@@ -247,4 +247,22 @@ TEST_F(UITooltipTest, ATooltipAskedForUnderItsLabelIsDrawnBesideIt) {
     EXPECT_EQ(shot.getPixel(static_cast<unsigned>(right) + 6, 12), kBackground);
 }
 
+// What a still screen waits for: the rest of the delay, then the fade-in,
+// then nothing; a hidden tooltip has nothing pending.
+TEST_F(UITooltipTest, ChangesInTellsWhenTheTooltipNextChangesByItself) {
+    EXPECT_LT(TooltipChangesIn(), 0.0);
+    ShowTooltip(Tip("Tip"), 30, 40);
+    const struct {
+        long long after;
+        double changesIn;
+    } cases[] = {{0, 0.801}, {500, 0.301}, {800, 0.001}, {801, 0.0}, {950, 0.0}, {951, -1.0}};
+    const long long shownAt = gNow;
+    for (const auto& each : cases) {
+        gNow = shownAt + each.after;
+        EXPECT_NEAR(TooltipChangesIn(), each.changesIn, 1e-9) << each.after << " ms after";
+    }
+    HideTooltip();
+    EXPECT_LT(TooltipChangesIn(), 0.0);
+}
+
 }  // namespace

@@ -676,4 +676,32 @@ TEST_F(UIWidgetTest, PressPlaysTheNamedSoundOnce) {
     EXPECT_TRUE(asserts.Empty());
 }
 
+// A look that plays a sheet of more than one cell moves the picture while
+// its widget and every ancestor show; a single cell, or no rate, does not.
+TEST_F(UIWidgetTest, MovingLooksAreThoseOfShownWidgetsPlayingSeveralCells) {
+    sf::Texture sheet;
+    ASSERT_TRUE(sheet.create(8, 4));
+    const auto look = [&sheet](int cells, float fps) {
+        Animation animation(sheet, {0, 0}, {1, 1}, 0.0f, sf::Color::White);
+        animation.SetColumn(2);
+        animation.SetFrameCount(cells);
+        animation.SetFps(fps);
+        return animation;
+    };
+    UIWidget parent;
+    auto* child = new UIWidget;
+    parent.AddChild(child, "child");
+    child->AddAnimation("_normal", look(1, 10.0f));
+    EXPECT_FALSE(parent.HasMovingLooks());
+    child->AddAnimation("_hovered", look(2, 0.0f));
+    EXPECT_FALSE(parent.HasMovingLooks());
+    child->AddAnimation("_pressed", look(2, 10.0f));
+    EXPECT_TRUE(parent.HasMovingLooks());
+    child->SetVisible(false);
+    EXPECT_FALSE(parent.HasMovingLooks());
+    child->SetVisible(true);
+    parent.SetVisible(false);
+    EXPECT_FALSE(parent.HasMovingLooks());
+}
+
 }  // namespace

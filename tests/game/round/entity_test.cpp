@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 #include <SFML/Graphics/RenderTexture.hpp>
 
+#include "game/game_test_env.h"
 #include "game/round/bullet.h"
-#include "game/settings/config.h"
 #include "game/round/entity.h"
 #include "game/round/packet.h"
 #include "game/round/player.h"
-#include "game/game_test_env.h"
+#include "game/settings/config.h"
 #include "support/assert_capture.h"
 #include "support/fake_pads.h"
 

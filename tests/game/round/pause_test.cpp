@@ -8,9 +8,9 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 
 #include "engine/audio/music_player.h"
-#include "game/settings/config.h"
-#include "game/screens/world.h"
 #include "game/game_test_env.h"
+#include "game/screens/world.h"
+#include "game/settings/config.h"
 #include "util/random.h"
 
 namespace {

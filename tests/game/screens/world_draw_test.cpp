@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <SFML/Graphics/RenderTexture.hpp>
 
-#include "game/settings/config.h"
-#include "game/screens/world.h"
 #include "game/game_test_env.h"
+#include "game/screens/world.h"
+#include "game/settings/config.h"
 #include "util/random.h"
 
 namespace {

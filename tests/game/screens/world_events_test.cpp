@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/game_api/game_events.h"
+#include "engine/game_api/timers.h"
 #include "engine/script_widget_test_support.h"
 #include "engine/ui_test_support.h"
 #include "game/app/screen.h"
@@ -332,6 +333,33 @@ TEST_F(WorldEventsTest, SetConfigAppliesFromTheNextRoundThatBegins) {
     ASSERT_EQ(RunLua("assert(Game.SetConfig('kBaseBulletNumber', 1))"), "");
     Frame(second, 0.01f, Tap(sf::Keyboard::Space));
     EXPECT_EQ(second.GetRound().BulletSchedule().size(), 1225u);
+}
+
+// A screen where nothing moves counts as moving while a script may change
+// its picture of itself: a "frame" handler, or a timer waiting, which stands
+// still with a paused round.
+TEST_F(WorldEventsTest, ScriptsThatRunByThemselvesKeepTheScreenMoving) {
+    kBaseBulletNumber = kNoBullets;
+    World world;
+    Frame(world, 0.1f, Tap(sf::Keyboard::O));
+    ASSERT_EQ(world.GetScreen(), Screen::Options);
+    EXPECT_EQ(world.GetMotion(), Motion::Still);
+    ASSERT_EQ(RunLua("tick = function() end; Game.On('frame', tick)"), "");
+    EXPECT_EQ(world.GetMotion(), Motion::Moving);
+    ASSERT_EQ(RunLua("Game.Off('frame', tick)"), "");
+    EXPECT_EQ(world.GetMotion(), Motion::Still);
+    ASSERT_EQ(RunLua("later = Game.After(60, function() end)"), "");
+    EXPECT_EQ(world.GetMotion(), Motion::Moving);
+    Frame(world, 0.1f, Tap(sf::Keyboard::BackSpace));
+    Frame(world, 0.1f, Tap(sf::Keyboard::Space));
+    ASSERT_EQ(world.GetScreen(), Screen::Play);
+    Frame(world, 0.1f, Tap(sf::Keyboard::P));
+    ASSERT_TRUE(world.IsPaused());
+    EXPECT_EQ(world.GetMotion(), Motion::Still);
+    ASSERT_EQ(RunLua("Game.Cancel(later)"), "");
+    Frame(world, 0.1f, Tap(sf::Keyboard::P));
+    EXPECT_EQ(world.GetMotion(), Motion::Moving);
+    ClearTimers();
 }
 
 }  // namespace

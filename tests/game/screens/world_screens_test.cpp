@@ -11,10 +11,10 @@
 #include "engine/ui/screen_roots.h"
 #include "engine/ui/ui_panel.h"
 #include "engine/ui_test_support.h"
-#include "game/settings/config.h"
+#include "game/game_test_env.h"
 #include "game/screens/donate.h"
 #include "game/screens/world.h"
-#include "game/game_test_env.h"
+#include "game/settings/config.h"
 #include "util/random.h"
 
 namespace {
@@ -154,30 +154,51 @@ TEST_F(WorldScreensTest, TimeCounterKeepsGrowingBehindTheFailScreen) {
 
 // The frame rate may drop where nothing the player does moves: a paused
 // round, the fail screen once the explosion is over, the Options screen.
-TEST_F(WorldScreensTest, IdleScreensAreTheOnesWhereNothingThePlayerDoesMoves) {
+// Along a run through every screen: which are paced at the idle rate, and
+// how each picture changes by itself.
+TEST_F(WorldScreensTest, IdleAndStillScreensAreTheOnesWhereNothingThePlayerDoesMoves) {
     World world;
-    EXPECT_FALSE(world.IsIdle());  // the title screen: the player moves
+    const auto expect = [&world](const char* where, bool idle, Motion motion) {
+        SCOPED_TRACE(where);
+        EXPECT_EQ(world.IsIdle(), idle);
+        EXPECT_EQ(world.GetMotion(), motion);
+    };
+    Frame(world, kStep);
+    expect("the title screen, the figure standing", false, Motion::Still);
+    {
+        game_test::HeldKeys left{sf::Keyboard::Left};
+        Frame(world, kStep);
+        expect("the title screen, the figure moving", false, Motion::Moving);
+    }
+    Frame(world, kStep);
+    expect("the title screen, the figure stopped", false, Motion::Still);
     Frame(world, kStep, Tap(sf::Keyboard::O));
     ASSERT_EQ(world.GetScreen(), Screen::Options);
-    EXPECT_TRUE(world.IsIdle());
+    expect("the Options screen", true, Motion::Still);
     Frame(world, kStep, Tap(sf::Keyboard::Backspace));
+    Frame(world, kStep, Tap(sf::Keyboard::H));
+    ASSERT_EQ(world.GetScreen(), Screen::Scores);
+    expect("the Scores screen", true, Motion::Still);
+    Frame(world, kStep, Tap(sf::Keyboard::H));
     ASSERT_EQ(world.GetScreen(), Screen::Title);
     Frame(world, kStep, Tap(sf::Keyboard::Space));
     ASSERT_EQ(world.GetScreen(), Screen::Play);
-    EXPECT_FALSE(world.IsIdle());
+    expect("a round in play", false, Motion::Moving);
     Frame(world, kStep, Tap(sf::Keyboard::P));
-    EXPECT_TRUE(world.IsIdle());
+    expect("a paused round", true, Motion::Still);
     Frame(world, kStep, Tap(sf::Keyboard::P));
-    EXPECT_FALSE(world.IsIdle());
+    expect("a round resumed", false, Motion::Moving);
     DieAt(world, 2.0f);
     ASSERT_EQ(world.GetScreen(), Screen::Fail);
-    EXPECT_FALSE(world.IsIdle());  // the explosion plays
-    for (int i = 0; i < 600 && world.GetRound().GetPlayer().GetLife() != Player::Life::Gone;
-         ++i) {
+    expect("the explosion", false, Motion::Moving);
+    for (int i = 0; i < 600 && world.GetRound().GetPlayer().GetLife() != Player::Life::Gone; ++i) {
         Frame(world, kStep);
     }
     ASSERT_EQ(world.GetRound().GetPlayer().GetLife(), Player::Life::Gone);
-    EXPECT_TRUE(world.IsIdle());
+    expect("the fail screen after the explosion", true, Motion::Slow);
+    Frame(world, kStep, Tap(sf::Keyboard::H));
+    ASSERT_EQ(world.GetScreen(), Screen::Scores);
+    expect("the Scores screen over the round that ended", true, Motion::Still);
 }
 
 TEST_F(WorldScreensTest, TitleScreenShowsItsImageAndZeroCounters) {

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 #include <SFML/Graphics/RenderTexture.hpp>
 
-#include "game/settings/config.h"
 #include "game/game_test_env.h"
+#include "game/settings/config.h"
 #include "support/assert_capture.h"
 #include "support/fake_pads.h"
 #include "support/temp_dir.h"
