@@ -15,6 +15,7 @@ namespace {
 const char* const kEventNames[kGameEventCount] = {
     "frame",           "keyPressed", "keyReleased",  "screen",        "roundStart", "roundEnd",
     "packetCollected", "playerHit",  "mousePressed", "mouseReleased", "padPressed", "padReleased",
+    "language",
 };
 
 struct Handler {
@@ -198,6 +199,11 @@ void FireKey(int key, bool pressed) {
 void FireScreen(const char* screen) {
     const HandlerArg arg = HandlerArg::Of(screen);
     Fire(GameEvent::Screen, &arg, 1);
+}
+
+void FireLanguage(const char* language) {
+    const HandlerArg arg = HandlerArg::Of(language);
+    Fire(GameEvent::Language, &arg, 1);
 }
 
 void FireRoundStart() {

@@ -25,9 +25,10 @@ enum class GameEvent {
     MouseReleased,    // (x, y, button name)
     PadPressed,       // (button number, pad number)
     PadReleased,      // (button number, pad number)
+    Language,         // (language, "zh" or "en") after the player chose another
 };
 
-constexpr int kGameEventCount = 12;
+constexpr int kGameEventCount = 13;
 
 // "frame", "keyPressed", ...: the event's name for Game.On.
 const char* GameEventName(GameEvent event);
@@ -60,6 +61,8 @@ bool HasPlayerHitHandlers();
 void FireMouse(int button, bool pressed, int x, int y);
 // A gamepad's button went down or up.
 void FirePad(unsigned int pad, unsigned int button, bool pressed);
+// The game's language changed to `language`.
+void FireLanguage(const char* language);
 
 // The number of handlers of `event` still to be called at its next firing.
 int CountGameEventHandlers(GameEvent event);

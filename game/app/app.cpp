@@ -139,7 +139,9 @@ void App::RemapPointer() {
     moved.mouseMove.x = pixel.x;
     moved.mouseMove.y = pixel.y;
     MapMouse(moved);
-    InputManager::GetInstance().OnEvent(moved);
+    // The player did not move the mouse: what follows the pointer's moves
+    // (the Options screen's selection) stays where it is.
+    InputManager::GetInstance().PlacePointer(moved.mouseMove.x, moved.mouseMove.y);
 }
 
 void App::DrainEvents() {

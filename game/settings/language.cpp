@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/game_api/game_events.h"
+#include "game/settings/config.h"
+
 std::string LanguageFromLocale(const char* lcAll, const char* lcMessages, const char* lang) {
     const char* value = nullptr;
     for (const char* candidate : {lcAll, lcMessages, lang}) {
@@ -28,4 +31,52 @@ std::string ChooseLanguage(const std::string& configured, const std::string& fro
         return configured;
     }
     return fromLocale.empty() ? "zh" : fromLocale;
+}
+
+namespace {
+
+std::string& Configured() {
+    static std::string language;
+    return language;
+}
+
+unsigned int gSerial = 0;
+
+}  // namespace
+
+void NoteConfiguredLanguage() {
+    Configured() = kLanguage;
+}
+
+const std::string& ConfiguredLanguage() {
+    if (Configured().empty()) {
+        Configured() = kLanguage;
+    }
+    return Configured();
+}
+
+std::string LanguageFor(LanguageChoice choice) {
+    switch (choice) {
+        case LanguageChoice::Chinese:
+            return "zh";
+        case LanguageChoice::English:
+            return "en";
+        case LanguageChoice::Configured:
+            break;
+    }
+    return ConfiguredLanguage();
+}
+
+bool UseLanguage(const std::string& language) {
+    if (language == kLanguage || (language != "zh" && language != "en")) {
+        return false;
+    }
+    kLanguage = language;
+    ++gSerial;
+    FireLanguage(kLanguage.c_str());
+    return true;
+}
+
+unsigned int LanguageSerial() {
+    return gSerial;
 }

@@ -1,5 +1,6 @@
 #include "game/screens/options_screen.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     void SetFullScreen(bool value) override {
         fullScreen = value;
         ++switches;
+        if (onSwitch) {
+            onSwitch();
+        }
     }
     bool ForgetChoices() override {
         ++forgotten;
@@ -36,6 +40,7 @@ public:
     bool fullScreen = false;
     int switches = 0;
     int forgotten = 0;
+    std::function<void()> onSwitch;
 };
 
 class OptionsScreenTest : public testing::Test {
@@ -154,6 +159,44 @@ TEST_F(OptionsScreenTest, ReturnSwitchesTheMuteAndTheWindowMode) {
     EXPECT_EQ(options_.Value(Row::Display), "full screen");
     Frame(Tap(K::Left));
     EXPECT_FALSE(host_.fullScreen);
+}
+
+// The window made anew for full screen moves the picture under a pointer at
+// rest: the selection stays on the display row, and the next Return switches
+// back instead of waiting for a key. Only the player's own moves of the mouse
+// take the selection along.
+TEST_F(OptionsScreenTest, TheSelectionStaysWhenTheDisplayChangesUnderTheMouse) {
+    const auto moveTo = [](sf::Vector2f at) {
+        sf::Event moved{};
+        moved.type = sf::Event::MouseMoved;
+        moved.mouseMove.x = static_cast<int>(at.x);
+        moved.mouseMove.y = static_cast<int>(at.y);
+        return moved;
+    };
+    const sf::FloatRect left = options_.RowRect(static_cast<int>(Row::KeyLeft));
+    const sf::FloatRect up = options_.RowRect(static_cast<int>(Row::KeyUp));
+    const sf::Vector2f restingOnLeft(left.left + 20, left.top + 5);
+    Frame({moveTo(restingOnLeft)});
+    FocusRow(Row::Display);
+    // The switch places the pointer on another row of the picture, as the
+    // window does when it is made anew; the window's own move event of the
+    // same place may follow in the next frame.
+    host_.onSwitch = [&] {
+        InputManager::GetInstance().PlacePointer(static_cast<int>(up.left + 20),
+                                                 static_cast<int>(up.top + 5));
+    };
+    Frame(Tap(K::Enter));
+    EXPECT_TRUE(host_.fullScreen);
+    EXPECT_EQ(options_.Focus(), static_cast<int>(Row::Display));
+    Frame({moveTo({up.left + 20, up.top + 5})});
+    EXPECT_EQ(options_.Focus(), static_cast<int>(Row::Display));
+    Frame(Tap(K::Enter));
+    EXPECT_FALSE(host_.fullScreen);
+    EXPECT_FALSE(options_.IsAwaitingKey());
+    EXPECT_EQ(options_.Focus(), static_cast<int>(Row::Display));
+    // The player moves the mouse: the selection follows it.
+    Frame({moveTo(restingOnLeft)});
+    EXPECT_EQ(options_.Focus(), static_cast<int>(Row::KeyLeft));
 }
 
 // Return on a key row waits for a key; the next key pressed is the action's
