@@ -15,16 +15,17 @@
 #include "engine/interpreter/script_mgr.h"
 #include "engine/script/script_deadline.h"
 #include "game/app/app.h"
-#include "game/settings/config.h"
 #include "game/app/frame_pacing.h"
-#include "game/settings/game_texts.h"
-#include "game/screens/options_screen.h"
 #include "game/app/paths.h"
 #include "game/app/screen.h"
-#include "game/settings/player_settings.h"
 #include "game/records/records.h"
+#include "game/screens/options_screen.h"
 #include "game/screens/startup_notice.h"
 #include "game/screens/world.h"
+#include "game/settings/config.h"
+#include "game/settings/game_texts.h"
+#include "game/settings/player_choices.h"
+#include "game/settings/player_settings.h"
 #include "util/logger.h"
 #include "util/random.h"
 #include "util/report.h"
@@ -93,6 +94,7 @@ public:
         }
     }
     bool ForgetChoices() override { return settings_.ForgetChoices(); }
+    void ApplyWindowSize() override { app_.ApplyWindowSize(); }
 
 private:
     App& app_;
@@ -155,7 +157,7 @@ void RunGame(const GamePaths& paths) {
     GameOptionsHost optionsHost(app, settings);
     {
         World world;
-        world.SetStartupNotice(startup.Finish(kWidth, kHeight, util::MessageFile()));
+        world.SetStartupNotice(startup.Finish(kWidth, kHeight, util::MessageFile(), TextScale()));
         logger.Log("begin game loop", 1);
         sf::Clock frameClock;
         while (app.isOpen()) {

@@ -7,8 +7,9 @@
 #include <SFML/Window/Mouse.hpp>
 
 #include "engine/input/input_mgr.h"
-#include "game/settings/config.h"
 #include "game/app/letterbox.h"
+#include "game/settings/config.h"
+#include "game/settings/player_choices.h"
 #include "util/encoding.h"
 #include "util/file.h"
 #include "util/line_filter.h"
@@ -83,11 +84,32 @@ void App::MakeWindow() {
         create(sf::VideoMode::getDesktopMode(), WindowTitle(kTitle), sf::Style::Fullscreen,
                kContext);
     } else {
-        create(sf::VideoMode(static_cast<unsigned int>(picture_.x),
-                             static_cast<unsigned int>(picture_.y), 32),
-               WindowTitle(kTitle), kWindowStyle, kContext);
+        const sf::Vector2u size = WindowedSize();
+        create(sf::VideoMode(size.x, size.y, 32), WindowTitle(kTitle), kWindowStyle, kContext);
     }
     SetUpWindow();
+}
+
+sf::Vector2u App::WindowedSize() const {
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    return WindowSizeFor(Choices().windowSize, picture_,
+                         sf::Vector2u(desktop.width, desktop.height));
+}
+
+void App::ApplyWindowSize() {
+    if (fullScreen_ || !isOpen()) {
+        return;
+    }
+    const sf::Vector2u size = WindowedSize();
+    if (size == getSize()) {
+        return;
+    }
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    setSize(size);
+    setPosition(sf::Vector2i((static_cast<int>(desktop.width) - static_cast<int>(size.x)) / 2,
+                             (static_cast<int>(desktop.height) - static_cast<int>(size.y)) / 2));
+    FitPicture();
+    RemapPointer();
 }
 
 void App::SetUpWindow() {

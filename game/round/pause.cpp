@@ -8,6 +8,7 @@
 #include "engine/input/input_mgr.h"
 #include "game/settings/config.h"
 #include "game/settings/game_texts.h"
+#include "game/settings/player_choices.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ void CentreAt(sf::Text& text, float x, float y) {
 Pause::Pause()
     : shade_(sf::Vector2f(kWidth, kHeight)),
       title_(GameText(GameWord::Paused)),
-      hint_(GameText(GameWord::PausedHint)) {
+      hint_(GameText(GameWord::PausedHint)),
+      hintSize_(hint_.getCharacterSize()) {
     shade_.setFillColor(kShade);
 }
 
@@ -73,6 +75,12 @@ void Pause::Set(bool paused) {
 void Pause::Draw(sf::RenderTarget& target) {
     if (!paused_) {
         return;
+    }
+    // The hint follows large text (game/settings/player_choices.h).
+    if (textScale_ != TextScale()) {
+        textScale_ = TextScale();
+        hint_.setCharacterSize(ScaledTextSize(hintSize_));
+        laidOut_ = false;
     }
     if (!laidOut_) {
         LayOut();

@@ -43,6 +43,9 @@ private:
     sf::RectangleShape shade_;
     sf::Text title_;
     sf::Text hint_;
+    // The hint's size without large text, and the scale it is drawn at.
+    unsigned int hintSize_ = 0;
+    float textScale_ = 1.0f;
 };
 
 #endif  // ZARVOK_GAME_PAUSE_H

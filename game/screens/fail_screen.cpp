@@ -6,9 +6,9 @@
 #include "engine/game_api/game_control.h"
 #include "engine/resources/animation.h"
 #include "engine/resources/image_mgr.h"
-#include "game/settings/config.h"
 #include "game/screens/donate.h"
 #include "game/screens/hud.h"
+#include "game/settings/config.h"
 #include "util/delegate.h"
 
 namespace {
@@ -51,6 +51,8 @@ FailScreen::FailScreen() {
     newMostPacketsText_.setString("New record!");
     notSavedText_ = MakeHudText(kMarkSize);
     notSavedText_.setFillColor(kWarning);
+    practiceText_ = GameText(GameWord::Practice);
+    practiceText_.setFillColor(kGold);
     SetUpDonateButton();
     donateShown_ = !kDonateUrl.empty();
 }
@@ -80,6 +82,19 @@ void FailScreen::SetMarks(const RoundMarks& marks) {
         const sf::FloatRect bounds = notSavedText_.getLocalBounds();
         const sf::FloatRect image = image_.getGlobalBounds();
         notSavedText_.setPosition(
+            std::round(image.left + image.width / 2 - bounds.left - bounds.width / 2),
+            std::round(layout_.results[0].y - kNotSavedAbove));
+    }
+}
+
+void FailScreen::SetPractice(bool practice) {
+    practice_ = practice;
+    if (practice_) {
+        practiceText_ = GameText(GameWord::Practice);
+        practiceText_.setFillColor(kGold);
+        const sf::FloatRect bounds = practiceText_.getLocalBounds();
+        const sf::FloatRect image = image_.getGlobalBounds();
+        practiceText_.setPosition(
             std::round(image.left + image.width / 2 - bounds.left - bounds.width / 2),
             std::round(layout_.results[0].y - kNotSavedAbove));
     }
@@ -125,6 +140,9 @@ void FailScreen::DrawOver(const Round& round, sf::RenderTarget& target) {
     }
     if (notSaved_) {
         target.draw(notSavedText_);
+    }
+    if (practice_) {
+        target.draw(practiceText_);
     }
     // Only in a window too small for both side by side.
     if (donateShown_ && layout_.buttonOverImage) {

@@ -9,6 +9,7 @@
 #include "engine/input/input_mgr.h"
 #include "game/screens/hud.h"
 #include "game/settings/config.h"
+#include "game/settings/player_choices.h"
 
 namespace {
 
@@ -80,9 +81,37 @@ void Centre(sf::Text& text, float top) {
                      std::round(top - bounds.top));
 }
 
+// With large text the hint is 1.5 times as large, on two lines: its second
+// line takes this much more room above the bottom, before scaling.
+constexpr float kLargeHintLine = kHintSize * 1.5f * 1.2f;
+
+float HintRise() {
+    return Choices().largeText ? Scaled(kLargeHintLine) : 0.0f;
+}
+
 // The bottom of the room for the list, in the picture.
 float ListBottom() {
-    return kHeight - Scaled(kHintAboveBottom + kListAboveHint);
+    return kHeight - Scaled(kHintAboveBottom + kListAboveHint) - HintRise();
+}
+
+// `hint` on two lines: after its "; " when it has one, else at the space
+// nearest its middle.
+sf::String OnTwoLines(const std::string& hint) {
+    std::size_t cut = hint.find("; ");
+    if (cut != std::string::npos) {
+        return sf::String(hint.substr(0, cut + 1) + "\n" + hint.substr(cut + 2));
+    }
+    cut = hint.size() / 2;
+    const std::size_t before = hint.rfind(' ', cut);
+    const std::size_t after = hint.find(' ', cut);
+    if (before == std::string::npos && after == std::string::npos) {
+        return sf::String(hint);
+    }
+    cut = before == std::string::npos   ? after
+          : after == std::string::npos  ? before
+          : cut - before <= after - cut ? before
+                                        : after;
+    return sf::String(hint.substr(0, cut) + "\n" + hint.substr(cut + 1));
 }
 
 }  // namespace
@@ -147,8 +176,8 @@ sf::FloatRect OptionsScreen::RowRect(int row) const {
         return sf::FloatRect();
     }
     return sf::FloatRect((kWidth - Scaled(kRowWidth)) / 2,
-                         Scaled(ListTop(row) - ListTop(firstShown_) + kFirstRow),
-                         Scaled(kRowWidth), Scaled(kRowStep));
+                         Scaled(ListTop(row) - ListTop(firstShown_) + kFirstRow), Scaled(kRowWidth),
+                         Scaled(kRowStep));
 }
 
 sf::FloatRect OptionsScreen::ScrollUpRect() const {
@@ -166,8 +195,8 @@ sf::FloatRect OptionsScreen::ScrollDownRect() const {
         return sf::FloatRect();
     }
     const sf::FloatRect rect = RowRect(last);
-    return sf::FloatRect(rect.left + rect.width + Scaled(kArrowGap), rect.top,
-                         Scaled(kArrowWidth), rect.height);
+    return sf::FloatRect(rect.left + rect.width + Scaled(kArrowGap), rect.top, Scaled(kArrowWidth),
+                         rect.height);
 }
 
 void OptionsScreen::Open() {
@@ -300,8 +329,8 @@ void OptionsScreen::AnswerMouse() {
     // The player moved the pointer onto a row: the focus follows it. A
     // pointer at rest leaves the focus to the keys, also when the window
     // changed under it (full screen, a new size) and the picture moved.
-    const int under = rowAt(sf::Vector2f(static_cast<float>(input.GetMouseX()),
-                                         static_cast<float>(input.GetMouseY())));
+    const int under = rowAt(
+        sf::Vector2f(static_cast<float>(input.GetMouseX()), static_cast<float>(input.GetMouseY())));
     if (input.PointerMoved() && under >= 0 && !awaitingKey_) {
         focus_ = under;
     }
@@ -385,11 +414,21 @@ void OptionsScreen::LayOut() {
     // Measuring a text renders its glyphs: done at the first draw, where the
     // target's graphics context is active.
     Centre(title_, Scaled(kTitleTop));
-    Centre(hint_, kHeight - Scaled(kHintAboveBottom));
+    Centre(hint_, kHeight - Scaled(kHintAboveBottom) - HintRise());
     laidOut_ = true;
 }
 
 void OptionsScreen::Draw(sf::RenderTarget& target) {
+    // The hint follows large text (game/settings/player_choices.h).
+    if (textScale_ != TextScale()) {
+        textScale_ = TextScale();
+        hint_.setCharacterSize(
+            std::max(1u, static_cast<unsigned int>(
+                             std::lround(static_cast<float>(ScaledSize(kHintSize)) * textScale_))));
+        hint_.setString(textScale_ > 1.0f ? OnTwoLines(OptionsHint()) : sf::String(OptionsHint()));
+        laidOut_ = false;
+        ShowFocus();
+    }
     if (!laidOut_) {
         LayOut();
     }

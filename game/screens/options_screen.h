@@ -92,6 +92,8 @@ private:
     // The wheel's turn not yet taken as whole rows.
     float wheelLeft_ = 0.0f;
     bool laidOut_ = false;
+    // The scale of large text the hint is drawn at.
+    float textScale_ = 1.0f;
     sf::Text title_;
     sf::Text hint_;
     sf::Text labels_[kRowCount];

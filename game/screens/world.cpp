@@ -11,9 +11,10 @@
 #include "engine/game_api/timers.h"
 #include "engine/input/input_mgr.h"
 #include "engine/ui/screen_roots.h"
-#include "game/settings/config.h"
 #include "game/screens/donate.h"
 #include "game/screens/script_input.h"
+#include "game/settings/config.h"
+#include "game/settings/player_choices.h"
 #include "util/logger.h"
 
 namespace {
@@ -226,6 +227,12 @@ void World::UpdatePlay(float dt) {
 }
 
 void World::RecordRound() {
+    // A practice round skipped waves: it is neither written nor counted.
+    failScreen_.SetPractice(practice_);
+    if (practice_) {
+        failScreen_.SetMarks(RoundMarks());
+        return;
+    }
     failScreen_.SetMarks(records_.NoteRound(round_.GetDeathTime(), round_.GetPacketsCollected(),
                                             round_.GetMaxBullets()));
     ShowBestTime();
@@ -270,6 +277,9 @@ void World::StartRound() {
     }
     // So do the waves and packets they describe.
     PlanRound(round_);
+    // A practice round starts at the wave the player chose.
+    practice_ = IsPracticeRound();
+    round_.SkipWaves(Choices().startWave);
     screen_ = Screen::Play;
     pause_.Clear();
     round_.Start();

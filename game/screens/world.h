@@ -9,15 +9,15 @@
 
 #include "engine/game_api/game_control.h"
 #include "engine/ui/ui_button.h"
+#include "game/app/screen.h"
+#include "game/records/record_book.h"
+#include "game/round/pause.h"
+#include "game/round/round.h"
+#include "game/round/round_script.h"
 #include "game/screens/fail_screen.h"
 #include "game/screens/hud.h"
 #include "game/screens/options_screen.h"
-#include "game/round/pause.h"
-#include "game/records/record_book.h"
-#include "game/round/round.h"
-#include "game/round/round_script.h"
 #include "game/screens/scores_screen.h"
-#include "game/app/screen.h"
 #include "game/screens/screen_focus.h"
 #include "game/screens/startup_notice.h"
 #include "game/screens/title_screen.h"
@@ -123,13 +123,17 @@ private:
     // From the fail screen back to the title screen, with a new round
     // waiting, as at the start.
     void ShowTitle();
-    // The round just ended: the records, and the fail screen's mark.
+    // The round just ended: the records (none for a practice round), and
+    // the fail screen's marks.
     void RecordRound();
     void ShowBestTime();
 
     Screen screen_ = Screen::Title;
     bool startRequested_ = false;
     bool titleRequested_ = false;
+    // The round in play started past the first wave (game/settings/
+    // player_choices.h): it keeps no records.
+    bool practice_ = false;
     Round round_;
     Music music_;
     Hud hud_;

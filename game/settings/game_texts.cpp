@@ -26,6 +26,8 @@ constexpr Entry kEntries[] = {
     {GameWord::PausedHint, "zarvok.pausedHint", "Press P, SPACE or RETURN to go on - ESCAPE quits",
      15},
     {GameWord::NoticeHeading, "zarvok.noticeHeading", "Zarvok started with problems:", 13},
+    {GameWord::CounterPacketsOnField, "zarvok.counterPacketsOnField", "Packets on field : {}", 15},
+    {GameWord::Practice, "zarvok.practice", "Practice", 15},
 };
 
 const Entry& EntryOf(GameWord word) {

@@ -18,17 +18,19 @@
 #include <SFML/System/String.hpp>
 
 enum class GameWord {
-    CounterTime,     // "Time : {}", along the top
-    CounterBullets,  // "Bullets : {}"
-    CounterPackets,  // "Packets : {}"
-    ResultTime,      // "{}", the fail screen's time survived
-    ResultBullets,   // "{}", its most bullets in flight
-    ResultPackets,   // "{}", its packets collected
-    NewBestTime,     // "New best time!" on the fail screen
-    BestTime,        // "Best time: {} s" on the title screen
-    Paused,          // "Paused" over a paused round
-    PausedHint,      // how to go on, under it
-    NoticeHeading,   // the start-up notice's heading
+    CounterTime,            // "Time : {}", along the top
+    CounterBullets,         // "Bullets : {}"
+    CounterPackets,         // "Packets : {}"
+    ResultTime,             // "{}", the fail screen's time survived
+    ResultBullets,          // "{}", its most bullets in flight
+    ResultPackets,          // "{}", its packets collected
+    NewBestTime,            // "New best time!" on the fail screen
+    BestTime,               // "Best time: {} s" on the title screen
+    Paused,                 // "Paused" over a paused round
+    PausedHint,             // how to go on, under it
+    NoticeHeading,          // the start-up notice's heading
+    CounterPacketsOnField,  // "Packets on field : {}", with clear counters
+    Practice,               // "Practice" on the fail screen of a practice round
 };
 
 // Every word, for lists and tests.
@@ -36,7 +38,8 @@ constexpr GameWord kGameWords[] = {
     GameWord::CounterTime, GameWord::CounterBullets, GameWord::CounterPackets,
     GameWord::ResultTime,  GameWord::ResultBullets,  GameWord::ResultPackets,
     GameWord::NewBestTime, GameWord::BestTime,       GameWord::Paused,
-    GameWord::PausedHint,  GameWord::NoticeHeading,
+    GameWord::PausedHint,  GameWord::NoticeHeading,  GameWord::CounterPacketsOnField,
+    GameWord::Practice,
 };
 
 // "zarvok.counterTime", ...: the display-text key of `word`.

@@ -48,6 +48,7 @@ sf::Vector2u WindowSizeFor(WindowSize choice, sf::Vector2f picture, sf::Vector2u
     if (scale <= 1.0f) {
         return configured;
     }
-    return sf::Vector2u(static_cast<unsigned int>(std::floor(picture.x * scale)),
-                        static_cast<unsigned int>(std::floor(picture.y * scale)));
+    // Whole pixels; a size that comes out whole stays so despite rounding.
+    return sf::Vector2u(static_cast<unsigned int>(std::floor(picture.x * scale + 0.001f)),
+                        static_cast<unsigned int>(std::floor(picture.y * scale + 0.001f)));
 }

@@ -38,8 +38,9 @@ wait_width() {
 start_game
 window_geometry
 [ "$WIN_W" = "760" ] || fail "the window opened ${WIN_W} wide"
-# The pointer rests over the row "Move left" (x 100-660, y 250-274 at 760 x 520).
-xdotool mousemove --window "$GAME_WIN" 300 262
+# The pointer rests over the row "Move left" (x 100-660, y 394-418 at 760 x 520),
+# a place that the full screen's picture puts over another key row.
+xdotool mousemove --window "$GAME_WIN" 300 406
 sleep 0.3
 press o
 sleep 0.3
