@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/game_api/game_events.h"
+#include "engine/interpreter/script_mgr.h"
 #include "game/settings/config.h"
 
 std::string LanguageFromLocale(const char* lcAll, const char* lcMessages, const char* lang) {
@@ -71,10 +72,19 @@ bool UseLanguage(const std::string& language) {
     if (language == kLanguage || (language != "zh" && language != "en")) {
         return false;
     }
-    kLanguage = language;
-    ++gSerial;
+    SetLanguageInUse(language);
     FireLanguage(kLanguage.c_str());
     return true;
+}
+
+void SetLanguageInUse(const std::string& language) {
+    if (language == kLanguage) {
+        return;
+    }
+    kLanguage = language;
+    ++gSerial;
+    // Scripts read the language in use from the global too.
+    ScriptManager::GetInstance().SetGlobalString("kLanguage", kLanguage);
 }
 
 unsigned int LanguageSerial() {

@@ -39,6 +39,9 @@ std::string LanguageFor(LanguageChoice choice);
 // follow (game/settings/game_texts.h) and scripts hear the event
 // "language". Returns false, and changes nothing, when it is in use already.
 bool UseLanguage(const std::string& language);
+// Puts `language` in use as UseLanguage does, without the event: for the
+// start, before scripts listen.
+void SetLanguageInUse(const std::string& language);
 // Counts the changes of the language in use: a screen that keeps texts made
 // in one language makes them again when it changed.
 unsigned int LanguageSerial();

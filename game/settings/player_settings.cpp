@@ -191,7 +191,7 @@ void PlayerSettings::RestoreChoices() {
     choices_ = choices;
     // Before the resource script runs: its interface is built in the language
     // in use.
-    kLanguage = LanguageFor(choices.language);
+    SetLanguageInUse(LanguageFor(choices.language));
 }
 
 void PlayerSettings::KeepChoices() {

@@ -90,7 +90,8 @@ StringManager.AddString("options_tip", [=[Options (O)  СЎПо]=], "zh16", 16)
 local W, H = kWidth or 760, kHeight or 520
 
 -- The language of the interface: kLanguage holds "zh" or "en", set in cfg.lua or the
--- player's own configuration, or else chosen by the player's locale (see the README).
+-- player's own configuration, or else chosen by the player's locale (see the README); the
+-- player may choose another on the Options screen, and the event "language" says so.
 local english = kLanguage == "en"
 local function inLanguage(chinese, englishKey)
     if english then return englishKey end
@@ -250,18 +251,37 @@ local function quitButton()
                   onClick = function() Game.Quit() end}
 end
 
+-- A line in both languages, one label each at the same place: the one of the language in
+-- use shows, and a language chosen on the Options screen switches them at once.
+local languageLines = {}
+local function showLanguage(language)
+    english = language == "en"
+    for _, line in ipairs(languageLines) do
+        if english then UI.Hide(line.zh); UI.Show(line.en)
+        else UI.Show(line.zh); UI.Hide(line.en) end
+    end
+end
+Game.On("language", showLanguage)
+
+local function languageLine(chineseKey, englishKey, top)
+    local line = {zh = centredLabel(chineseKey, top), en = centredLabel(englishKey, top)}
+    languageLines[#languageLines + 1] = line
+    return Widget{name = chineseKey .. "_line", line.zh, line.en}
+end
+
 -- Title screen: the game's name and its line above the player, how to start under them,
 -- the music and quit buttons in the bottom corners beside the banner, and the volume rows
 -- beside and above the music button.
 Screens.Attach("title", Widget{name = "title_screen",
-    centredLabel("title", 52), centredLabel(inLanguage("title_zh", "title_en"), 90),
-    centredLabel(inLanguage("start_hint_zh", "start_hint"), 130),
+    centredLabel("title", 52), languageLine("title_zh", "title_en", 90),
+    languageLine("start_hint_zh", "start_hint", 130),
     musicButtons(), quitButton(), volumeControls()})
 
 -- Fail screen: what happened and how to play again, between the counters and the fail
 -- panel, and the same two buttons in the corners.
 Screens.Attach("fail", Widget{name = "fail_screen",
-    centredLabel(inLanguage("fail_hint_zh", "fail_hint"), 58), musicButtons(), quitButton()})
+    languageLine("fail_hint_zh", "fail_hint", 58), musicButtons(), quitButton()})
 
+showLanguage(kLanguage)
 showVolumes()
 showMuted()
