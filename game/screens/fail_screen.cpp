@@ -18,7 +18,6 @@ namespace {
 const sf::Vector2f kNewBestOffset(92.0f, -33.0f);
 const sf::Color kGold(255, 200, 60);
 const sf::Color kWarning(255, 110, 90);
-constexpr unsigned int kMarkSize = 14;
 // Right of the packets collected (a short number), inside its row.
 const sf::Vector2f kRowMarkOffset(106.0f, 3.0f);
 // Left of the heading over the results, as "New best time!" is right of it,
@@ -44,12 +43,13 @@ FailScreen::FailScreen() {
     newBestText_ = GameText(GameWord::NewBestTime);
     newBestText_.setPosition(layout_.results[0] + kNewBestOffset);
     newBestText_.setFillColor(kGold);
-    topPlaceText_ = MakeHudText(kMarkSize, layout_.results[0] + kTopPlaceOffset);
+    topPlaceText_ = GameText(GameWord::TopPlace);
+    topPlaceText_.setPosition(layout_.results[0] + kTopPlaceOffset);
     topPlaceText_.setFillColor(kGold);
-    newMostPacketsText_ = MakeHudText(kMarkSize, layout_.results[2] + kRowMarkOffset);
+    newMostPacketsText_ = GameText(GameWord::NewRecord);
+    newMostPacketsText_.setPosition(layout_.results[2] + kRowMarkOffset);
     newMostPacketsText_.setFillColor(kGold);
-    newMostPacketsText_.setString("New record!");
-    notSavedText_ = MakeHudText(kMarkSize);
+    notSavedText_ = GameText(GameWord::NotSaved);
     notSavedText_.setFillColor(kWarning);
     practiceText_ = GameText(GameWord::Practice);
     practiceText_.setFillColor(kGold);
@@ -69,16 +69,35 @@ void FailScreen::SetUpDonateButton() {
     donateButton_.SetClickDelegates(clicks);
 }
 
+namespace {
+
+// `text` made again from `word` in the language in use, keeping its place
+// and colour.
+void Remake(sf::Text& text, GameWord word) {
+    const sf::Vector2f place = text.getPosition();
+    const sf::Color colour = text.getFillColor();
+    text = GameText(word);
+    text.setPosition(place);
+    text.setFillColor(colour);
+}
+
+}  // namespace
+
 void FailScreen::SetMarks(const RoundMarks& marks) {
     notSaved_ = !marks.saved;
     newBest_ = marks.saved && marks.newBest;
     newMostPackets_ = marks.saved && marks.newMostPackets;
     topPlace_ = marks.saved ? marks.topPlace : 0;
+    // The marks are game words, in the language in use when the round ended.
+    Remake(newBestText_, GameWord::NewBestTime);
+    Remake(newMostPacketsText_, GameWord::NewRecord);
     if (topPlace_ > 0) {
-        topPlaceText_.setString("Top 10: #" + std::to_string(topPlace_));
+        Remake(topPlaceText_, GameWord::TopPlace);
+        topPlaceText_.setString(WithNumber(topPlaceText_.getString(), std::to_string(topPlace_)));
     }
     if (notSaved_) {
-        notSavedText_.setString("Not saved: " + marks.notSavedWhy);
+        Remake(notSavedText_, GameWord::NotSaved);
+        notSavedText_.setString(WithNumber(notSavedText_.getString(), marks.notSavedWhy));
         const sf::FloatRect bounds = notSavedText_.getLocalBounds();
         const sf::FloatRect image = image_.getGlobalBounds();
         notSavedText_.setPosition(

@@ -4,6 +4,7 @@
 
 #include "engine/game_api/game_control.h"
 #include "game/settings/config.h"
+#include "game/settings/language.h"
 #include "game/settings/player_choices.h"
 
 namespace {
@@ -18,14 +19,21 @@ bool GameNumbersShown() {
     return CountersShown();
 }
 
-Hud::Hud()
-    : time_(GameWord::CounterTime, {20.0f, 10.0f}),
-      bullets_(GameWord::CounterBullets, {kWidth / 2 - 35, 10.0f}),
-      packets_(GameWord::CounterPackets, {kWidth - 100, 10.0f}),
-      packetsOnField_(GameWord::CounterPacketsOnField, {kWidth - 100, 10.0f}) {
+Hud::Hud() {
+    MakeCounters();
+}
+
+void Hud::MakeCounters() {
+    time_ = NumberText(GameWord::CounterTime, {20.0f, 10.0f});
+    bullets_ = NumberText(GameWord::CounterBullets, {kWidth / 2 - 35, 10.0f});
+    packets_ = NumberText(GameWord::CounterPackets, {kWidth - 100, 10.0f});
+    packetsOnField_ = NumberText(GameWord::CounterPacketsOnField, {kWidth - 100, 10.0f});
+    baseSizes_.clear();
     for (NumberText* counter : {&time_, &bullets_, &packets_, &packetsOnField_}) {
         baseSizes_.push_back(counter->Text().getCharacterSize());
     }
+    textScale_ = 1.0f;
+    languageSerial_ = LanguageSerial();
 }
 
 void Hud::FollowTextScale() {
@@ -43,6 +51,10 @@ void Hud::FollowTextScale() {
 void Hud::Draw(const Round& round, sf::RenderTarget& target) {
     if (!GameNumbersShown()) {
         return;
+    }
+    // The captions follow the language chosen.
+    if (languageSerial_ != LanguageSerial()) {
+        MakeCounters();
     }
     const PlayerChoices& choices = Choices();
     if (!choices.clearCounters && !choices.largeText && textScale_ == 1.0f) {

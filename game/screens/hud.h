@@ -32,6 +32,8 @@ public:
 private:
     // Sizes the counters for large text when it changed.
     void FollowTextScale();
+    // The counters anew, in the language in use.
+    void MakeCounters();
 
     NumberText time_;
     NumberText bullets_;
@@ -40,6 +42,7 @@ private:
     // The counters' sizes without large text, in the order above.
     std::vector<unsigned int> baseSizes_;
     float textScale_ = 1.0f;
+    unsigned int languageSerial_ = 0;
 };
 
 #endif  // ZARVOK_GAME_HUD_H

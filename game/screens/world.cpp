@@ -14,6 +14,7 @@
 #include "game/screens/donate.h"
 #include "game/screens/script_input.h"
 #include "game/settings/config.h"
+#include "game/settings/control_hints.h"
 #include "game/settings/player_choices.h"
 #include "util/logger.h"
 
@@ -112,6 +113,8 @@ void World::FireFrameEvents(float dt) {
 
 void World::Update(float dt) {
     ReapDonateOpeners();
+    // The hints name the controls the player uses.
+    Controls().Update();
     ScreenRoots::GetInstance().Update(ScreenName(screen_), dt);
     FireFrameEvents(dt);
     const float step = std::min(dt, kMaxRoundStep);

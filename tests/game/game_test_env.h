@@ -28,6 +28,7 @@
 #include "game/app/screen.h"
 #include "game/round/player.h"
 #include "game/settings/config.h"
+#include "game/settings/control_hints.h"
 #include "game/settings/player_choices.h"
 #include "support/temp_dir.h"
 #include "util/logger.h"
@@ -236,6 +237,7 @@ protected:
         kResDir = ResourceDir().Path().string() + "/";
         InputManager::GetInstance().ResetAll();
         Choices() = PlayerChoices();
+        Controls().UseKeyboard();
         util::SeedRandom(seed_);
     }
     void TearDown() override {

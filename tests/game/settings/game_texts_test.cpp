@@ -18,10 +18,10 @@
 #include "engine/script_widget_test_support.h"
 #include "engine/ui/screen_roots.h"
 #include "engine/ui_test_support.h"
-#include "game/settings/config.h"
 #include "game/app/screen.h"
 #include "game/screens/title_screen.h"
 #include "game/screens/world.h"
+#include "game/settings/config.h"
 #include "game_test_env.h"
 #include "util/random.h"
 
@@ -135,9 +135,9 @@ TEST_F(GameTextsTest, AReplacedPausedIsWhatThePauseShows) {
     EXPECT_EQ(title.getFillColor(), sf::Color::White);
     const sf::FloatRect bounds = title.getGlobalBounds();
     EXPECT_NEAR(bounds.left + bounds.width / 2, 380.0f, 1.0f);
-    // The hint was not replaced: the shipped text.
+    // The hint was not replaced: the shipped text, naming the keys bound.
     EXPECT_EQ(world.GetPause().GetHintText().getString(),
-              sf::String(GameTextDefault(GameWord::PausedHint)));
+              sf::String("Press P, SPACE or RETURN to go on - ESCAPE quits"));
 }
 
 // Game.ShowCounters(false) hides every number the game draws: the title's
