@@ -69,7 +69,14 @@ std::string LanguageFor(LanguageChoice choice) {
 }
 
 bool UseLanguage(const std::string& language) {
-    if (language == kLanguage || (language != "zh" && language != "en")) {
+    if (language != "zh" && language != "en") {
+        return false;
+    }
+    // Choosing Chinese where Chinese was only the language of a game with
+    // none chosen changes the game's words (game/settings/game_texts.h), not
+    // the language: the screens make their words again all the same.
+    ++gSerial;
+    if (language == kLanguage) {
         return false;
     }
     SetLanguageInUse(language);

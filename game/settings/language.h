@@ -37,7 +37,9 @@ std::string LanguageFor(LanguageChoice choice);
 
 // Puts `language` ("zh" or "en") in use: kLanguage holds it, the game's words
 // follow (game/settings/game_texts.h) and scripts hear the event
-// "language". Returns false, and changes nothing, when it is in use already.
+// "language". Returns false, without the event, when it is in use already;
+// the screens still make their words again, which may follow the player's
+// choice of it.
 bool UseLanguage(const std::string& language);
 // Puts `language` in use as UseLanguage does, without the event: for the
 // start, before scripts listen.

@@ -22,6 +22,8 @@
 #include "game/screens/title_screen.h"
 #include "game/screens/world.h"
 #include "game/settings/config.h"
+#include "game/settings/language.h"
+#include "game/settings/player_choices.h"
 #include "game_test_env.h"
 #include "util/random.h"
 
@@ -208,6 +210,44 @@ TEST_F(GameTextsTest, TheNoticeGoesAtTheFirstKeyOrClickAndLiesUnderInterfaces) {
         ScreenRoots::GetInstance().Clear();
         DeclareScreens();
     }
+}
+
+// The shipped resource script adds each word's Chinese under its key with
+// ".zh": drawn once the player chose Chinese (on the Options screen or by
+// the locale), never where Chinese is only the language of a game with none
+// chosen, whose words stay as they always were. The screens follow a change
+// at once.
+TEST_F(GameTextsTest, ChineseWordsShowWhenThePlayerChoseChinese) {
+    ASSERT_EQ(scripttest::RunLua("StringManager.AddString('zarvok.paused.zh', 'Zanting', nil, 32)"),
+              "");
+    const std::string savedLanguage = kLanguage;
+    kLanguage = "zh";
+    NoteConfiguredLanguage();
+    const bool localeChinese = LanguageOfEnvironment() == "zh";
+    const struct {
+        LanguageChoice choice;
+        const char* paused;
+    } cases[] = {
+        {LanguageChoice::Configured, localeChinese ? "Zanting" : "Paused"},
+        {LanguageChoice::Chinese, "Zanting"},
+        {LanguageChoice::English, "Paused"},
+    };
+    World world;
+    Frame(world, 0.01f, Tap(sf::Keyboard::Space));
+    Frame(world, 0.01f, Tap(sf::Keyboard::P));
+    ASSERT_TRUE(world.IsPaused());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.choice));
+        Choices().language = c.choice;
+        UseLanguage(LanguageFor(c.choice));
+        EXPECT_EQ(GameText(GameWord::Paused).getString(), sf::String(c.paused));
+        target_.clear(sf::Color::Black);
+        world.Draw(target_);
+        EXPECT_EQ(world.GetPause().GetTitleText().getString(), sf::String(c.paused));
+    }
+    Choices() = PlayerChoices();
+    SetLanguageInUse(savedLanguage);
+    NoteConfiguredLanguage();
 }
 
 }  // namespace
