@@ -13,9 +13,9 @@
 namespace {
 
 const char* const kEventNames[kGameEventCount] = {
-    "frame",           "keyPressed", "keyReleased",  "screen",        "roundStart", "roundEnd",
-    "packetCollected", "playerHit",  "mousePressed", "mouseReleased", "padPressed", "padReleased",
-    "language",
+    "frame",      "keyPressed",      "keyReleased", "screen",       "roundStart",
+    "roundEnd",   "packetCollected", "playerHit",   "mousePressed", "mouseReleased",
+    "padPressed", "padReleased",     "language",
 };
 
 struct Handler {

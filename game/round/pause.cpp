@@ -9,7 +9,7 @@
 #include "game/settings/config.h"
 #include "game/settings/control_hints.h"
 #include "game/settings/game_texts.h"
-#include "game/settings/language.h"
+#include "game/settings/language_choice.h"
 #include "game/settings/player_choices.h"
 
 namespace {

@@ -53,7 +53,7 @@ private:
     // The hint's words, with "{}" where the controls go, and what it shows.
     sf::String hintCaption_;
     sf::String hintShown_;
-    // The language the texts were made in (game/settings/language.h).
+    // The language the texts were made in (game/settings/language_choice.h).
     unsigned int languageSerial_ = 0;
 };
 

@@ -15,10 +15,10 @@ namespace {
 struct OptionsTexts {
     const char* title = "Options";
     const char* rows[kOptionsRowCount] = {
-        "Music volume",   "Effects volume", "Mute all sound", "Display",         "Window size",
-        "Frame cap",      "Language",       "Large text",     "Reduced motion",  "Clear counters",
-        "Start at wave",  "Move up",        "Move down",      "Move left",       "Move right",
-        "Start a round",  "Pause",          "Mute",           "Reset to defaults", "Back",
+        "Music volume",  "Effects volume", "Mute all sound", "Display",           "Window size",
+        "Frame cap",     "Language",       "Large text",     "Reduced motion",    "Clear counters",
+        "Start at wave", "Move up",        "Move down",      "Move left",         "Move right",
+        "Start a round", "Pause",          "Mute",           "Reset to defaults", "Back",
     };
     const char* on = "on";
     const char* off = "off";

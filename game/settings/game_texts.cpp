@@ -4,6 +4,7 @@
 #include "engine/resources/string_mgr.h"
 #include "game/settings/config.h"
 #include "game/settings/language.h"
+#include "game/settings/language_choice.h"
 #include "game/settings/player_choices.h"
 
 namespace {

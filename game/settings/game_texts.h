@@ -71,7 +71,7 @@ sf::Text MakeHudText(unsigned int size, sf::Vector2f position = sf::Vector2f(0.0
 // followed by ".zh" comes first (the shipped resource script adds them all),
 // so the words follow the language; with no language chosen they stay as
 // they always were. Screens read it when they are made and again when the
-// language changes (LanguageSerial, game/settings/language.h).
+// language changes (LanguageSerial, game/settings/language_choice.h).
 sf::Text GameText(GameWord word);
 
 // Adds the shipped text under each key no script filled, so scripts may show

@@ -10,7 +10,7 @@
 
 #include <SFML/System/Vector2.hpp>
 
-#include "game/settings/language.h"
+#include "game/settings/language_choice.h"
 
 // The window's size when it is not full screen.
 enum class WindowSize {

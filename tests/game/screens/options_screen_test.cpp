@@ -11,9 +11,9 @@
 #include "engine/audio/mute.h"
 #include "engine/audio/sound_mgr.h"
 #include "engine/input/input_mgr.h"
+#include "game/game_test_env.h"
 #include "game/settings/config.h"
 #include "game/settings/player_choices.h"
-#include "game_test_env.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "engine/ui/screen_roots.h"
 #include "engine/ui/ui_panel.h"
 #include "engine/ui_test_support.h"
+#include "game/game_test_env.h"
 #include "game/screens/donate.h"
 #include "game/screens/world.h"
 #include "game/settings/config.h"
-#include "game_test_env.h"
 #include "support/temp_dir.h"
 #include "util/random.h"
 

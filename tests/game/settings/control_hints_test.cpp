@@ -12,9 +12,9 @@
 
 #include "engine/input/input_mgr.h"
 #include "engine/input/key_bindings.h"
+#include "game/game_test_env.h"
 #include "game/screens/title_screen.h"
 #include "game/settings/player_choices.h"
-#include "game_test_env.h"
 #include "support/fake_pads.h"
 
 namespace {
@@ -46,15 +46,31 @@ TEST_F(ControlHintsTest, HintsNameTheKeysBound) {
         const char* resume;
         bool banner;
     } cases[] = {
-        {"the defaults", {}, "SPACE or RETURN", "W/UP, A/LEFT, S/DOWN, D/RIGHT",
-         "P, SPACE or RETURN", true},
-        {"up on I", {{Action::Up, {K::I}}}, "SPACE or RETURN", "I, A/LEFT, S/DOWN, D/RIGHT",
-         "P, SPACE or RETURN", false},
-        {"start on K, pause on Q", {{Action::Start, {K::K}}, {Action::Pause, {K::Q}}}, "K",
-         "W/UP, A/LEFT, S/DOWN, D/RIGHT", "Q or K", false},
+        {"the defaults",
+         {},
+         "SPACE or RETURN",
+         "W/UP, A/LEFT, S/DOWN, D/RIGHT",
+         "P, SPACE or RETURN",
+         true},
+        {"up on I",
+         {{Action::Up, {K::I}}},
+         "SPACE or RETURN",
+         "I, A/LEFT, S/DOWN, D/RIGHT",
+         "P, SPACE or RETURN",
+         false},
+        {"start on K, pause on Q",
+         {{Action::Start, {K::K}}, {Action::Pause, {K::Q}}},
+         "K",
+         "W/UP, A/LEFT, S/DOWN, D/RIGHT",
+         "Q or K",
+         false},
         // The pause and mute keys are not on the banner.
-        {"mute on N", {{Action::Mute, {K::N}}}, "SPACE or RETURN",
-         "W/UP, A/LEFT, S/DOWN, D/RIGHT", "P, SPACE or RETURN", true},
+        {"mute on N",
+         {{Action::Mute, {K::N}}},
+         "SPACE or RETURN",
+         "W/UP, A/LEFT, S/DOWN, D/RIGHT",
+         "P, SPACE or RETURN",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,7 +125,8 @@ TEST_F(ControlHintsTest, TheTitleNamesTheMovementKeysBound) {
     ASSERT_TRUE(BindKeys(Action::Up, {K::I}));
     const sf::Image shown = draw();
     ASSERT_TRUE(title.ShowsHintLines());
-    EXPECT_EQ(title.GetStartHintText().getString().toAnsiString(), "Press SPACE or RETURN to start");
+    EXPECT_EQ(title.GetStartHintText().getString().toAnsiString(),
+              "Press SPACE or RETURN to start");
     const std::string move = title.GetMoveHintText().getString().toAnsiString();
     EXPECT_NE(move.find("move with I, A/LEFT, S/DOWN, D/RIGHT"), std::string::npos) << move;
     EXPECT_EQ(move.find("WASD"), std::string::npos) << move;

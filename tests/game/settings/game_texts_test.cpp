@@ -19,12 +19,12 @@
 #include "engine/ui/screen_roots.h"
 #include "engine/ui_test_support.h"
 #include "game/app/screen.h"
+#include "game/game_test_env.h"
 #include "game/screens/title_screen.h"
 #include "game/screens/world.h"
 #include "game/settings/config.h"
-#include "game/settings/language.h"
+#include "game/settings/language_choice.h"
 #include "game/settings/player_choices.h"
-#include "game_test_env.h"
 #include "util/random.h"
 
 namespace {
