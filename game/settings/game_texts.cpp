@@ -36,7 +36,7 @@ constexpr Entry kEntries[] = {
     {GameWord::NotSaved, "zarvok.notSaved", "Not saved: {}", 14},
     {GameWord::StartHint, "zarvok.startHint", "Press {} to start", 24},
     {GameWord::MoveHint, "zarvok.moveHint",
-     "Dodge the bullets, collect the packets  \xC2\xB7  move with {}", 14},
+     "Dodge the bullets, collect the packets  -  move with {}", 14},
     {GameWord::HintOr, "zarvok.hintOr", " or ", 14},
     {GameWord::HintPadStart, "zarvok.hintPadStart", "A or START", 14},
     {GameWord::HintPadMove, "zarvok.hintPadMove", "the left stick or the directional pad", 14},
