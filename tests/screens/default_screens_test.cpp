@@ -13,9 +13,10 @@
 #include <gtest/gtest.h>
 #include <SFML/Graphics/RenderTexture.hpp>
 
-#include "../game/game_test_env.h"
+#include "game/game_test_env.h"
 #include "engine/game_api/save_store.h"
 #include "engine/ui/screen_roots.h"
+#include "game/app/screen.h"
 #include "game/settings/config.h"
 #include "game/records/records.h"
 #include "game/screens/world.h"
@@ -45,6 +46,7 @@ protected:
         // As the game starts from the repository's root.
         std::filesystem::current_path(ZARVOK_SOURCE_DIR);
         ResetGameConfig();
+        DeclareScreens();
         LoadGameConfig();
         language_ = kLanguage;
         LoadGameResources();
@@ -91,6 +93,7 @@ protected:
     // after the first in this process builds them again, as a new run would.
     static void AttachInterfacesAnew() {
         ScreenRoots::GetInstance().Clear();
+        DeclareScreens();
         LoadGameResources();
     }
 
