@@ -53,7 +53,7 @@ void Pause::FollowPlayer() {
         hint_.setCharacterSize(ScaledTextSize(hintSize_));
         laidOut_ = false;
     }
-    const sf::String shown = WithNumber(hintCaption_, ResumeControls());
+    const sf::String shown = WithText(hintCaption_, ResumeControls());
     if (shown != hintShown_) {
         hintShown_ = shown;
         hint_.setString(shown);

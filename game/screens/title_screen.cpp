@@ -60,8 +60,8 @@ void TitleScreen::SetBestTime(double seconds) {
 void TitleScreen::FollowPlayer() {
     const bool language = languageSerial_ != LanguageSerial();
     const float scale = TextScale();
-    const sf::String start = WithNumber(GameText(GameWord::StartHint).getString(), StartControls());
-    const sf::String move = WithNumber(GameText(GameWord::MoveHint).getString(), MoveControls());
+    const sf::String start = WithText(GameText(GameWord::StartHint).getString(), StartControls());
+    const sf::String move = WithText(GameText(GameWord::MoveHint).getString(), MoveControls());
     if (!language && scale == hintScale_ && start == startHintShown_ && move == moveHintShown_) {
         return;
     }

@@ -130,17 +130,17 @@ void AddGameTextDefaults() {
 }
 
 sf::String WithNumber(const sf::String& caption, const std::string& number) {
-    return WithNumber(caption, sf::String(number));
+    return WithText(caption, sf::String(number));
 }
 
-sf::String WithNumber(const sf::String& caption, const sf::String& number) {
+sf::String WithText(const sf::String& caption, const sf::String& text) {
     const std::size_t slot = caption.find("{}");
     if (slot == sf::String::InvalidPos) {
-        return caption + number;
+        return caption + text;
     }
-    sf::String text = caption;
-    text.replace(slot, 2, number);
-    return text;
+    sf::String shown = caption;
+    shown.replace(slot, 2, text);
+    return shown;
 }
 
 NumberText::NumberText(GameWord word, sf::Vector2f position)

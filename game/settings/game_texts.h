@@ -80,7 +80,8 @@ void AddGameTextDefaults();
 
 // `caption` with `number` where "{}" stands, or after it.
 sf::String WithNumber(const sf::String& caption, const std::string& number);
-sf::String WithNumber(const sf::String& caption, const sf::String& number);
+// `caption` with `text` (any characters) where "{}" stands, or after it.
+sf::String WithText(const sf::String& caption, const sf::String& text);
 
 // A word with a number in it, kept as the caption and the text drawn. The
 // text's characters change only when the number printed does, and the

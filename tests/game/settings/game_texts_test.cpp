@@ -23,6 +23,7 @@
 #include "game/screens/title_screen.h"
 #include "game/screens/world.h"
 #include "game/settings/config.h"
+#include "game/settings/language.h"
 #include "game/settings/language_choice.h"
 #include "game/settings/player_choices.h"
 #include "util/random.h"
