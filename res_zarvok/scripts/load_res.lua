@@ -55,12 +55,16 @@ SoundManager.RegisterSound("got_packet", "got_packet")
 -- holds just these characters too: to add some, add the strings in scripts/make_assets
 -- and run it again. Order and repeats do not matter; the set is echoed on standard output
 -- when it is added.
-CharsetManager.AddCharset("ui", [=[ !"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\]^_`abcdefghijklmnopqrstuvwxyz{|}~·一上中乐习了你佳保停关再出击到前动包十发名向启回场始子存左开弹录感或持按据摇支收数新方时暂最未杆格次玩用的秒移空第纪练继续被谢躲车退选遇键问间集音项题！，：]=])
+CharsetManager.AddCharset("ui", [=[ !"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\]^_`abcdefghijklmnopqrstuvwxyz{|}~一中乐了你关再出击包发回始子开弹感或持按据支收数格次玩的空被谢躲车退选键集音项！，]=])
 
 -- Fonts: a file, a name, a character size and the character set to render. Declare the
 -- set before the font that uses it.
 FontManager.LoadFont(dir .. "fonts/wqy-microhei-subset.ttf", "zh24", 24, "ui")
 FontManager.LoadFont(dir .. "fonts/wqy-microhei-subset.ttf", "zh16", 16, "ui")
+-- The game's own words in Chinese have a font of their own, of the characters they use.
+CharsetManager.AddCharset("words", [=[ !"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\]^_`abcdefghijklmnopqrstuvwxyz{|}~·上习佳保停出到前动包十名向启场始子存左开弹录或按据摇收数新方时暂最未杆用的秒移第纪练继续躲退遇键问间集题！，：]=])
+FontManager.LoadFont(dir .. "fonts/wqy-microhei-words.ttf", "words24", 24, "words")
+FontManager.LoadFont(dir .. "fonts/wqy-microhei-words.ttf", "words16", 16, "words")
 
 -- Display strings: a key, the text, a font name and a character size. Interface scripts
 -- show them by key ("stringKey", "tooltipStringKey"). Load fonts before their strings.
@@ -79,25 +83,25 @@ StringManager.AddString("fail_hint", "You were hit! Press SPACE to play again", 
 StringManager.AddString("music_tip_en", "Music on/off", "zh16", 16)
 StringManager.AddString("quit_tip_en", "Quit", "zh16", 16)
 StringManager.AddString("options_tip", [=[Options (O)  选项]=], "zh16", 16)
-StringManager.AddString("zarvok.counterTime.zh", [=[时间 : {}]=], "zh16", 15)
-StringManager.AddString("zarvok.counterBullets.zh", [=[子弹 : {}]=], "zh16", 15)
-StringManager.AddString("zarvok.counterPackets.zh", [=[数据包 : {}]=], "zh16", 15)
-StringManager.AddString("zarvok.counterPacketsOnField.zh", [=[场上数据包 : {}]=], "zh16", 15)
-StringManager.AddString("zarvok.newBestTime.zh", [=[新的最佳时间！]=], "zh16", 15)
-StringManager.AddString("zarvok.bestTime.zh", [=[最佳时间：{} 秒]=], "zh16", 15)
-StringManager.AddString("zarvok.paused.zh", [=[暂停]=], "zh24", 32)
-StringManager.AddString("zarvok.pausedHint.zh", [=[按 {} 继续 - ESCAPE 退出]=], "zh16", 15)
-StringManager.AddString("zarvok.noticeHeading.zh", [=[Zarvok 启动时遇到问题：]=], "zh16", 13)
-StringManager.AddString("zarvok.practice.zh", [=[练习]=], "zh16", 15)
-StringManager.AddString("zarvok.topPlace.zh", [=[前十名：第 {} 名]=], "zh16", 14)
-StringManager.AddString("zarvok.newRecord.zh", [=[新纪录！]=], "zh16", 14)
-StringManager.AddString("zarvok.notSaved.zh", [=[未保存：{}]=], "zh16", 14)
-StringManager.AddString("zarvok.startHint.zh", [=[按 {} 开始]=], "zh24", 24)
-StringManager.AddString("zarvok.moveHint.zh", [=[躲开子弹，收集数据包  ·  用 {} 移动]=], "zh16", 14)
-StringManager.AddString("zarvok.hintOr.zh", [=[ 或 ]=], "zh16", 14)
-StringManager.AddString("zarvok.hintPadStart.zh", [=[A 键或 START 键]=], "zh16", 14)
-StringManager.AddString("zarvok.hintPadMove.zh", [=[左摇杆或方向键]=], "zh16", 14)
-StringManager.AddString("zarvok.hintPadResume.zh", [=[START 键]=], "zh16", 14)
+StringManager.AddString("zarvok.counterTime.zh", [=[时间 : {}]=], "words16", 15)
+StringManager.AddString("zarvok.counterBullets.zh", [=[子弹 : {}]=], "words16", 15)
+StringManager.AddString("zarvok.counterPackets.zh", [=[数据包 : {}]=], "words16", 15)
+StringManager.AddString("zarvok.counterPacketsOnField.zh", [=[场上数据包 : {}]=], "words16", 15)
+StringManager.AddString("zarvok.newBestTime.zh", [=[新的最佳时间！]=], "words16", 15)
+StringManager.AddString("zarvok.bestTime.zh", [=[最佳时间：{} 秒]=], "words16", 15)
+StringManager.AddString("zarvok.paused.zh", [=[暂停]=], "words24", 32)
+StringManager.AddString("zarvok.pausedHint.zh", [=[按 {} 继续 - ESCAPE 退出]=], "words16", 15)
+StringManager.AddString("zarvok.noticeHeading.zh", [=[Zarvok 启动时遇到问题：]=], "words16", 13)
+StringManager.AddString("zarvok.practice.zh", [=[练习]=], "words16", 15)
+StringManager.AddString("zarvok.topPlace.zh", [=[前十名：第 {} 名]=], "words16", 14)
+StringManager.AddString("zarvok.newRecord.zh", [=[新纪录！]=], "words16", 14)
+StringManager.AddString("zarvok.notSaved.zh", [=[未保存：{}]=], "words16", 14)
+StringManager.AddString("zarvok.startHint.zh", [=[按 {} 开始]=], "words24", 24)
+StringManager.AddString("zarvok.moveHint.zh", [=[躲开子弹，收集数据包  ·  用 {} 移动]=], "words16", 14)
+StringManager.AddString("zarvok.hintOr.zh", [=[ 或 ]=], "words16", 14)
+StringManager.AddString("zarvok.hintPadStart.zh", [=[A 键或 START 键]=], "words16", 14)
+StringManager.AddString("zarvok.hintPadMove.zh", [=[左摇杆或方向键]=], "words16", 14)
+StringManager.AddString("zarvok.hintPadResume.zh", [=[START 键]=], "words16", 14)
 
 -- The interface on the title and fail screens, built from widget tables and attached with
 -- Screens.Attach; docs/scripting.md describes every function and key used here. Widgets
