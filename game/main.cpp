@@ -25,6 +25,7 @@
 #include "game/screens/world.h"
 #include "game/settings/config.h"
 #include "game/settings/game_texts.h"
+#include "game/settings/player_choices.h"
 #include "game/settings/player_settings.h"
 #include "util/logger.h"
 #include "util/random.h"
@@ -50,7 +51,9 @@ std::string Usage(const GamePaths& paths) {
            "  P (release)                pause and resume a round\n"
            "  M (release)                mute and unmute all sound\n"
            "  O (release)                on the title and fail screens: the Options screen,\n"
-           "                             for the volumes, mute, window, frame cap and keys\n"
+           "                             for the volumes, mute, window, frame cap, language,\n"
+           "                             large text, reduced motion, clear counters,\n"
+           "                             a practice round's first wave and keys\n"
            "                             (the keys above are the defaults)\n"
            "  H (release)                on the title and fail screens: the Scores screen,\n"
            "                             and back (or Backspace)\n"
@@ -94,6 +97,7 @@ public:
         }
     }
     bool ForgetChoices() override { return settings_.ForgetChoices(); }
+    void ApplyWindowSize() override { app_.ApplyWindowSize(); }
 
 private:
     App& app_;
@@ -168,7 +172,7 @@ void RunGame(const GamePaths& paths) {
     GameOptionsHost optionsHost(app, settings);
     {
         World world;
-        world.SetStartupNotice(startup.Finish(kWidth, kHeight, util::MessageFile()));
+        world.SetStartupNotice(startup.Finish(kWidth, kHeight, util::MessageFile(), TextScale()));
         logger.Log("begin game loop", 1);
         sf::Clock frameClock;
         // The pacer's times: the run's.

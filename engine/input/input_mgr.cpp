@@ -75,8 +75,16 @@ void InputManager::OnEvent(const sf::Event& event) {
             break;
         }
         case sf::Event::MouseMoved:
+            if (event.mouseMove.x != mouseX_ || event.mouseMove.y != mouseY_) {
+                pointerMoved_ = true;
+            }
             mouseX_ = event.mouseMove.x;
             mouseY_ = event.mouseMove.y;
+            break;
+        case sf::Event::MouseWheelScrolled:
+            if (event.mouseWheelScroll.wheel == sf::Mouse::VerticalWheel) {
+                wheel_ += event.mouseWheelScroll.delta;
+            }
             break;
         case sf::Event::JoystickButtonPressed: {
             const sf::Event::JoystickButtonEvent& pad = event.joystickButton;
@@ -121,6 +129,11 @@ void InputManager::OnEvent(const sf::Event& event) {
     }
 }
 
+void InputManager::PlacePointer(int x, int y) {
+    mouseX_ = x;
+    mouseY_ = y;
+}
+
 void InputManager::ResetFrame() {
     frameKeys_.clear();
     std::fill(std::begin(keyPressed_), std::end(keyPressed_), false);
@@ -128,6 +141,8 @@ void InputManager::ResetFrame() {
     std::fill(std::begin(keyReleased_), std::end(keyReleased_), false);
     std::fill(std::begin(buttonReleased_), std::end(buttonReleased_), false);
     mouseEdges_.clear();
+    pointerMoved_ = false;
+    wheel_ = 0.0f;
     padEdges_.clear();
     padStartReleased_ = false;
     padPauseReleased_ = false;

@@ -71,6 +71,16 @@ public:
 
     int GetMouseX() const { return mouseX_; }
     int GetMouseY() const { return mouseY_; }
+    // True when a mouse move event took the pointer to another place in this
+    // frame: the player moved the mouse.
+    bool PointerMoved() const { return pointerMoved_; }
+    // The window changed under a pointer at rest (made anew, resized): the
+    // pointer stands at (x, y) of the picture now. It is no move of the
+    // player's, so PointerMoved stays as it was.
+    void PlacePointer(int x, int y);
+    // How far the vertical mouse wheel turned in this frame, in notches:
+    // positive away from the player (up), negative towards.
+    float GetWheelDelta() const { return wheel_; }
 
     // Every press and release of a mouse button in this frame, in the order
     // the events came, so a press and a release within one frame are both
@@ -135,6 +145,8 @@ private:
     std::vector<KeyEdge> frameKeys_;
     int mouseX_ = 0;
     int mouseY_ = 0;
+    bool pointerMoved_ = false;
+    float wheel_ = 0.0f;
     std::vector<MouseEdge> mouseEdges_;
     unsigned long long nextEdgeSerial_ = 1;
     bool padDown_[sf::Joystick::Count][sf::Joystick::ButtonCount];

@@ -12,6 +12,7 @@
 #include "engine/input/input_mgr.h"
 #include "game/app/letterbox.h"
 #include "game/settings/config.h"
+#include "game/settings/player_choices.h"
 #include "util/encoding.h"
 #include "util/file.h"
 #include "util/image_header.h"
@@ -102,11 +103,32 @@ void App::MakeWindow() {
         create(sf::VideoMode::getDesktopMode(), WindowTitle(kTitle), sf::Style::Fullscreen,
                kContext);
     } else {
-        create(sf::VideoMode(static_cast<unsigned int>(picture_.x),
-                             static_cast<unsigned int>(picture_.y), 32),
-               WindowTitle(kTitle), kWindowStyle, kContext);
+        const sf::Vector2u size = WindowedSize();
+        create(sf::VideoMode(size.x, size.y, 32), WindowTitle(kTitle), kWindowStyle, kContext);
     }
     SetUpWindow();
+}
+
+sf::Vector2u App::WindowedSize() const {
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    return WindowSizeFor(Choices().windowSize, picture_,
+                         sf::Vector2u(desktop.width, desktop.height));
+}
+
+void App::ApplyWindowSize() {
+    if (fullScreen_ || !isOpen()) {
+        return;
+    }
+    const sf::Vector2u size = WindowedSize();
+    if (size == getSize()) {
+        return;
+    }
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    setSize(size);
+    setPosition(sf::Vector2i((static_cast<int>(desktop.width) - static_cast<int>(size.x)) / 2,
+                             (static_cast<int>(desktop.height) - static_cast<int>(size.y)) / 2));
+    FitPicture();
+    RemapPointer();
 }
 
 void App::SetUpWindow() {
@@ -158,7 +180,9 @@ void App::RemapPointer() {
     moved.mouseMove.x = pixel.x;
     moved.mouseMove.y = pixel.y;
     MapMouse(moved);
-    InputManager::GetInstance().OnEvent(moved);
+    // The player did not move the mouse: what follows the pointer's moves
+    // (the Options screen's selection) stays where it is.
+    InputManager::GetInstance().PlacePointer(moved.mouseMove.x, moved.mouseMove.y);
 }
 
 bool App::NextEvent(sf::Event& event) {

@@ -55,6 +55,12 @@ public:
     // textures, fonts and everything else the game holds carry on.
     void ToggleFullScreen();
     bool IsFullScreen() const { return fullScreen_; }
+    // Gives a window the size the player chose (game/settings/
+    // player_choices.h WindowSize), centred on the screen; full screen keeps
+    // the choice for the next window.
+    void ApplyWindowSize();
+    // The window's size when it is not full screen.
+    sf::Vector2u WindowedSize() const;
 
     // The size of the picture the game draws, in pixels.
     sf::Vector2f PictureSize() const { return picture_; }

@@ -7,7 +7,10 @@
 #include "engine/audio/music_player.h"
 #include "engine/input/input_mgr.h"
 #include "game/settings/config.h"
+#include "game/settings/control_hints.h"
 #include "game/settings/game_texts.h"
+#include "game/settings/language_choice.h"
+#include "game/settings/player_choices.h"
 
 namespace {
 
@@ -25,8 +28,37 @@ void CentreAt(sf::Text& text, float x, float y) {
 Pause::Pause()
     : shade_(sf::Vector2f(kWidth, kHeight)),
       title_(GameText(GameWord::Paused)),
-      hint_(GameText(GameWord::PausedHint)) {
+      hint_(GameText(GameWord::PausedHint)),
+      hintSize_(hint_.getCharacterSize()),
+      hintCaption_(hint_.getString()),
+      languageSerial_(LanguageSerial()) {
     shade_.setFillColor(kShade);
+}
+
+void Pause::FollowPlayer() {
+    if (languageSerial_ != LanguageSerial()) {
+        languageSerial_ = LanguageSerial();
+        title_ = GameText(GameWord::Paused);
+        hint_ = GameText(GameWord::PausedHint);
+        hintSize_ = hint_.getCharacterSize();
+        hintCaption_ = hint_.getString();
+        hintShown_.clear();
+        textScale_ = 1.0f;
+        laidOut_ = false;
+    }
+    // The hint follows large text (game/settings/player_choices.h) and names
+    // the keys bound, or the pad's button while a pad is in use.
+    if (textScale_ != TextScale()) {
+        textScale_ = TextScale();
+        hint_.setCharacterSize(ScaledTextSize(hintSize_));
+        laidOut_ = false;
+    }
+    const sf::String shown = WithText(hintCaption_, ResumeControls());
+    if (shown != hintShown_) {
+        hintShown_ = shown;
+        hint_.setString(shown);
+        laidOut_ = false;
+    }
 }
 
 void Pause::LayOut() {
@@ -74,6 +106,7 @@ void Pause::Draw(sf::RenderTarget& target) {
     if (!paused_) {
         return;
     }
+    FollowPlayer();
     if (!laidOut_) {
         LayOut();
     }

@@ -5,6 +5,7 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Text.hpp>
+#include <SFML/System/String.hpp>
 
 // A released P pauses the round and a released P resumes it; a window that
 // loses the focus pauses it too (Hold). While paused, what starts a round (a
@@ -37,12 +38,23 @@ public:
 private:
     void Set(bool paused);
     void LayOut();
+    // Makes the texts again in a new language, and the hint for large text
+    // and the controls in use.
+    void FollowPlayer();
 
     bool paused_ = false;
     bool laidOut_ = false;
     sf::RectangleShape shade_;
     sf::Text title_;
     sf::Text hint_;
+    // The hint's size without large text, and the scale it is drawn at.
+    unsigned int hintSize_ = 0;
+    float textScale_ = 1.0f;
+    // The hint's words, with "{}" where the controls go, and what it shows.
+    sf::String hintCaption_;
+    sf::String hintShown_;
+    // The language the texts were made in (game/settings/language_choice.h).
+    unsigned int languageSerial_ = 0;
 };
 
 #endif  // ZARVOK_GAME_PAUSE_H

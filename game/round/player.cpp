@@ -10,6 +10,7 @@
 #include "engine/input/key_bindings.h"
 #include "engine/resources/image_mgr.h"
 #include "game/settings/config.h"
+#include "game/settings/player_choices.h"
 #include "util/logger.h"
 
 namespace {
@@ -74,8 +75,12 @@ void Player::Update(float dt) {
         }
         case Life::Exploding: {
             // The steps count calls, not time: 255 fading calls from opaque,
-            // and the 256th finds the explosion transparent.
-            explosion_.scale(1.025f, 1.025f);
+            // and the 256th finds the explosion transparent. Growing, it soon
+            // covers the whole window; with reduced motion it fades where it
+            // is, at its own size.
+            if (!Choices().reducedMotion) {
+                explosion_.scale(1.025f, 1.025f);
+            }
             sf::Color color = explosion_.getColor();
             if (color.a > 0) {
                 color.a = static_cast<sf::Uint8>(color.a - 1);

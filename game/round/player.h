@@ -12,7 +12,8 @@
 
 // Alive, the player moves with W, A, S, D or the arrow keys, or a gamepad's
 // left stick or directional pad (InputManager::GetPadDirection); exploding,
-// the explosion grows and fades by one step per Update call; gone, it neither
+// the explosion grows (unless the player chose reduced motion) and fades by
+// one step per Update call; gone, it neither
 // moves nor draws. A new round starts with a new player.
 class Player : public Entity {
 public:

@@ -44,13 +44,41 @@ Round::Round() {
     FillPacketSchedule();
 }
 
-void Round::FillBulletSchedule() {
-    for (int wave = 0; wave < kWaves; ++wave) {
+void Round::FillBulletSchedule(int firstWave) {
+    for (int wave = firstWave; wave < kWaves; ++wave) {
         const int n = kBaseBulletNumber + kExtraBulletsPerWave * wave;
         for (int j = 0; j < n; ++j) {
-            bulletSchedule_.insert(static_cast<float>(kWaveInterval * wave + kWaveLength * j / n));
+            bulletSchedule_.insert(
+                static_cast<float>(kWaveInterval * (wave - firstWave) + kWaveLength * j / n));
         }
     }
+}
+
+void Round::SkipWaves(int firstWave) {
+    const int skipped = firstWave - 1;
+    if (skipped <= 0) {
+        return;
+    }
+    if (!waves_.empty()) {
+        // The scripts' waves: the first kept one comes when their first one
+        // would have.
+        if (static_cast<std::size_t>(skipped) >= waves_.size()) {
+            waves_.clear();
+        } else {
+            const double shift = waves_[skipped].plan.at - waves_.front().plan.at;
+            waves_.erase(waves_.begin(), waves_.begin() + skipped);
+            for (ScheduledWave& wave : waves_) {
+                wave.plan.at -= shift;
+            }
+        }
+        nextWave_ = 0;
+        return;
+    }
+    if (bulletSchedule_.empty()) {
+        return;
+    }
+    bulletSchedule_.clear();
+    FillBulletSchedule(std::min(skipped, kWaves));
 }
 
 void Round::FillPacketSchedule() {
@@ -434,6 +462,8 @@ void Round::TestHits() {
 
 void Round::End() {
     deathTime_ = time_;
+    bulletsAtEnd_ = BulletsInFlight();
+    packetsOnFieldAtEnd_ = PacketsOnField();
     over_ = true;
 }
 

@@ -87,6 +87,10 @@ public:
     int GetPacketsCollected() const { return packetsCollected_; }
     int BulletsInFlight() const { return static_cast<int>(bullets_.size()); }
     int PacketsOnField() const { return static_cast<int>(packets_.size()); }
+    // The bullets in flight and the packets on the field at the hit; 0
+    // before it.
+    int BulletsAtEnd() const { return bulletsAtEnd_; }
+    int PacketsOnFieldAtEnd() const { return packetsOnFieldAtEnd_; }
 
     // Bullets and packets in play, in no meaningful order.
     const std::vector<Bullet>& Bullets() const { return bullets_; }
@@ -95,6 +99,13 @@ public:
     const std::multiset<float>& BulletSchedule() const { return bulletSchedule_; }
     const std::multiset<float>& PacketSchedule() const { return packetSchedule_; }
     const Player& GetPlayer() const { return player_; }
+
+    // A round that starts at wave `firstWave` (from 1): the waves before it
+    // are left out and the later ones come that much earlier, the chosen one
+    // where the first would have come. Applies to the scripts' waves
+    // (UseWaves) when they replaced the game's. Packets keep their times.
+    // Only before Start, after UseWaves.
+    void SkipWaves(int firstWave);
 
     // Replaces the bullet schedule with `waves`: waves released at their
     // round times by the same rule as the game's own (a bullet due at the
@@ -130,7 +141,9 @@ public:
     void QueueBulletsNow(int count);
 
 private:
-    void FillBulletSchedule();
+    // The game's own waves from `firstWave` (from 0) on, the first of them
+    // released from round time 0.
+    void FillBulletSchedule(int firstWave = 0);
     void FillPacketSchedule();
     // The player's movement step, taken once a frame on every screen.
     void StepPlayer(float dt);
@@ -193,6 +206,8 @@ private:
     Player player_;
     float time_ = 0.0f;
     float deathTime_ = 0.0f;
+    int bulletsAtEnd_ = 0;
+    int packetsOnFieldAtEnd_ = 0;
     int maxBullets_ = 0;
     int packetsCollected_ = 0;
     bool over_ = false;

@@ -17,7 +17,6 @@ namespace {
 const sf::Vector2f kNewBestOffset(92.0f, -33.0f);
 const sf::Color kGold(255, 200, 60);
 const sf::Color kWarning(255, 110, 90);
-constexpr unsigned int kMarkSize = 14;
 // Right of the packets collected (a short number), inside its row.
 const sf::Vector2f kRowMarkOffset(106.0f, 3.0f);
 // Left of the heading over the results, as "New best time!" is right of it,
@@ -43,13 +42,16 @@ FailScreen::FailScreen() {
     newBestText_ = GameText(GameWord::NewBestTime);
     newBestText_.setPosition(layout_.results[0] + kNewBestOffset);
     newBestText_.setFillColor(kGold);
-    topPlaceText_ = MakeHudText(kMarkSize, layout_.results[0] + kTopPlaceOffset);
+    topPlaceText_ = GameText(GameWord::TopPlace);
+    topPlaceText_.setPosition(layout_.results[0] + kTopPlaceOffset);
     topPlaceText_.setFillColor(kGold);
-    newMostPacketsText_ = MakeHudText(kMarkSize, layout_.results[2] + kRowMarkOffset);
+    newMostPacketsText_ = GameText(GameWord::NewRecord);
+    newMostPacketsText_.setPosition(layout_.results[2] + kRowMarkOffset);
     newMostPacketsText_.setFillColor(kGold);
-    newMostPacketsText_.setString("New record!");
-    notSavedText_ = MakeHudText(kMarkSize);
+    notSavedText_ = GameText(GameWord::NotSaved);
     notSavedText_.setFillColor(kWarning);
+    practiceText_ = GameText(GameWord::Practice);
+    practiceText_.setFillColor(kGold);
     SetUpDonateButton();
     donateShown_ = !kDonateUrl.empty();
 }
@@ -66,19 +68,51 @@ void FailScreen::SetUpDonateButton() {
     donateButton_.SetClickDelegates(clicks);
 }
 
+namespace {
+
+// `text` made again from `word` in the language in use, keeping its place
+// and colour.
+void Remake(sf::Text& text, GameWord word) {
+    const sf::Vector2f place = text.getPosition();
+    const sf::Color colour = text.getFillColor();
+    text = GameText(word);
+    text.setPosition(place);
+    text.setFillColor(colour);
+}
+
+}  // namespace
+
 void FailScreen::SetMarks(const RoundMarks& marks) {
     notSaved_ = !marks.saved;
     newBest_ = marks.saved && marks.newBest;
     newMostPackets_ = marks.saved && marks.newMostPackets;
     topPlace_ = marks.saved ? marks.topPlace : 0;
+    // The marks are game words, in the language in use when the round ended.
+    Remake(newBestText_, GameWord::NewBestTime);
+    Remake(newMostPacketsText_, GameWord::NewRecord);
     if (topPlace_ > 0) {
-        topPlaceText_.setString("Top 10: #" + std::to_string(topPlace_));
+        Remake(topPlaceText_, GameWord::TopPlace);
+        topPlaceText_.setString(WithNumber(topPlaceText_.getString(), std::to_string(topPlace_)));
     }
     if (notSaved_) {
-        notSavedText_.setString("Not saved: " + marks.notSavedWhy);
+        Remake(notSavedText_, GameWord::NotSaved);
+        notSavedText_.setString(WithNumber(notSavedText_.getString(), marks.notSavedWhy));
         const sf::FloatRect bounds = notSavedText_.getLocalBounds();
         const sf::FloatRect image = image_.getGlobalBounds();
         notSavedText_.setPosition(
+            std::round(image.left + image.width / 2 - bounds.left - bounds.width / 2),
+            std::round(layout_.results[0].y - kNotSavedAbove));
+    }
+}
+
+void FailScreen::SetPractice(bool practice) {
+    practice_ = practice;
+    if (practice_) {
+        practiceText_ = GameText(GameWord::Practice);
+        practiceText_.setFillColor(kGold);
+        const sf::FloatRect bounds = practiceText_.getLocalBounds();
+        const sf::FloatRect image = image_.getGlobalBounds();
+        practiceText_.setPosition(
             std::round(image.left + image.width / 2 - bounds.left - bounds.width / 2),
             std::round(layout_.results[0].y - kNotSavedAbove));
     }
@@ -124,6 +158,9 @@ void FailScreen::DrawOver(const Round& round, sf::RenderTarget& target) {
     }
     if (notSaved_) {
         target.draw(notSavedText_);
+    }
+    if (practice_) {
+        target.draw(practiceText_);
     }
     // Only in a window too small for both side by side.
     if (donateShown_ && layout_.buttonOverImage) {

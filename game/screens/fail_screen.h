@@ -9,10 +9,10 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include "engine/ui/ui_button.h"
-#include "game/screens/fail_layout.h"
-#include "game/settings/game_texts.h"
 #include "game/records/records.h"
 #include "game/round/round.h"
+#include "game/screens/fail_layout.h"
+#include "game/settings/game_texts.h"
 
 // The image "fail" is centred in the window; the results and the donate
 // button (58 x 23, showing the image "donate", opening the donation page when
@@ -57,6 +57,13 @@ public:
     const sf::Text& GetNewMostPacketsText() const { return newMostPacketsText_; }
     const sf::Text& GetNotSavedText() const { return notSavedText_; }
 
+    // Marks the round on show as a practice round, which keeps no records:
+    // "Practice" in gold above the heading over the results, where "Not
+    // saved" would stand.
+    void SetPractice(bool practice);
+    bool ShowsPractice() const { return practice_; }
+    const sf::Text& GetPracticeText() const { return practiceText_; }
+
     const UIButton& GetDonateButton() const { return donateButton_; }
     const FailLayout& GetLayout() const { return layout_; }
 
@@ -83,6 +90,8 @@ private:
     bool newMostPackets_ = false;
     sf::Text notSavedText_;
     bool notSaved_ = false;
+    sf::Text practiceText_;
+    bool practice_ = false;
     UIButton donateButton_;
     bool donateShown_ = true;
 };

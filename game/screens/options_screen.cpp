@@ -6,37 +6,12 @@
 #include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/Mouse.hpp>
 
-#include "engine/audio/music_player.h"
-#include "engine/audio/mute.h"
-#include "engine/audio/sound_mgr.h"
 #include "engine/input/input_mgr.h"
-#include "game/settings/config.h"
 #include "game/screens/hud.h"
+#include "game/settings/config.h"
+#include "game/settings/player_choices.h"
 
 namespace {
-
-// Every word the screen draws, in one place.
-struct OptionsTexts {
-    const char* title = "Options";
-    const char* rows[OptionsScreen::kRowCount] = {
-        "Music volume", "Effects volume", "Mute all sound",    "Display",    "Frame cap",
-        "Move up",      "Move down",      "Move left",         "Move right", "Start a round",
-        "Pause",        "Mute",           "Reset to defaults", "Back",
-    };
-    const char* on = "on";
-    const char* off = "off";
-    const char* window = "window";
-    const char* fullScreen = "full screen";
-    const char* noCap = "off";
-    const char* perSecond = " a second";
-    const char* tenths = " / 10";
-    const char* pressKey = "press a key; Backspace keeps these";
-    const char* defaults = "keys, display and frame cap";
-    const char* hint =
-        "Up and Down choose, Left and Right change, Return switches or changes a key; "
-        "Backspace or O goes back";
-};
-const OptionsTexts kTexts;
 
 constexpr unsigned int kTitleSize = 28;
 constexpr unsigned int kRowSize = 16;
@@ -51,6 +26,11 @@ constexpr float kValueColumn = 240.0f;  // from the row's left edge
 constexpr float kLabelInset = 12.0f;
 constexpr float kTextDrop = 2.0f;
 constexpr float kHintAboveBottom = 30.0f;
+// Between the list's last row and the hint.
+constexpr float kListAboveHint = 10.0f;
+// The scroll arrows stand right of the rows.
+constexpr float kArrowGap = 8.0f;
+constexpr float kArrowWidth = 20.0f;
 
 // The layout is made for 760 x 520; a smaller picture shrinks all of it
 // alike, a larger one keeps it at that size, centred across.
@@ -72,46 +52,11 @@ const sf::Color kHintColour(165, 170, 195);
 // A pad direction counts as pushed past half its travel.
 constexpr float kPadPush = 0.5f;
 
-OptionsHost* gHost = nullptr;
+// The mouse button went down on a scroll arrow rather than a row.
+constexpr int kPressedUpArrow = -2;
+constexpr int kPressedDownArrow = -3;
 
 using Row = OptionsScreen::Row;
-
-bool IsKeyRow(int row) {
-    return row >= static_cast<int>(Row::KeyUp) && row <= static_cast<int>(Row::KeyMute);
-}
-
-Action ActionOf(int row) {
-    return static_cast<Action>(row - static_cast<int>(Row::KeyUp));
-}
-
-int Tenths(float volume) {
-    return static_cast<int>(std::lround(volume / 10.0f));
-}
-
-float StepVolume(float volume, int step) {
-    return static_cast<float>(std::clamp(Tenths(volume) + step, 0, 10) * 10);
-}
-
-// The cap after (step +1) or before (-1) `current` in FrameCaps, "off" last.
-int StepFrameCap(int current, int step) {
-    const std::vector<int>& caps = OptionsScreen::FrameCaps();
-    // Off (0) ranks above every number.
-    const auto rank = [](int cap) { return cap == 0 ? 1 << 30 : cap; };
-    if (step > 0) {
-        for (const int cap : caps) {
-            if (rank(cap) > rank(current)) {
-                return cap;
-            }
-        }
-        return caps.back();
-    }
-    for (auto it = caps.rbegin(); it != caps.rend(); ++it) {
-        if (rank(*it) < rank(current)) {
-            return *it;
-        }
-    }
-    return caps.front();
-}
 
 bool KeyPressed(int key) {
     return InputManager::GetInstance().IsKeyPressed(key);
@@ -136,151 +81,175 @@ void Centre(sf::Text& text, float top) {
                      std::round(top - bounds.top));
 }
 
+// With large text the hint is 1.5 times as large, on two lines: its second
+// line takes this much more room above the bottom, before scaling.
+constexpr float kLargeHintLine = kHintSize * 1.5f * 1.2f;
+
+float HintRise() {
+    return Choices().largeText ? Scaled(kLargeHintLine) : 0.0f;
+}
+
+// The bottom of the room for the list, in the picture.
+float ListBottom() {
+    return kHeight - Scaled(kHintAboveBottom + kListAboveHint) - HintRise();
+}
+
+// `hint` on two lines: after its "; " when it has one, else at the space
+// nearest its middle.
+sf::String OnTwoLines(const std::string& hint) {
+    std::size_t cut = hint.find("; ");
+    if (cut != std::string::npos) {
+        return sf::String(hint.substr(0, cut + 1) + "\n" + hint.substr(cut + 2));
+    }
+    cut = hint.size() / 2;
+    const std::size_t before = hint.rfind(' ', cut);
+    const std::size_t after = hint.find(' ', cut);
+    if (before == std::string::npos && after == std::string::npos) {
+        return sf::String(hint);
+    }
+    cut = before == std::string::npos   ? after
+          : after == std::string::npos  ? before
+          : cut - before <= after - cut ? before
+                                        : after;
+    return sf::String(hint.substr(0, cut) + "\n" + hint.substr(cut + 1));
+}
+
 }  // namespace
-
-OptionsHost* InstallOptionsHost(OptionsHost* host) {
-    OptionsHost* previous = gHost;
-    gHost = host;
-    return previous;
-}
-
-const std::vector<int>& OptionsScreen::FrameCaps() {
-    static const std::vector<int> caps = {30, 60, 120, 144, 0};
-    return caps;
-}
 
 OptionsScreen::OptionsScreen()
     : title_(MakeHudText(ScaledSize(kTitleSize))),
       hint_(MakeHudText(ScaledSize(kHintSize))),
+      scrollUp_(MakeHudText(ScaledSize(kRowSize))),
+      scrollDown_(MakeHudText(ScaledSize(kRowSize))),
       background_(sf::Vector2f(kWidth, kHeight)) {
     background_.setFillColor(kBackground);
     focusBar_.setFillColor(kFocusColour);
     focusBar_.setSize(sf::Vector2f(Scaled(kRowWidth), Scaled(kRowStep)));
-    title_.setString(kTexts.title);
-    hint_.setString(kTexts.hint);
+    title_.setString(OptionsTitle());
+    hint_.setString(OptionsHint());
     hint_.setFillColor(kHintColour);
+    // Black up- and down-pointing triangles.
+    scrollUp_.setString(sf::String(static_cast<sf::Uint32>(0x25B2)));
+    scrollDown_.setString(sf::String(static_cast<sf::Uint32>(0x25BC)));
+    scrollUp_.setFillColor(kHintColour);
+    scrollDown_.setFillColor(kHintColour);
     for (int row = 0; row < kRowCount; ++row) {
         labels_[row] = MakeHudText(ScaledSize(kRowSize));
-        labels_[row].setString(kTexts.rows[row]);
+        labels_[row].setString(OptionsRowLabel(static_cast<Row>(row)));
         labels_[row].setFillColor(kLabelColour);
         values_[row] = MakeHudText(ScaledSize(kRowSize));
         values_[row].setFillColor(kValueColour);
     }
 }
 
-std::string OptionsScreen::Label(Row row) {
-    return kTexts.rows[static_cast<int>(row)];
+std::string OptionsScreen::Value(Row row) const {
+    if (IsKeyRow(row) && awaitingKey_ && static_cast<int>(row) == focus_) {
+        return OptionsPressKey();
+    }
+    return OptionsRowValue(row);
 }
 
-std::string OptionsScreen::Value(Row row) const {
-    switch (row) {
-        case Row::MusicVolume:
-            return std::to_string(Tenths(MusicPlayer::GetInstance().GetVolume())) + kTexts.tenths;
-        case Row::EffectsVolume:
-            return std::to_string(Tenths(SoundManager::GetInstance().GetEffectsVolume())) +
-                   kTexts.tenths;
-        case Row::Mute:
-            return IsAllMuted() ? kTexts.on : kTexts.off;
-        case Row::Display:
-            return gHost != nullptr && gHost->IsFullScreen() ? kTexts.fullScreen : kTexts.window;
-        case Row::FrameCap:
-            return kFrameLimit == 0 ? std::string(kTexts.noCap)
-                                    : std::to_string(kFrameLimit) + kTexts.perSecond;
-        case Row::Defaults:
-            return kTexts.defaults;
-        case Row::Back:
-            return "";
-        default:
+float OptionsScreen::ListTop(int row) {
+    const float gap = row >= static_cast<int>(Row::KeyUp) ? kControlsGap : 0.0f;
+    return kFirstRow + gap + kRowStep * static_cast<float>(row);
+}
+
+int OptionsScreen::ShownFrom(int first) const {
+    int shown = 0;
+    const float bottom = ListBottom() + 0.01f;
+    for (int row = first; row < kRowCount; ++row) {
+        if (Scaled(ListTop(row) - ListTop(first) + kFirstRow + kRowStep) > bottom) {
             break;
+        }
+        ++shown;
     }
-    const int index = static_cast<int>(row);
-    if (awaitingKey_ && index == focus_) {
-        return kTexts.pressKey;
-    }
-    return KeysText(ActionOf(index));
+    // A picture too small for even one row shows the focused one all the same.
+    return std::max(shown, 1);
+}
+
+bool OptionsScreen::IsRowShown(int row) const {
+    return row >= firstShown_ && row < firstShown_ + ShownFrom(firstShown_);
 }
 
 sf::FloatRect OptionsScreen::RowRect(int row) const {
-    const float gap = row >= static_cast<int>(Row::KeyUp) ? kControlsGap : 0.0f;
+    if (row < 0 || row >= kRowCount || !IsRowShown(row)) {
+        return sf::FloatRect();
+    }
     return sf::FloatRect((kWidth - Scaled(kRowWidth)) / 2,
-                         Scaled(kFirstRow + gap + kRowStep * static_cast<float>(row)),
-                         Scaled(kRowWidth), Scaled(kRowStep));
+                         Scaled(ListTop(row) - ListTop(firstShown_) + kFirstRow), Scaled(kRowWidth),
+                         Scaled(kRowStep));
+}
+
+sf::FloatRect OptionsScreen::ScrollUpRect() const {
+    if (firstShown_ == 0) {
+        return sf::FloatRect();
+    }
+    const sf::FloatRect first = RowRect(firstShown_);
+    return sf::FloatRect(first.left + first.width + Scaled(kArrowGap), first.top,
+                         Scaled(kArrowWidth), first.height);
+}
+
+sf::FloatRect OptionsScreen::ScrollDownRect() const {
+    const int last = firstShown_ + ShownFrom(firstShown_) - 1;
+    if (last >= kRowCount - 1) {
+        return sf::FloatRect();
+    }
+    const sf::FloatRect rect = RowRect(last);
+    return sf::FloatRect(rect.left + rect.width + Scaled(kArrowGap), rect.top, Scaled(kArrowWidth),
+                         rect.height);
 }
 
 void OptionsScreen::Open() {
     focus_ = 0;
+    firstShown_ = 0;
     awaitingKey_ = false;
     boundKey_ = -1;
     leaving_ = false;
     pressedRow_ = -1;
+    wheelLeft_ = 0.0f;
     padBefore_ = sf::Vector2i(0, 0);
-    const InputManager& input = InputManager::GetInstance();
-    pointerBefore_ = sf::Vector2i(input.GetMouseX(), input.GetMouseY());
+}
+
+void OptionsScreen::Scroll(int rows) {
+    int first = firstShown_ + rows;
+    // No further down than the list's end at the bottom.
+    int last = kRowCount - 1;
+    while (last > 0 && last - 1 + ShownFrom(last - 1) >= kRowCount) {
+        --last;
+    }
+    first = std::clamp(first, 0, last);
+    firstShown_ = first;
+    // The focus stays among the rows shown.
+    const int shown = ShownFrom(firstShown_);
+    focus_ = std::clamp(focus_, firstShown_, firstShown_ + shown - 1);
+}
+
+void OptionsScreen::ShowFocus() {
+    if (focus_ < firstShown_) {
+        firstShown_ = focus_;
+    }
+    while (focus_ >= firstShown_ + ShownFrom(firstShown_)) {
+        ++firstShown_;
+    }
 }
 
 void OptionsScreen::Move(int step) {
     focus_ = (focus_ + step + kRowCount) % kRowCount;
+    ShowFocus();
 }
 
 void OptionsScreen::Change(int step) {
-    switch (static_cast<Row>(focus_)) {
-        case Row::MusicVolume: {
-            MusicPlayer& music = MusicPlayer::GetInstance();
-            music.SetVolume(StepVolume(music.GetVolume(), step));
-            break;
-        }
-        case Row::EffectsVolume: {
-            SoundManager& sounds = SoundManager::GetInstance();
-            sounds.SetEffectsVolume(StepVolume(sounds.GetEffectsVolume(), step));
-            break;
-        }
-        case Row::FrameCap:
-            kFrameLimit = StepFrameCap(kFrameLimit, step);
-            break;
-        case Row::Mute:
-        case Row::Display:
-            Activate();
-            break;
-        default:
-            break;
-    }
+    ChangeOptionsRow(static_cast<Row>(focus_), step);
 }
 
 void OptionsScreen::Activate() {
     const Row row = static_cast<Row>(focus_);
-    if (IsKeyRow(focus_)) {
+    if (IsKeyRow(row)) {
         awaitingKey_ = true;
-        return;
-    }
-    switch (row) {
-        case Row::MusicVolume:
-        case Row::EffectsVolume:
-        case Row::FrameCap:
-            Change(1);
-            break;
-        case Row::Mute:
-            SetAllMuted(!IsAllMuted());
-            break;
-        case Row::Display:
-            if (gHost != nullptr) {
-                gHost->SetFullScreen(!gHost->IsFullScreen());
-            }
-            break;
-        case Row::Defaults:
-            if (gHost != nullptr) {
-                const bool fullScreen = gHost->ForgetChoices();
-                if (fullScreen != gHost->IsFullScreen()) {
-                    gHost->SetFullScreen(fullScreen);
-                }
-            } else {
-                ResetKeyBindings();
-            }
-            break;
-        case Row::Back:
-            leaving_ = true;
-            break;
-        default:
-            break;
+    } else if (row == Row::Back) {
+        leaving_ = true;
+    } else {
+        SwitchOptionsRow(row);
     }
 }
 
@@ -293,7 +262,7 @@ void OptionsScreen::TakeKey() {
             continue;
         }
         if (edge.key != sf::Keyboard::Backspace) {
-            BindKeys(ActionOf(focus_), {edge.key});
+            BindKeys(ActionOfRow(static_cast<Row>(focus_)), {edge.key});
         }
         // Its release, when it came in this frame too, is over with.
         boundKey_ = InputManager::GetInstance().IsKeyReleased(edge.key) ? -1 : edge.key;
@@ -304,55 +273,67 @@ void OptionsScreen::TakeKey() {
 
 void OptionsScreen::AnswerMouse() {
     const InputManager& input = InputManager::GetInstance();
-    const sf::Vector2f pointer(static_cast<float>(input.GetMouseX()),
-                               static_cast<float>(input.GetMouseY()));
-    int under = -1;
-    for (int row = 0; row < kRowCount; ++row) {
-        if (RowRect(row).contains(pointer)) {
-            under = row;
+    // The row (or the scroll arrow) at a place of the picture, or -1.
+    const auto rowAt = [this](sf::Vector2f at) {
+        if (ScrollUpRect().contains(at)) {
+            return kPressedUpArrow;
         }
-    }
+        if (ScrollDownRect().contains(at)) {
+            return kPressedDownArrow;
+        }
+        for (int row = 0; row < kRowCount; ++row) {
+            if (RowRect(row).contains(at)) {
+                return row;
+            }
+        }
+        return -1;
+    };
     for (const InputManager::MouseEdge& edge : input.GetMouseEdges()) {
         if (edge.button != sf::Mouse::Left) {
             continue;
         }
         const sf::Vector2f at(static_cast<float>(edge.x), static_cast<float>(edge.y));
-        int row = -1;
-        for (int r = 0; r < kRowCount; ++r) {
-            if (RowRect(r).contains(at)) {
-                row = r;
-            }
-        }
+        const int row = rowAt(at);
         if (edge.down) {
             pressedRow_ = row;
             continue;
         }
-        if (row < 0 || row != pressedRow_) {
+        if (row == -1 || row != pressedRow_) {
             pressedRow_ = -1;
             continue;
         }
         pressedRow_ = -1;
+        if (row == kPressedUpArrow || row == kPressedDownArrow) {
+            const int page = std::max(1, ShownFrom(firstShown_) - 1);
+            Scroll(row == kPressedUpArrow ? -page : page);
+            continue;
+        }
         focus_ = row;
         awaitingKey_ = false;
         // On a number, the left half of its column lowers it.
-        const Row kind = static_cast<Row>(row);
-        const bool number =
-            kind == Row::MusicVolume || kind == Row::EffectsVolume || kind == Row::FrameCap;
         const sf::FloatRect rect = RowRect(row);
         const float column = Scaled(kValueColumn);
-        if (number && at.x >= rect.left + column) {
+        if (IsSteppedRow(static_cast<Row>(row)) && at.x >= rect.left + column) {
             Change(at.x < rect.left + column + (rect.width - column) / 2 ? -1 : 1);
         } else {
             Activate();
         }
     }
-    // The pointer moved onto a row: the focus follows it. A pointer at rest
-    // leaves the focus to the keys.
-    const sf::Vector2i place(input.GetMouseX(), input.GetMouseY());
-    if (place != pointerBefore_ && under >= 0 && !awaitingKey_) {
+    // The wheel scrolls a row a notch.
+    wheelLeft_ += input.GetWheelDelta();
+    if (!awaitingKey_ && std::abs(wheelLeft_) >= 1.0f) {
+        const int rows = static_cast<int>(wheelLeft_);
+        wheelLeft_ -= static_cast<float>(rows);
+        Scroll(-rows);
+    }
+    // The player moved the pointer onto a row: the focus follows it. A
+    // pointer at rest leaves the focus to the keys, also when the window
+    // changed under it (full screen, a new size) and the picture moved.
+    const int under = rowAt(
+        sf::Vector2f(static_cast<float>(input.GetMouseX()), static_cast<float>(input.GetMouseY())));
+    if (input.PointerMoved() && under >= 0 && !awaitingKey_) {
         focus_ = under;
     }
-    pointerBefore_ = place;
 }
 
 void OptionsScreen::AnswerPad() {
@@ -433,11 +414,21 @@ void OptionsScreen::LayOut() {
     // Measuring a text renders its glyphs: done at the first draw, where the
     // target's graphics context is active.
     Centre(title_, Scaled(kTitleTop));
-    Centre(hint_, kHeight - Scaled(kHintAboveBottom));
+    Centre(hint_, kHeight - Scaled(kHintAboveBottom) - HintRise());
     laidOut_ = true;
 }
 
 void OptionsScreen::Draw(sf::RenderTarget& target) {
+    // The hint follows large text (game/settings/player_choices.h).
+    if (textScale_ != TextScale()) {
+        textScale_ = TextScale();
+        hint_.setCharacterSize(
+            std::max(1u, static_cast<unsigned int>(
+                             std::lround(static_cast<float>(ScaledSize(kHintSize)) * textScale_))));
+        hint_.setString(textScale_ > 1.0f ? OnTwoLines(OptionsHint()) : sf::String(OptionsHint()));
+        laidOut_ = false;
+        ShowFocus();
+    }
     if (!laidOut_) {
         LayOut();
     }
@@ -456,12 +447,25 @@ void OptionsScreen::Draw(sf::RenderTarget& target) {
     focusBar_.setPosition(focused.left, focused.top);
     target.draw(focusBar_);
     for (int row = 0; row < kRowCount; ++row) {
+        if (!IsRowShown(row)) {
+            continue;
+        }
         const sf::FloatRect rect = RowRect(row);
         labels_[row].setPosition(rect.left + Scaled(kLabelInset), rect.top + Scaled(kTextDrop));
         target.draw(labels_[row]);
         values_[row].setString(Value(static_cast<Row>(row)));
         values_[row].setPosition(rect.left + Scaled(kValueColumn), rect.top + Scaled(kTextDrop));
         target.draw(values_[row]);
+    }
+    const sf::FloatRect up = ScrollUpRect();
+    if (up.width > 0.0f) {
+        scrollUp_.setPosition(up.left, up.top + Scaled(kTextDrop));
+        target.draw(scrollUp_);
+    }
+    const sf::FloatRect down = ScrollDownRect();
+    if (down.width > 0.0f) {
+        scrollDown_.setPosition(down.left, down.top + Scaled(kTextDrop));
+        target.draw(scrollDown_);
     }
     target.draw(hint_);
 }

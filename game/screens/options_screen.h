@@ -1,8 +1,13 @@
-// The Options screen: the player's sound, window, frame cap and keys, in one
-// list used with the keyboard, a pad or the mouse. Opened from the title
-// screen (O, a pad's select button, or Game.OpenOptions from a script
+// The Options screen: the player's sound, window, language, practice round,
+// how the round is shown, and the keys, in one list used with the keyboard, a
+// pad or the mouse (the rows: game/screens/options_rows.h). Opened from the
+// title screen (O, a pad's select button, or Game.OpenOptions from a script
 // button); every choice takes effect at once and is kept between runs by the
 // player's settings (game/settings/player_settings.h).
+//
+// A list longer than the picture has room for scrolls: the focused row is
+// always shown, arrows at the list's right end say that rows lie above or
+// below (a click on one scrolls a page), and the mouse wheel scrolls too.
 #ifndef ZARVOK_GAME_OPTIONS_SCREEN_H
 #define ZARVOK_GAME_OPTIONS_SCREEN_H
 
@@ -32,34 +37,20 @@ public:
 
 // `host` must outlive its use; nullptr removes it. Returns the one before.
 OptionsHost* InstallOptionsHost(OptionsHost* host);
+#include "game/screens/options_rows.h"
 
 class OptionsScreen {
 public:
-    // In the order shown.
-    enum class Row {
-        MusicVolume,
-        EffectsVolume,
-        Mute,
-        Display,
-        FrameCap,
-        KeyUp,
-        KeyDown,
-        KeyLeft,
-        KeyRight,
-        KeyStart,
-        KeyPause,
-        KeyMute,
-        Defaults,
-        Back,
-    };
-    static constexpr int kRowCount = 14;
+    using Row = OptionsRow;
+    static constexpr int kRowCount = kOptionsRowCount;
     // The frame caps offered, 0 for none ("off"), in the order Right steps
     // through them.
-    static const std::vector<int>& FrameCaps();
+    static const std::vector<int>& FrameCaps() { return OfferedFrameCaps(); }
 
     OptionsScreen();
 
-    // Shows the screen anew: the focus on the first row, no key awaited.
+    // Shows the screen anew: the focus on the first row, the list from its
+    // top, no key awaited.
     void Open();
     // One frame: the keys, the pad and the mouse. Returns false in the frame
     // the player leaves the screen (Backspace, O, a pad's select button, or
@@ -71,10 +62,18 @@ public:
     // True while the focused key row waits for the key to bind.
     bool IsAwaitingKey() const { return awaitingKey_; }
     // The row's label and its value as drawn ("Music volume", "5 / 10").
-    static std::string Label(Row row);
+    static std::string Label(Row row) { return OptionsRowLabel(row); }
     std::string Value(Row row) const;
-    // The row's rectangle in the picture, for the mouse.
+    // The row's rectangle in the picture, for the mouse; a row scrolled out
+    // of sight has an empty one.
     sf::FloatRect RowRect(int row) const;
+    bool IsRowShown(int row) const;
+    // The first row shown.
+    int FirstShownRow() const { return firstShown_; }
+    // The arrows that scroll a page up or down, where they are drawn; empty
+    // when there is nothing that way.
+    sf::FloatRect ScrollUpRect() const;
+    sf::FloatRect ScrollDownRect() const;
 
 private:
     void Move(int step);
@@ -87,9 +86,18 @@ private:
     bool KeyReleased(int key);
     void AnswerMouse();
     void AnswerPad();
+    // Scrolls by `rows` (up when negative), keeping within the list.
+    void Scroll(int rows);
+    // Scrolls just so far that the focused row shows.
+    void ShowFocus();
+    // The row's top in an unscrolled list, before scaling.
+    static float ListTop(int row);
+    // The most rows shown at once from `first` on.
+    int ShownFrom(int first) const;
     void LayOut();
 
     int focus_ = 0;
+    int firstShown_ = 0;
     bool awaitingKey_ = false;
     // The key just bound (or Backspace, which kept the keys) until it is
     // released, or -1.
@@ -97,15 +105,19 @@ private:
     bool leaving_ = false;
     // The pad's direction in the last frame, for its edges.
     sf::Vector2i padBefore_;
-    // Where the pointer was in the last frame.
-    sf::Vector2i pointerBefore_;
     // The row the left button went down on, or -1.
     int pressedRow_ = -1;
+    // The wheel's turn not yet taken as whole rows.
+    float wheelLeft_ = 0.0f;
     bool laidOut_ = false;
+    // The scale of large text the hint is drawn at.
+    float textScale_ = 1.0f;
     sf::Text title_;
     sf::Text hint_;
     sf::Text labels_[kRowCount];
     sf::Text values_[kRowCount];
+    sf::Text scrollUp_;
+    sf::Text scrollDown_;
     sf::RectangleShape focusBar_;
     sf::RectangleShape background_;
 };

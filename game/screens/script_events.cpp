@@ -2,6 +2,7 @@
 
 #include "engine/game_api/game_events.h"
 #include "game/round/round_events.h"
+#include "game/settings/language_choice.h"
 
 const char* const kScreenEvent = "screen";
 
@@ -10,6 +11,7 @@ void DeclareScriptEvents() {
         kFrameEvent,        kKeyPressedEvent,    kKeyReleasedEvent,     kScreenEvent,
         kRoundStartEvent,   kRoundEndEvent,      kPacketCollectedEvent, kPlayerHitEvent,
         kMousePressedEvent, kMouseReleasedEvent, kPadPressedEvent,      kPadReleasedEvent,
+        kLanguageEvent,
     };
     for (const char* event : events) {
         DeclareGameEvent(event);

@@ -148,23 +148,30 @@ std::string ClosingLine(std::size_t shown, std::size_t total, const std::string&
 
 StartupNotice::StartupNotice(const std::vector<std::string>& failedScripts,
                              const std::vector<std::string>& messages, float width, float height,
-                             const std::string& messagesFile, std::size_t wholeMessages) {
+                             const std::string& messagesFile, std::size_t wholeMessages,
+                             float textScale) {
     if (failedScripts.empty() && messages.empty()) {
         return;
     }
-    const float scale = height / kBaseHeight;
-    bandRect_ = sf::FloatRect(0.0f, kBandTop * scale, width, (kBandBottom - kBandTop) * scale);
+    const float bandScale = height / kBaseHeight;
+    // Larger text takes as much more room a line: the band keeps its place
+    // and holds fewer lines.
+    const float scale = bandScale * textScale;
+    const std::size_t maxLines = std::max<std::size_t>(
+        3, static_cast<std::size_t>(static_cast<float>(kMaxLines) / textScale));
+    bandRect_ =
+        sf::FloatRect(0.0f, kBandTop * bandScale, width, (kBandBottom - kBandTop) * bandScale);
     band_.setPosition(bandRect_.left, bandRect_.top);
     band_.setSize(sf::Vector2f(bandRect_.width, bandRect_.height));
     band_.setFillColor(kBandColor);
     const unsigned int size =
         std::max(1u, static_cast<unsigned int>(static_cast<float>(kTextSize) * scale + 0.5f));
-    const float textWidth = width - 2.0f * kMargin * scale;
+    const float textWidth = width - 2.0f * kMargin * bandScale;
 
     // Rows are drawn one a line; a row wider than the text is cut when drawn.
     std::vector<std::pair<std::string, sf::Color>> rows;
     for (const std::string& script : failedScripts) {
-        if (rows.size() + 2 > kMaxLines) {
+        if (rows.size() + 2 > maxLines) {
             break;
         }
         rows.emplace_back(ScriptHeadline(script), kHeadlineColor);
@@ -181,11 +188,11 @@ StartupNotice::StartupNotice(const std::vector<std::string>& failedScripts,
             ? 1
             : Wrap(ClosingLine(0, messages.size(), messagesFile), textWidth, size).size();
     std::size_t shown = 0;
-    while (shown < messages.size() && rows.size() + closingRoom < kMaxLines) {
+    while (shown < messages.size() && rows.size() + closingRoom < maxLines) {
         if (shown < wholeMessages) {
             const std::vector<std::string> lines = Wrap(messages[shown], textWidth, size);
             // A reason too long for the band shows as much as fits.
-            const std::size_t room = kMaxLines - closingRoom - rows.size();
+            const std::size_t room = maxLines - closingRoom - rows.size();
             for (std::size_t i = 0; i < lines.size() && i < room; ++i) {
                 rows.emplace_back(lines[i], kMessageColor);
             }
@@ -203,7 +210,7 @@ StartupNotice::StartupNotice(const std::vector<std::string>& failedScripts,
         }
     }
 
-    for (std::size_t i = 0; i < rows.size() && i < kMaxLines; ++i) {
+    for (std::size_t i = 0; i < rows.size() && i < maxLines; ++i) {
         sf::Text text(Printable(rows[i].first), GetDefaultFont(), size);
         if (i == 0 && wordHeading) {
             text = HeadingText(scale);
@@ -212,8 +219,9 @@ StartupNotice::StartupNotice(const std::vector<std::string>& failedScripts,
             FitWidth(text, rows[i].first, textWidth);
         }
         text.setFillColor(rows[i].second);
-        text.setPosition(kMargin * scale,
-                         bandRect_.top + (kPadding + kLineStep * static_cast<float>(i)) * scale);
+        text.setPosition(
+            kMargin * bandScale,
+            bandRect_.top + (kPadding + kLineStep * static_cast<float>(i) * textScale) * bandScale);
         lines_.push_back(text);
     }
 }
@@ -287,8 +295,9 @@ std::vector<std::string> StartupMessages::ReasonsFirst() const {
     return ordered;
 }
 
-StartupNotice StartupMessages::Finish(float width, float height, const std::string& messagesFile) {
+StartupNotice StartupMessages::Finish(float width, float height, const std::string& messagesFile,
+                                      float textScale) {
     Stop();
     return StartupNotice(failedScripts_, ReasonsFirst(), width, height, messagesFile,
-                         reasons_.size());
+                         reasons_.size(), textScale);
 }

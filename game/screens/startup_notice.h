@@ -38,10 +38,12 @@ public:
     // others are cut to the window's width. The closing line names
     // `messagesFile` (util::SetMessageFile) as the place that has every
     // message, or standard error without one, and wraps too. Empty when both
-    // lists are.
+    // lists are. With a `textScale` above 1 (large text) the text is that
+    // much larger and the band, in its place, holds fewer lines.
     StartupNotice(const std::vector<std::string>& failedScripts,
                   const std::vector<std::string>& messages, float width, float height,
-                  const std::string& messagesFile = "", std::size_t wholeMessages = 0);
+                  const std::string& messagesFile = "", std::size_t wholeMessages = 0,
+                  float textScale = 1.0f);
 
     bool IsEmpty() const { return lines_.empty(); }
     // The lines as drawn, for tests.
@@ -74,7 +76,8 @@ public:
     // messages that told why they failed, then the others in the order told,
     // so the reason is never among the ones left out.
     // The messages of the run are also in `messagesFile` ("" for none).
-    StartupNotice Finish(float width, float height, const std::string& messagesFile = "");
+    StartupNotice Finish(float width, float height, const std::string& messagesFile = "",
+                         float textScale = 1.0f);
 
     const std::vector<std::string>& Messages() const { return messages_; }
     const std::vector<std::string>& FailedScripts() const { return failedScripts_; }

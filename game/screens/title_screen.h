@@ -18,8 +18,15 @@ public:
     TitleScreen();
 
     // The banner, behind the round's player, and the best time when one is
-    // kept.
-    void DrawBehind(sf::RenderTarget& target) const;
+    // kept. Where the banner's lines would not be true (the start or movement
+    // keys were bound anew, a pad is in use) or large text is chosen, the
+    // game draws them itself in its place, naming the controls in use (the
+    // game words StartHint and MoveHint, game/settings/control_hints.h).
+    void DrawBehind(sf::RenderTarget& target);
+    // True while the hint lines stand in for the banner.
+    bool ShowsHintLines() const { return showsHintLines_; }
+    const sf::Text& GetStartHintText() const { return startHint_; }
+    const sf::Text& GetMoveHintText() const { return moveHint_; }
 
     // Shows "Best time: <seconds> s" (the game word BestTime) in small grey
     // text centred under the title interface's lines (top at 165 pixels),
@@ -45,8 +52,20 @@ public:
     const StartupNotice& GetNotice() const { return notice_; }
 
 private:
+    // Makes the hint lines for the controls, the language and the text
+    // scale in use, when any of them changed.
+    void FollowPlayer();
+
     sf::Sprite banner_;
+    sf::Text startHint_;
+    sf::Text moveHint_;
+    sf::String startHintShown_;
+    sf::String moveHintShown_;
+    float hintScale_ = 0.0f;
+    unsigned int languageSerial_ = 0;
+    bool showsHintLines_ = false;
     NumberText bestTime_;
+    double bestSeconds_ = 0.0;
     bool showsBestTime_ = false;
     StartupNotice notice_;
     bool noticeDismissed_ = false;

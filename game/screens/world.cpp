@@ -17,6 +17,8 @@
 #include "game/screens/script_events.h"
 #include "game/screens/script_input.h"
 #include "game/settings/config.h"
+#include "game/settings/control_hints.h"
+#include "game/settings/player_choices.h"
 #include "util/logger.h"
 
 namespace {
@@ -113,6 +115,8 @@ void World::FireFrameEvents(float dt) {
 
 void World::Update(float dt) {
     ReapDonateOpeners();
+    // The hints name the controls the player uses.
+    Controls().Update();
     ScreenRoots::GetInstance().Update(ScreenName(screen_), dt);
     FireFrameEvents(dt);
     const float step = std::min(dt, kMaxRoundStep);
@@ -157,7 +161,7 @@ bool World::IsIdle() const {
 
 Motion World::GetMotion() const {
     const UIWidget* root = ScreenRoots::GetInstance().Root(ScreenName(screen_));
-    const bool scriptsMove = CountGameEventHandlers(GameEvent::Frame) > 0 ||
+    const bool scriptsMove = CountGameEventHandlers(DeclareGameEvent(kFrameEvent)) > 0 ||
                              (CountTimers() > 0 && !pause_.IsPaused()) ||
                              (root != nullptr && root->HasMovingLooks());
     if (scriptsMove) {
@@ -275,6 +279,12 @@ void World::UpdatePlay(float dt) {
 }
 
 void World::RecordRound() {
+    // A practice round skipped waves: it is neither written nor counted.
+    failScreen_.SetPractice(practice_);
+    if (practice_) {
+        failScreen_.SetMarks(RoundMarks());
+        return;
+    }
     failScreen_.SetMarks(records_.NoteRound(round_.GetDeathTime(), round_.GetPacketsCollected(),
                                             round_.GetMaxBullets()));
     ShowBestTime();
@@ -323,6 +333,9 @@ void World::StartRound() {
     }
     // So do the waves and packets they describe.
     PlanRound(round_);
+    // A practice round starts at the wave the player chose.
+    practice_ = IsPracticeRound();
+    round_.SkipWaves(Choices().startWave);
     screen_ = Screen::Play;
     pause_.Clear();
     round_.Start();

@@ -150,7 +150,8 @@ private:
     // From the fail screen back to the title screen, with a new round
     // waiting, as at the start.
     void ShowTitle();
-    // The round just ended: the records, and the fail screen's mark.
+    // The round just ended: the records (none for a practice round), and
+    // the fail screen's marks.
     void RecordRound();
     void ShowBestTime();
 
@@ -159,6 +160,9 @@ private:
     Screen backTo_ = Screen::Title;
     bool startRequested_ = false;
     bool titleRequested_ = false;
+    // The round in play started past the first wave (game/settings/
+    // player_choices.h): it keeps no records.
+    bool practice_ = false;
     Round round_;
     Music music_;
     Hud hud_;

@@ -2,6 +2,10 @@
 
 #include "engine/resources/default_font.h"
 #include "engine/resources/string_mgr.h"
+#include "game/settings/config.h"
+#include "game/settings/language.h"
+#include "game/settings/language_choice.h"
+#include "game/settings/player_choices.h"
 
 namespace {
 
@@ -23,9 +27,20 @@ constexpr Entry kEntries[] = {
     {GameWord::NewBestTime, "zarvok.newBestTime", "New best time!", 15},
     {GameWord::BestTime, "zarvok.bestTime", "Best time: {} s", 15},
     {GameWord::Paused, "zarvok.paused", "Paused", 32},
-    {GameWord::PausedHint, "zarvok.pausedHint", "Press P, SPACE or RETURN to go on - ESCAPE quits",
-     15},
+    {GameWord::PausedHint, "zarvok.pausedHint", "Press {} to go on - ESCAPE quits", 15},
     {GameWord::NoticeHeading, "zarvok.noticeHeading", "Zarvok started with problems:", 13},
+    {GameWord::CounterPacketsOnField, "zarvok.counterPacketsOnField", "Packets on field : {}", 15},
+    {GameWord::Practice, "zarvok.practice", "Practice", 15},
+    {GameWord::TopPlace, "zarvok.topPlace", "Top 10: #{}", 14},
+    {GameWord::NewRecord, "zarvok.newRecord", "New record!", 14},
+    {GameWord::NotSaved, "zarvok.notSaved", "Not saved: {}", 14},
+    {GameWord::StartHint, "zarvok.startHint", "Press {} to start", 24},
+    {GameWord::MoveHint, "zarvok.moveHint",
+     "Dodge the bullets, collect the packets  -  move with {}", 14},
+    {GameWord::HintOr, "zarvok.hintOr", " or ", 14},
+    {GameWord::HintPadStart, "zarvok.hintPadStart", "A or START", 14},
+    {GameWord::HintPadMove, "zarvok.hintPadMove", "the left stick or the directional pad", 14},
+    {GameWord::HintPadResume, "zarvok.hintPadResume", "START", 14},
 };
 
 const Entry& EntryOf(GameWord word) {
@@ -37,9 +52,30 @@ const Entry& EntryOf(GameWord word) {
     return kEntries[0];
 }
 
+// The shipped texts are UTF-8.
+sf::String ShippedString(const Entry& entry) {
+    const std::string text = entry.text;
+    return sf::String::fromUtf8(text.begin(), text.end());
+}
+
 sf::Text ShippedText(const Entry& entry) {
     sf::Text text = MakeHudText(entry.size);
-    text.setString(entry.text);
+    text.setString(ShippedString(entry));
+    return text;
+}
+
+// The player's language is Chinese, chosen in the game or by the locale
+// (with none chosen the game's words are the ones it always drew).
+bool ChineseWordsWanted() {
+    return kLanguage == "zh" &&
+           (Choices().language == LanguageChoice::Chinese || LanguageOfEnvironment() == "zh");
+}
+
+// A script's text as the game draws it: in its place and colour.
+sf::Text Placed(sf::Text text) {
+    text.setPosition(0.0f, 0.0f);
+    text.setOrigin(0.0f, 0.0f);
+    text.setFillColor(sf::Color::White);
     return text;
 }
 
@@ -70,35 +106,41 @@ unsigned int GameTextSize(GameWord word) {
 sf::Text GameText(GameWord word) {
     const Entry& entry = EntryOf(word);
     StringManager& strings = StringManager::GetInstance();
+    if (ChineseWordsWanted()) {
+        const std::string chinese = std::string(entry.key) + ".zh";
+        if (strings.HasString(chinese)) {
+            return Placed(strings.GetString(chinese));
+        }
+    }
     if (!strings.HasString(entry.key)) {
         return ShippedText(entry);
     }
-    sf::Text text = strings.GetString(entry.key);
     // The game gives the place and the colour.
-    text.setPosition(0.0f, 0.0f);
-    text.setOrigin(0.0f, 0.0f);
-    text.setFillColor(sf::Color::White);
-    return text;
+    return Placed(strings.GetString(entry.key));
 }
 
 void AddGameTextDefaults() {
     StringManager& strings = StringManager::GetInstance();
     for (const Entry& entry : kEntries) {
         if (!strings.HasString(entry.key)) {
-            strings.AddString(entry.key, sf::String(entry.text).toWideString(), GetDefaultFont(),
+            strings.AddString(entry.key, ShippedString(entry).toWideString(), GetDefaultFont(),
                               static_cast<float>(entry.size));
         }
     }
 }
 
 sf::String WithNumber(const sf::String& caption, const std::string& number) {
+    return WithText(caption, sf::String(number));
+}
+
+sf::String WithText(const sf::String& caption, const sf::String& text) {
     const std::size_t slot = caption.find("{}");
     if (slot == sf::String::InvalidPos) {
-        return caption + sf::String(number);
+        return caption + text;
     }
-    sf::String text = caption;
-    text.replace(slot, 2, sf::String(number));
-    return text;
+    sf::String shown = caption;
+    shown.replace(slot, 2, text);
+    return shown;
 }
 
 NumberText::NumberText(GameWord word, sf::Vector2f position)

@@ -18,25 +18,40 @@
 #include <SFML/System/String.hpp>
 
 enum class GameWord {
-    CounterTime,     // "Time : {}", along the top
-    CounterBullets,  // "Bullets : {}"
-    CounterPackets,  // "Packets : {}"
-    ResultTime,      // "{}", the fail screen's time survived
-    ResultBullets,   // "{}", its most bullets in flight
-    ResultPackets,   // "{}", its packets collected
-    NewBestTime,     // "New best time!" on the fail screen
-    BestTime,        // "Best time: {} s" on the title screen
-    Paused,          // "Paused" over a paused round
-    PausedHint,      // how to go on, under it
-    NoticeHeading,   // the start-up notice's heading
+    CounterTime,            // "Time : {}", along the top
+    CounterBullets,         // "Bullets : {}"
+    CounterPackets,         // "Packets : {}"
+    ResultTime,             // "{}", the fail screen's time survived
+    ResultBullets,          // "{}", its most bullets in flight
+    ResultPackets,          // "{}", its packets collected
+    NewBestTime,            // "New best time!" on the fail screen
+    BestTime,               // "Best time: {} s" on the title screen
+    Paused,                 // "Paused" over a paused round
+    PausedHint,             // how to go on, under it
+    NoticeHeading,          // the start-up notice's heading
+    CounterPacketsOnField,  // "Packets on field : {}", with clear counters
+    Practice,               // "Practice" on the fail screen of a practice round
+    TopPlace,               // "Top 10: #{}" on the fail screen
+    NewRecord,              // "New record!" beside the packets collected
+    NotSaved,               // "Not saved: {}" (why) on the fail screen
+    StartHint,              // "Press {} to start" (the start keys) on the title screen
+    MoveHint,               // "... move with {}" (the movement keys) under it
+    HintOr,                 // " or " between the last two keys a hint names
+    HintPadStart,           // the pad's buttons that start a round
+    HintPadMove,            // the pad's controls that move the player
+    HintPadResume,          // the pad's button that ends a pause
 };
 
 // Every word, for lists and tests.
 constexpr GameWord kGameWords[] = {
-    GameWord::CounterTime, GameWord::CounterBullets, GameWord::CounterPackets,
-    GameWord::ResultTime,  GameWord::ResultBullets,  GameWord::ResultPackets,
-    GameWord::NewBestTime, GameWord::BestTime,       GameWord::Paused,
-    GameWord::PausedHint,  GameWord::NoticeHeading,
+    GameWord::CounterTime,   GameWord::CounterBullets, GameWord::CounterPackets,
+    GameWord::ResultTime,    GameWord::ResultBullets,  GameWord::ResultPackets,
+    GameWord::NewBestTime,   GameWord::BestTime,       GameWord::Paused,
+    GameWord::PausedHint,    GameWord::NoticeHeading,  GameWord::CounterPacketsOnField,
+    GameWord::Practice,      GameWord::TopPlace,       GameWord::NewRecord,
+    GameWord::NotSaved,      GameWord::StartHint,      GameWord::MoveHint,
+    GameWord::HintOr,        GameWord::HintPadStart,   GameWord::HintPadMove,
+    GameWord::HintPadResume,
 };
 
 // "zarvok.counterTime", ...: the display-text key of `word`.
@@ -51,7 +66,12 @@ sf::Text MakeHudText(unsigned int size, sf::Vector2f position = sf::Vector2f(0.0
 
 // The text the game draws for `word`: the one a script added under its key
 // (characters, font, size, style), else the shipped one in the built-in font;
-// white, at the origin. Read when a screen is made.
+// white, at the origin. While the player's language is Chinese, chosen on
+// the Options screen or by the locale, a text a script added under the key
+// followed by ".zh" comes first (the shipped resource script adds them all),
+// so the words follow the language; with no language chosen they stay as
+// they always were. Screens read it when they are made and again when the
+// language changes (LanguageSerial, game/settings/language_choice.h).
 sf::Text GameText(GameWord word);
 
 // Adds the shipped text under each key no script filled, so scripts may show
@@ -60,6 +80,8 @@ void AddGameTextDefaults();
 
 // `caption` with `number` where "{}" stands, or after it.
 sf::String WithNumber(const sf::String& caption, const std::string& number);
+// `caption` with `text` (any characters) where "{}" stands, or after it.
+sf::String WithText(const sf::String& caption, const sf::String& text);
 
 // A word with a number in it, kept as the caption and the text drawn. The
 // text's characters change only when the number printed does, and the

@@ -22,6 +22,14 @@ const char* const kMutedKey = "zarvok.muted";
 const char* const kFullScreenKey = "zarvok.fullScreen";
 const char* const kFrameLimitKey = "zarvok.frameLimit";
 const std::string kKeysPrefix = "zarvok.keys.";
+const char* const kLanguageKey = "zarvok.language";
+const char* const kWindowSizeKey = "zarvok.windowSize";
+const char* const kStartWaveKey = "zarvok.startWave";
+const char* const kReducedMotionKey = "zarvok.reducedMotion";
+const char* const kClearCountersKey = "zarvok.clearCounters";
+const char* const kLargeTextKey = "zarvok.largeText";
+// The window sizes as kept, in the order of WindowSize; "" is not kept.
+const char* const kWindowSizeNames[kWindowSizeCount] = {"", "1.5x", "2x", "largest"};
 // The highest frame cap a kept choice may hold, as for kFrameLimit.
 constexpr double kMaxKeptFrameLimit = 10000.0;
 
@@ -57,6 +65,18 @@ const bool* KeptFlag(const SaveStore& store, const char* key) {
         TellUnreadable(store, key, "true or false");
     }
     return flag;
+}
+
+const std::string* KeptText(const SaveStore& store, const char* key) {
+    const SaveStore::Value* value = store.Find(key);
+    if (value == nullptr) {
+        return nullptr;
+    }
+    const auto* text = std::get_if<std::string>(value);
+    if (text == nullptr) {
+        TellUnreadable(store, key, "a text");
+    }
+    return text;
 }
 
 }  // namespace
@@ -121,6 +141,98 @@ void PlayerSettings::RestoreDisplay(const std::string& playerConfig, bool fullSc
         }
     }
     frameLimit_ = kFrameLimit;
+    NoteConfiguredLanguage();
+    RestoreChoices();
+}
+
+void PlayerSettings::RestoreChoices() {
+    PlayerChoices& choices = Choices();
+    if (kept_) {
+        if (const std::string* language = KeptText(store_, kLanguageKey)) {
+            if (*language == "zh" || *language == "en") {
+                choices.language =
+                    *language == "zh" ? LanguageChoice::Chinese : LanguageChoice::English;
+            } else {
+                TellUnreadable(store_, kLanguageKey, "\"zh\" or \"en\"");
+            }
+        }
+        if (const std::string* size = KeptText(store_, kWindowSizeKey)) {
+            bool known = false;
+            for (int i = 1; i < kWindowSizeCount; ++i) {
+                if (*size == kWindowSizeNames[i]) {
+                    choices.windowSize = static_cast<WindowSize>(i);
+                    known = true;
+                }
+            }
+            if (!known) {
+                TellUnreadable(store_, kWindowSizeKey, "\"1.5x\", \"2x\" or \"largest\"");
+            }
+        }
+        if (const double* wave = KeptNumber(store_, kStartWaveKey)) {
+            if (*wave >= kFirstStartWave && *wave <= kLastStartWave &&
+                *wave == static_cast<int>(*wave)) {
+                choices.startWave = static_cast<int>(*wave);
+            } else {
+                TellUnreadable(store_, kStartWaveKey, "a whole wave of 1 to 35");
+            }
+        }
+        const struct {
+            const char* key;
+            bool PlayerChoices::*flag;
+        } flags[] = {{kReducedMotionKey, &PlayerChoices::reducedMotion},
+                     {kClearCountersKey, &PlayerChoices::clearCounters},
+                     {kLargeTextKey, &PlayerChoices::largeText}};
+        for (const auto& flag : flags) {
+            if (const bool* on = KeptFlag(store_, flag.key)) {
+                choices.*flag.flag = *on;
+            }
+        }
+    }
+    choices_ = choices;
+    // Before the resource script runs: its interface is built in the language
+    // in use.
+    SetLanguageInUse(LanguageFor(choices.language));
+}
+
+void PlayerSettings::KeepChoices() {
+    const PlayerChoices& choices = Choices();
+    if (choices == choices_) {
+        return;
+    }
+    if (choices.language != choices_.language) {
+        KeepChoice(kLanguageKey, LanguageFor(choices.language),
+                   choices.language == LanguageChoice::Configured);
+    }
+    if (choices.windowSize != choices_.windowSize) {
+        KeepChoice(kWindowSizeKey,
+                   std::string(kWindowSizeNames[static_cast<int>(choices.windowSize)]),
+                   choices.windowSize == WindowSize::Configured);
+    }
+    if (choices.startWave != choices_.startWave) {
+        KeepChoice(kStartWaveKey, static_cast<double>(choices.startWave),
+                   choices.startWave == kFirstStartWave);
+    }
+    if (choices.reducedMotion != choices_.reducedMotion) {
+        KeepChoice(kReducedMotionKey, choices.reducedMotion, !choices.reducedMotion);
+    }
+    if (choices.clearCounters != choices_.clearCounters) {
+        KeepChoice(kClearCountersKey, choices.clearCounters, !choices.clearCounters);
+    }
+    if (choices.largeText != choices_.largeText) {
+        KeepChoice(kLargeTextKey, choices.largeText, !choices.largeText);
+    }
+    choices_ = choices;
+}
+
+void PlayerSettings::KeepChoice(const char* key, const SaveStore::Value& value, bool atDefault) {
+    if (!kept_) {
+        return;
+    }
+    std::string problem;
+    const bool done = atDefault ? store_.Remove(key, problem) : store_.Set(key, value, problem);
+    if (!done) {
+        util::ReportOnce("the settings were not saved: " + problem);
+    }
 }
 
 bool PlayerSettings::ForgetChoices() {
@@ -132,12 +244,18 @@ bool PlayerSettings::ForgetChoices() {
     for (int i = 0; i < kActionCount; ++i) {
         keys_[i] = KeysToText(static_cast<Action>(i));
     }
+    Choices() = PlayerChoices();
+    choices_ = Choices();
     if (kept_) {
         std::string problem;
         bool removed =
             store_.Remove(kFullScreenKey, problem) && store_.Remove(kFrameLimitKey, problem);
         for (int i = 0; removed && i < kActionCount; ++i) {
             removed = store_.Remove(KeysKey(static_cast<Action>(i)), problem);
+        }
+        for (const char* key : {kLanguageKey, kWindowSizeKey, kStartWaveKey, kReducedMotionKey,
+                                kClearCountersKey, kLargeTextKey}) {
+            removed = removed && store_.Remove(key, problem);
         }
         if (!removed) {
             util::ReportOnce("the settings were not saved: " + problem);
@@ -206,6 +324,7 @@ void PlayerSettings::Update(bool fullScreen) {
             Keep(KeysKey(action).c_str(), keys);
         }
     }
+    KeepChoices();
     const float music = MusicPlayer::GetInstance().GetVolume();
     if (music != musicVolume_) {
         musicVolume_ = music;

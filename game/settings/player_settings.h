@@ -10,6 +10,12 @@
 //   "zarvok.keys.<action>" the keys bound to an action ("up", "start", ...;
 //                         engine/input/key_bindings.h), as key names
 //                         ("W Up"), when the player changed them
+//   "zarvok.language"     "zh" or "en" when the player chose one
+//   "zarvok.windowSize"   "1.5x", "2x" or "largest" when not as configured
+//   "zarvok.startWave"    the wave practice rounds start at, above 1
+//   "zarvok.reducedMotion", "zarvok.clearCounters", "zarvok.largeText"
+//                         true when the player switched them on
+// (game/settings/player_choices.h); a choice at its default is not kept.
 #ifndef ZARVOK_GAME_PLAYER_SETTINGS_H
 #define ZARVOK_GAME_PLAYER_SETTINGS_H
 
@@ -18,6 +24,7 @@
 
 #include "engine/game_api/save_store.h"
 #include "engine/input/key_bindings.h"
+#include "game/settings/player_choices.h"
 
 class PlayerSettings {
 public:
@@ -36,8 +43,9 @@ public:
     // writing it: only a switch the player makes is kept.
     void StartedFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
 
-    // Applies the kept frame cap and keys and settles the window mode
-    // (kFullscreen, kFrameLimit) before the window opens. A kept choice wins
+    // Applies the kept frame cap, keys and choices (a kept language wins
+    // over kLanguage) and settles the window mode (kFullscreen, kFrameLimit)
+    // before the window opens. A kept choice wins
     // over the configuration; when the player's own configuration script
     // (`playerConfig`) set the value it overrides, the message names it (for
     // the start-up notice). `fullScreenByPlayer` and `frameLimitByPlayer`
@@ -56,9 +64,10 @@ public:
     // a saved-data file).
     void Update(bool fullScreen);
 
-    // The Options screen's way back: the keys return to their defaults, the
-    // frame cap to the configuration's, and the kept window mode, frame cap
-    // and keys are forgotten. Returns the configuration's window mode, which
+    // The Options screen's way back: the keys and the choices return to their
+    // defaults, the frame cap to the configuration's, and the kept window
+    // mode, frame cap, keys and choices are forgotten; the language is the
+    // caller's to put back in use. Returns the configuration's window mode, which
     // the caller switches the window to.
     bool ForgetChoices();
 
@@ -68,6 +77,10 @@ public:
 
 private:
     void Keep(const char* key, const SaveStore::Value& value);
+    // Keeps `value` under `key`, or forgets the key when `atDefault`.
+    void KeepChoice(const char* key, const SaveStore::Value& value, bool atDefault);
+    void RestoreChoices();
+    void KeepChoices();
 
     SaveStore& store_;
     bool kept_;
@@ -80,6 +93,7 @@ private:
     int configuredFrameLimit_ = 0;
     int frameLimit_ = 0;
     std::string keys_[kActionCount];
+    PlayerChoices choices_;
     // What the store holds now, to write only what changed.
     float musicVolume_;
     float musicLevel_;

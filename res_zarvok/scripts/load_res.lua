@@ -61,6 +61,10 @@ CharsetManager.AddCharset("ui", [=[ !"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKL
 -- set before the font that uses it.
 FontManager.LoadFont(dir .. "fonts/wqy-microhei-subset.ttf", "zh24", 24, "ui")
 FontManager.LoadFont(dir .. "fonts/wqy-microhei-subset.ttf", "zh16", 16, "ui")
+-- The game's own words in Chinese have a font of their own, of the characters they use.
+CharsetManager.AddCharset("words", [=[ !"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\]^_`abcdefghijklmnopqrstuvwxyz{|}~·上习佳保停出到前动包十名向启场始子存左开弹录或按据摇收数新方时暂最未杆用的秒移第纪练继续躲退遇键问间集题！，：]=])
+FontManager.LoadFont(dir .. "fonts/wqy-microhei-words.ttf", "words24", 24, "words")
+FontManager.LoadFont(dir .. "fonts/wqy-microhei-words.ttf", "words16", 16, "words")
 
 -- Display strings: a key, the text, a font name and a character size. Interface scripts
 -- show them by key ("stringKey", "tooltipStringKey"). Load fonts before their strings.
@@ -79,6 +83,25 @@ StringManager.AddString("fail_hint", "You were hit! Press SPACE to play again  (
 StringManager.AddString("music_tip_en", "Music on/off", "zh16", 16)
 StringManager.AddString("quit_tip_en", "Quit", "zh16", 16)
 StringManager.AddString("options_tip", [=[Options (O)  选项]=], "zh16", 16)
+StringManager.AddString("zarvok.counterTime.zh", [=[时间 : {}]=], "words16", 15)
+StringManager.AddString("zarvok.counterBullets.zh", [=[子弹 : {}]=], "words16", 15)
+StringManager.AddString("zarvok.counterPackets.zh", [=[数据包 : {}]=], "words16", 15)
+StringManager.AddString("zarvok.counterPacketsOnField.zh", [=[场上数据包 : {}]=], "words16", 15)
+StringManager.AddString("zarvok.newBestTime.zh", [=[新的最佳时间！]=], "words16", 15)
+StringManager.AddString("zarvok.bestTime.zh", [=[最佳时间：{} 秒]=], "words16", 15)
+StringManager.AddString("zarvok.paused.zh", [=[暂停]=], "words24", 32)
+StringManager.AddString("zarvok.pausedHint.zh", [=[按 {} 继续 - ESCAPE 退出]=], "words16", 15)
+StringManager.AddString("zarvok.noticeHeading.zh", [=[Zarvok 启动时遇到问题：]=], "words16", 13)
+StringManager.AddString("zarvok.practice.zh", [=[练习]=], "words16", 15)
+StringManager.AddString("zarvok.topPlace.zh", [=[前十名：第 {} 名]=], "words16", 14)
+StringManager.AddString("zarvok.newRecord.zh", [=[新纪录！]=], "words16", 14)
+StringManager.AddString("zarvok.notSaved.zh", [=[未保存：{}]=], "words16", 14)
+StringManager.AddString("zarvok.startHint.zh", [=[按 {} 开始]=], "words24", 24)
+StringManager.AddString("zarvok.moveHint.zh", [=[躲开子弹，收集数据包  ·  用 {} 移动]=], "words16", 14)
+StringManager.AddString("zarvok.hintOr.zh", [=[ 或 ]=], "words16", 14)
+StringManager.AddString("zarvok.hintPadStart.zh", [=[A 键或 START 键]=], "words16", 14)
+StringManager.AddString("zarvok.hintPadMove.zh", [=[左摇杆或方向键]=], "words16", 14)
+StringManager.AddString("zarvok.hintPadResume.zh", [=[START 键]=], "words16", 14)
 
 -- The interface on the title and fail screens, built from widget tables and attached with
 -- Screens.Attach; docs/scripting.md describes every function and key used here. Widgets
@@ -90,7 +113,8 @@ StringManager.AddString("options_tip", [=[Options (O)  选项]=], "zh16", 16)
 local W, H = kWidth or 760, kHeight or 520
 
 -- The language of the interface: kLanguage holds "zh" or "en", set in cfg.lua or the
--- player's own configuration, or else chosen by the player's locale (see the README).
+-- player's own configuration, or else chosen by the player's locale (see the README); the
+-- player may choose another on the Options screen, and the event "language" says so.
 local english = kLanguage == "en"
 local function inLanguage(chinese, englishKey)
     if english then return englishKey end
@@ -253,18 +277,37 @@ local function quitButton()
                   onClick = function() Game.Quit() end}
 end
 
+-- A line in both languages, one label each at the same place: the one of the language in
+-- use shows, and a language chosen on the Options screen switches them at once.
+local languageLines = {}
+local function showLanguage(language)
+    english = language == "en"
+    for _, line in ipairs(languageLines) do
+        if english then UI.Hide(line.zh); UI.Show(line.en)
+        else UI.Show(line.zh); UI.Hide(line.en) end
+    end
+end
+Game.On("language", showLanguage)
+
+local function languageLine(chineseKey, englishKey, top)
+    local line = {zh = centredLabel(chineseKey, top), en = centredLabel(englishKey, top)}
+    languageLines[#languageLines + 1] = line
+    return Widget{name = chineseKey .. "_line", line.zh, line.en}
+end
+
 -- Title screen: the game's name and its line above the player, how to start under them,
 -- the music and quit buttons in the bottom corners beside the banner, and the volume rows
 -- beside and above the music button.
 Screens.Attach("title", Widget{name = "title_screen",
-    centredLabel("title", 52), centredLabel(inLanguage("title_zh", "title_en"), 90),
-    centredLabel(inLanguage("start_hint_zh", "start_hint"), 130),
+    centredLabel("title", 52), languageLine("title_zh", "title_en", 90),
+    languageLine("start_hint_zh", "start_hint", 130),
     musicButtons(), quitButton(), volumeControls()})
 
 -- Fail screen: what happened and how to play again, between the counters and the fail
 -- panel, and the same two buttons in the corners.
 Screens.Attach("fail", Widget{name = "fail_screen",
-    centredLabel(inLanguage("fail_hint_zh", "fail_hint"), 58), musicButtons(), quitButton()})
+    languageLine("fail_hint_zh", "fail_hint", 58), musicButtons(), quitButton()})
 
+showLanguage(kLanguage)
 showVolumes()
 showMuted()

@@ -39,13 +39,13 @@ press Right
 sleep 1
 [ "$(saved_number zarvok.musicVolume)" = "60" ] ||
     fail "Right on the music row kept '$(saved_number zarvok.musicVolume)', expected 60"
-# The frame cap (fifth row) from the shipped 60 to 120.
-press Down Down Down Down Right
+# The frame cap (sixth row) from the shipped 60 to 120.
+press Down Down Down Down Down Right
 sleep 1
 [ "$(saved_number zarvok.frameLimit)" = "120" ] ||
     fail "the frame cap kept is '$(saved_number zarvok.frameLimit)', expected 120"
-# The start key (tenth row): Return, then K.
-press Down Down Down Down Down Return
+# The start key (sixteenth row; the list scrolls to it): Return, then K.
+press Down Down Down Down Down Down Down Down Down Down Return
 sleep 0.3
 press k
 sleep 1

@@ -25,9 +25,11 @@
 #include "engine/input/input_mgr.h"
 #include "engine/resources/image_mgr.h"
 #include "engine/resources/soundbuf_mgr.h"
-#include "game/settings/config.h"
-#include "game/round/player.h"
 #include "game/app/screen.h"
+#include "game/round/player.h"
+#include "game/settings/config.h"
+#include "game/settings/control_hints.h"
+#include "game/settings/player_choices.h"
 #include "support/temp_dir.h"
 #include "util/logger.h"
 #include "util/random.h"
@@ -234,10 +236,13 @@ protected:
         ResetGameConfig();
         kResDir = ResourceDir().Path().string() + "/";
         InputManager::GetInstance().ResetAll();
+        Choices() = PlayerChoices();
+        Controls().UseKeyboard();
         util::SeedRandom(seed_);
     }
     void TearDown() override {
         ResetGameConfig();
+        Choices() = PlayerChoices();
         InputManager::GetInstance().ResetAll();
     }
 

@@ -187,7 +187,7 @@ TEST(ScriptCallbackTest, AHandlerStoppedThreeTimesInARowIsSwitchedOff) {
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(scripttest::Number("calls"), 3);
     EXPECT_EQ(scripttest::Number("everyOther"), 6);
-    EXPECT_EQ(CountGameEventHandlers(GameEvent::Frame), 1);
+    EXPECT_EQ(CountGameEventHandlers(DeclareGameEvent(kFrameEvent)), 1);
     EXPECT_TRUE(
         messages.Has("frame handler (stuck.lua:2) switched off: stopped by the time limit "
                      "of 0.25 s 3 times in a row; it is no longer called (register it "

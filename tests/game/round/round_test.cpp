@@ -57,6 +57,45 @@ TEST_F(RoundTest, BulletScheduleHoldsThirtyFiveWaves) {
     }
 }
 
+// A round started at a later wave leaves the waves before it out; the
+// chosen wave comes where the first would have, the later ones after it.
+TEST_F(RoundTest, SkippingWavesStartsTheScheduleAtTheChosenWave) {
+    const struct {
+        int base;
+        int firstWave;
+        std::size_t size;
+        std::vector<float> first;
+    } cases[] = {
+        {0, 1, 1190, {3.0f, 3.75f, 6.0f}},          {0, 2, 1190, {0.0f, 0.75f, 3.0f, 3.375f}},
+        {0, 20, 848, {0.0f, 1.5f / 38, 3.0f / 38}}, {0, 35, 68, {0.0f, 1.5f / 68}},
+        {5, 2, 1360, {0.0f, 1.5f / 7, 3.0f / 7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("base " + std::to_string(c.base) + ", wave " + std::to_string(c.firstWave));
+        kBaseBulletNumber = c.base;
+        Round round;
+        round.SkipWaves(c.firstWave);
+        const std::multiset<float>& schedule = round.BulletSchedule();
+        EXPECT_EQ(schedule.size(), c.size);
+        std::vector<float> first(schedule.begin(), schedule.end());
+        first.resize(std::min(first.size(), c.first.size()));
+        ASSERT_EQ(first.size(), c.first.size());
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            EXPECT_FLOAT_EQ(first[i], c.first[i]) << "entry " << i;
+        }
+    }
+    // The same choice gives the same round: nothing but the seed decides it.
+    kBaseBulletNumber = 0;
+    util::SeedRandom(5u);
+    Round one;
+    one.SkipWaves(12);
+    util::SeedRandom(5u);
+    Round two;
+    two.SkipWaves(12);
+    EXPECT_EQ(one.BulletSchedule(), two.BulletSchedule());
+    EXPECT_EQ(one.PacketSchedule(), two.PacketSchedule());
+}
+
 TEST_F(RoundTest, PacketScheduleHasOnePacketNearEachTenSeconds) {
     for (unsigned int seed : {1u, 2u, 3u}) {
         util::SeedRandom(seed);

@@ -1,5 +1,6 @@
 #include "game/screens/options_screen.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/input/input_mgr.h"
 #include "game/game_test_env.h"
 #include "game/settings/config.h"
+#include "game/settings/player_choices.h"
 
 namespace {
 
@@ -27,15 +29,22 @@ public:
     void SetFullScreen(bool value) override {
         fullScreen = value;
         ++switches;
+        if (onSwitch) {
+            onSwitch();
+        }
     }
     bool ForgetChoices() override {
         ++forgotten;
         ResetKeyBindings();
+        Choices() = PlayerChoices();
         return false;
     }
+    void ApplyWindowSize() override { ++windowSizes; }
     bool fullScreen = false;
     int switches = 0;
     int forgotten = 0;
+    int windowSizes = 0;
+    std::function<void()> onSwitch;
 };
 
 class OptionsScreenTest : public testing::Test {
@@ -53,6 +62,7 @@ protected:
         kFrameLimit = savedFrameLimit_;
         ResetKeyBindings();
         SetAllMuted(false);
+        Choices() = PlayerChoices();
         MusicPlayer::GetInstance().SetVolume(MusicPlayer::kDefaultVolume);
         SoundManager::GetInstance().SetEffectsVolume(SoundManager::kMaxVolume);
         InputManager::GetInstance().ResetAll();
@@ -156,6 +166,44 @@ TEST_F(OptionsScreenTest, ReturnSwitchesTheMuteAndTheWindowMode) {
     EXPECT_FALSE(host_.fullScreen);
 }
 
+// The window made anew for full screen moves the picture under a pointer at
+// rest: the selection stays on the display row, and the next Return switches
+// back instead of waiting for a key. Only the player's own moves of the mouse
+// take the selection along.
+TEST_F(OptionsScreenTest, TheSelectionStaysWhenTheDisplayChangesUnderTheMouse) {
+    const auto moveTo = [](sf::Vector2f at) {
+        sf::Event moved{};
+        moved.type = sf::Event::MouseMoved;
+        moved.mouseMove.x = static_cast<int>(at.x);
+        moved.mouseMove.y = static_cast<int>(at.y);
+        return moved;
+    };
+    const sf::FloatRect left = options_.RowRect(static_cast<int>(Row::KeyLeft));
+    const sf::FloatRect up = options_.RowRect(static_cast<int>(Row::KeyUp));
+    const sf::Vector2f restingOnLeft(left.left + 20, left.top + 5);
+    Frame({moveTo(restingOnLeft)});
+    FocusRow(Row::Display);
+    // The switch places the pointer on another row of the picture, as the
+    // window does when it is made anew; the window's own move event of the
+    // same place may follow in the next frame.
+    host_.onSwitch = [&] {
+        InputManager::GetInstance().PlacePointer(static_cast<int>(up.left + 20),
+                                                 static_cast<int>(up.top + 5));
+    };
+    Frame(Tap(K::Enter));
+    EXPECT_TRUE(host_.fullScreen);
+    EXPECT_EQ(options_.Focus(), static_cast<int>(Row::Display));
+    Frame({moveTo({up.left + 20, up.top + 5})});
+    EXPECT_EQ(options_.Focus(), static_cast<int>(Row::Display));
+    Frame(Tap(K::Enter));
+    EXPECT_FALSE(host_.fullScreen);
+    EXPECT_FALSE(options_.IsAwaitingKey());
+    EXPECT_EQ(options_.Focus(), static_cast<int>(Row::Display));
+    // The player moves the mouse: the selection follows it.
+    Frame({moveTo(restingOnLeft)});
+    EXPECT_EQ(options_.Focus(), static_cast<int>(Row::KeyLeft));
+}
+
 // Return on a key row waits for a key; the next key pressed is the action's
 // only key from then on. Backspace keeps the keys; Escape and F11 are not
 // taken.
@@ -230,6 +278,9 @@ TEST_F(OptionsScreenTest, AClickOnARowChoosesAndChangesIt) {
     click({mute.left + 20, mute.top + 5});
     EXPECT_TRUE(IsAllMuted());
     EXPECT_EQ(options_.Focus(), static_cast<int>(Row::Mute));
+    // The last row lies below the list's first page: shown once focused.
+    EXPECT_FALSE(options_.IsRowShown(static_cast<int>(Row::Back)));
+    FocusRow(Row::Back);
     const sf::FloatRect back = options_.RowRect(static_cast<int>(Row::Back));
     EXPECT_FALSE(click({back.left + 20, back.top + 5}));
 }
@@ -244,16 +295,31 @@ TEST_F(OptionsScreenTest, RowsFitThePictureAndAreDrawn) {
         SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
         kWidth = size.x;
         kHeight = size.y;
-        const OptionsScreen options;
+        OptionsScreen options;
+        options.Open();
+        // Every row, the list scrolled to it with the keys, is shown inside
+        // the picture above the hint, one under the other, with the arrows
+        // that say more rows lie above or below right of the rows.
         for (int row = 0; row < OptionsScreen::kRowCount; ++row) {
+            SCOPED_TRACE(row);
+            ASSERT_EQ(options.Focus(), row);
+            ASSERT_TRUE(options.IsRowShown(row));
             const sf::FloatRect rect = options.RowRect(row);
             EXPECT_GE(rect.left, 0.0f);
             EXPECT_LE(rect.left + rect.width, kWidth);
-            // Above the hint along the bottom.
-            EXPECT_LE(rect.top + rect.height, kHeight * (480.0f / 520.0f)) << row;
-            if (row > 0) {
+            EXPECT_LE(rect.top + rect.height, kHeight * (480.0f / 520.0f));
+            if (row > options.FirstShownRow()) {
                 EXPECT_GE(rect.top, options.RowRect(row - 1).top + rect.height);
             }
+            for (const sf::FloatRect arrow : {options.ScrollUpRect(), options.ScrollDownRect()}) {
+                if (arrow.width > 0.0f) {
+                    EXPECT_GE(arrow.left, rect.left + rect.width);
+                    EXPECT_LE(arrow.left + arrow.width, kWidth);
+                }
+            }
+            InputManager::GetInstance().OnEvent(KeyEvent(sf::Event::KeyPressed, K::Down));
+            options.Update();
+            InputManager::GetInstance().ResetAll();
         }
     }
     kWidth = savedWidth;
@@ -267,6 +333,123 @@ TEST_F(OptionsScreenTest, RowsFitThePictureAndAreDrawn) {
     EXPECT_EQ(
         shot.getPixel(static_cast<unsigned>(first.left + 2), static_cast<unsigned>(first.top + 2)),
         sf::Color(60, 80, 170));
+}
+
+// The list is longer than the picture has room for: at 760 x 520 the last
+// rows wait below, an arrow says so, and a click on it, the wheel or the
+// keys bring them up; the first rows then wait above.
+TEST_F(OptionsScreenTest, TheListScrollsWithTheArrowsTheWheelAndTheKeys) {
+    const int last = OptionsScreen::kRowCount - 1;
+    EXPECT_EQ(options_.FirstShownRow(), 0);
+    EXPECT_FALSE(options_.IsRowShown(last));
+    EXPECT_EQ(options_.ScrollUpRect().width, 0.0f);
+    const sf::FloatRect down = options_.ScrollDownRect();
+    ASSERT_GT(down.width, 0.0f);
+    sf::Event press{};
+    press.type = sf::Event::MouseButtonPressed;
+    press.mouseButton.button = sf::Mouse::Left;
+    press.mouseButton.x = static_cast<int>(down.left + down.width / 2);
+    press.mouseButton.y = static_cast<int>(down.top + down.height / 2);
+    sf::Event release = press;
+    release.type = sf::Event::MouseButtonReleased;
+    Frame({press, release});
+    EXPECT_TRUE(options_.IsRowShown(last));
+    EXPECT_GT(options_.FirstShownRow(), 0);
+    EXPECT_GT(options_.ScrollUpRect().width, 0.0f);
+    EXPECT_EQ(options_.ScrollDownRect().width, 0.0f);
+    // The focus stays among the rows shown.
+    EXPECT_TRUE(options_.IsRowShown(options_.Focus()));
+
+    sf::Event wheel{};
+    wheel.type = sf::Event::MouseWheelScrolled;
+    wheel.mouseWheelScroll.wheel = sf::Mouse::VerticalWheel;
+    wheel.mouseWheelScroll.delta = 10.0f;
+    Frame({wheel});
+    EXPECT_EQ(options_.FirstShownRow(), 0);
+    EXPECT_TRUE(options_.IsRowShown(options_.Focus()));
+
+    // Up from the first row reaches the last, and the list follows.
+    options_.Open();
+    Frame(Tap(K::Up));
+    EXPECT_EQ(options_.Focus(), last);
+    EXPECT_TRUE(options_.IsRowShown(last));
+    Frame(Tap(K::Down));
+    EXPECT_EQ(options_.Focus(), 0);
+    EXPECT_EQ(options_.FirstShownRow(), 0);
+}
+
+// The rows of the language, the window size, the practice round's wave and
+// how the round is shown: what Left, Right and Return do, and what they show.
+TEST_F(OptionsScreenTest, TheNewRowsChangeThePlayersChoices) {
+    const std::string savedLanguage = kLanguage;
+    kLanguage = "zh";
+    NoteConfiguredLanguage();
+    struct Step {
+        K::Key key;
+        const char* shown;
+    };
+    const struct {
+        Row row;
+        const char* before;
+        std::vector<Step> steps;
+    } cases[] = {
+        {Row::Language,
+         "as the locale",
+         {{K::Right, "Chinese"},
+          {K::Right, "English"},
+          {K::Enter, "as the locale"},
+          {K::Left, "English"}}},
+        {Row::WindowSize,
+         "as configured",
+         {{K::Right, "1.5 times"},
+          {K::Right, "twice"},
+          {K::Enter, "largest that fits"},
+          {K::Right, "as configured"},
+          {K::Left, "largest that fits"}}},
+        {Row::StartWave,
+         "1 (a full round)",
+         {{K::Left, "1 (a full round)"},
+          {K::Right, "2 (practice, not recorded)"},
+          {K::Enter, "3 (practice, not recorded)"},
+          {K::Left, "2 (practice, not recorded)"}}},
+        {Row::LargeText, "off", {{K::Enter, "on"}, {K::Left, "off"}, {K::Right, "on"}}},
+        {Row::ReducedMotion, "off", {{K::Enter, "on"}, {K::Enter, "off"}}},
+        {Row::ClearCounters, "off", {{K::Right, "on"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(OptionsScreen::Label(c.row));
+        FocusRow(c.row);
+        EXPECT_EQ(options_.Value(c.row), c.before);
+        for (const Step& step : c.steps) {
+            Frame(Tap(step.key));
+            EXPECT_EQ(options_.Value(c.row), step.shown);
+        }
+    }
+    // What the rows left in force.
+    EXPECT_EQ(Choices().language, LanguageChoice::English);
+    EXPECT_EQ(kLanguage, "en");
+    EXPECT_EQ(Choices().windowSize, WindowSize::Largest);
+    EXPECT_EQ(host_.windowSizes, 5);
+    EXPECT_EQ(Choices().startWave, 2);
+    EXPECT_TRUE(IsPracticeRound());
+    EXPECT_TRUE(Choices().largeText);
+    EXPECT_FALSE(Choices().reducedMotion);
+    EXPECT_TRUE(Choices().clearCounters);
+    // Return on the last wave goes round to the first.
+    Choices().startWave = kLastStartWave;
+    FocusRow(Row::StartWave);
+    Frame(Tap(K::Enter));
+    EXPECT_EQ(Choices().startWave, kFirstStartWave);
+    // Reset to defaults brings back every choice and the configured language.
+    Choices().startWave = 9;
+    InstallOptionsHost(nullptr);
+    FocusRow(Row::Defaults);
+    Frame(Tap(K::Enter));
+    InstallOptionsHost(&host_);
+    EXPECT_EQ(Choices(), PlayerChoices());
+    EXPECT_EQ(kLanguage, "zh");
+    kLanguage = savedLanguage;
+    NoteConfiguredLanguage();
 }
 
 }  // namespace

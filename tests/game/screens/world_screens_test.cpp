@@ -1,10 +1,14 @@
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Text.hpp>
 
+#include "engine/game_api/save_store.h"
 #include "engine/resources/default_font.h"
 #include "engine/resources/image_mgr.h"
 #include "engine/script_widget_test_support.h"
@@ -363,6 +367,117 @@ TEST_F(WorldScreensTest, AttachedInterfacesShowOnTheirScreenOverEverything) {
     }
     EXPECT_TRUE(roots.Root(ScreenName(Screen::Fail))->GetChildren().empty());
     EXPECT_TRUE(roots.Root(ScreenName(Screen::Title))->GetChildren().empty());
+}
+
+// A practice round starts at the wave the player chose: the waves before it
+// are left out and the chosen one comes first. It keeps no records: nothing
+// is written, no round is counted, and the fail screen says "Practice". A
+// full round after it is recorded as always.
+TEST_F(WorldScreensTest, APracticeRoundStartsAtTheChosenWaveAndKeepsNoRecords) {
+    TempDir dir;
+    ASSERT_TRUE(GameSaveStore().Open(dir.File("saves/practice.save")));
+    Choices().startWave = 20;
+    {
+        World world;
+        Frame(world, 0.01f, Tap(sf::Keyboard::Space));
+        ASSERT_EQ(world.GetScreen(), Screen::Play);
+        // Waves 20 to 35 (from 0: 19 to 34), each of kBaseBulletNumber + 2 w
+        // bullets, the first from round time 0.
+        const std::multiset<float>& schedule = world.GetRound().BulletSchedule();
+        std::size_t bullets = 0;
+        for (int wave = 19; wave < Round::kWaves; ++wave) {
+            bullets += static_cast<std::size_t>(kBaseBulletNumber + 2 * wave);
+        }
+        EXPECT_EQ(schedule.size() + world.GetRound().Bullets().size(), bullets);
+        ASSERT_FALSE(schedule.empty());
+        EXPECT_LT(*schedule.begin(), 0.1f);
+        world.GetRound().AddBulletForTest(world.GetRound().GetPlayer().GetPosition(),
+                                          sf::Vector2f(0, 0));
+        Frame(world, kStep);
+        ASSERT_EQ(world.GetScreen(), Screen::Fail);
+        EXPECT_TRUE(world.GetFailScreen().ShowsPractice());
+        EXPECT_FALSE(world.GetFailScreen().ShowsNewBest());
+        EXPECT_EQ(world.GetFailScreen().GetPracticeText().getString(), "Practice");
+        EXPECT_FALSE(world.GetRecords().HasRounds());
+        std::string problem;
+        ASSERT_TRUE(GameSaveStore().Flush(problem)) << problem;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("saves/practice.save")));
+        // The practice mark is drawn in gold above the results.
+        const sf::Image shown = Render(world);
+        const sf::FloatRect mark = world.GetFailScreen().GetPracticeText().getGlobalBounds();
+        int gold = 0;
+        for (unsigned y = static_cast<unsigned>(mark.top); y < mark.top + mark.height; ++y) {
+            for (unsigned x = static_cast<unsigned>(mark.left); x < mark.left + mark.width; ++x) {
+                const sf::Color pixel = shown.getPixel(x, y);
+                gold += pixel.r > 200 && pixel.g > 150 && pixel.b < 120;
+            }
+        }
+        EXPECT_GT(gold, 20);
+
+        // The full round after it counts.
+        Choices().startWave = 1;
+        DieAt(world, 1.0f);
+        EXPECT_FALSE(world.GetFailScreen().ShowsPractice());
+        EXPECT_TRUE(world.GetRecords().HasRounds());
+    }
+    GameSaveStore().Open("", "no store in tests");
+}
+
+// Clear counters stop at the hit, show the time with two decimals and name
+// the packets counter; large text draws them 1.5 times as large, the packets
+// counter kept inside the window.
+TEST_F(WorldScreensTest, ClearCountersStopAtTheHitAndLargeTextGrows) {
+    Choices().clearCounters = true;
+    World world;
+    DieAt(world, 2.0f);
+    const int bulletsAtHit = world.GetRound().BulletsAtEnd();
+    for (int i = 0; i < 16; ++i) {
+        Frame(world, kStep);
+    }
+    ASSERT_GT(world.GetRound().GetTime(), 3.0f);
+    sf::Image shown = Render(world);
+    sf::Text packets("Packets on field : 0", GetDefaultFont(), 15);
+    const sf::FloatRect bounds = packets.getLocalBounds();
+    const float packetsX = std::round(760 - 16 - bounds.left - bounds.width);
+    sf::Image expected = RenderTexts(
+        {{Format("Time : %.2f", static_cast<double>(world.GetRound().GetDeathTime())), 15, 20, 10},
+         {Format("Bullets : %d", bulletsAtHit), 15, 760 / 2 - 35, 10},
+         {"Packets on field : 0", 15, packetsX, 10}});
+    EXPECT_EQ(Differing(shown, expected, 0, 0, 760, 32), 0);
+
+    Choices().largeText = true;
+    shown = Render(world);
+    // The time's digits reach further down and right at 23 pixels than at 15.
+    const sf::Image large =
+        RenderTexts({{Format("Time : %.2f", static_cast<double>(world.GetRound().GetDeathTime())),
+                      23, 20, 10}});
+    EXPECT_EQ(Differing(shown, large, 0, 0, 250, 40), 0);
+    // Nothing of the counters runs past the window's right edge.
+    for (unsigned y = 0; y < 40; ++y) {
+        for (unsigned x = 745; x < 760; ++x) {
+            EXPECT_EQ(shown.getPixel(x, y), sf::Color::Black) << x << ", " << y;
+        }
+    }
+}
+
+// With reduced motion the explosion fades at its own size instead of growing
+// over the whole window.
+TEST_F(WorldScreensTest, ReducedMotionKeepsTheExplosionSmall) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "as always");
+        Choices().reducedMotion = reduced;
+        World world;
+        DieAt(world, 1.0f);
+        for (int i = 0; i < 100; ++i) {
+            Frame(world, kStep);
+        }
+        const float scale = world.GetRound().GetPlayer().GetExplosion().getScale().x;
+        if (reduced) {
+            EXPECT_FLOAT_EQ(scale, 1.0f);
+        } else {
+            EXPECT_GT(scale, 10.0f);
+        }
+    }
 }
 
 }  // namespace

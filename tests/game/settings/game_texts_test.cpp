@@ -23,6 +23,9 @@
 #include "game/screens/title_screen.h"
 #include "game/screens/world.h"
 #include "game/settings/config.h"
+#include "game/settings/language.h"
+#include "game/settings/language_choice.h"
+#include "game/settings/player_choices.h"
 #include "util/random.h"
 
 namespace {
@@ -135,9 +138,9 @@ TEST_F(GameTextsTest, AReplacedPausedIsWhatThePauseShows) {
     EXPECT_EQ(title.getFillColor(), sf::Color::White);
     const sf::FloatRect bounds = title.getGlobalBounds();
     EXPECT_NEAR(bounds.left + bounds.width / 2, 380.0f, 1.0f);
-    // The hint was not replaced: the shipped text.
+    // The hint was not replaced: the shipped text, naming the keys bound.
     EXPECT_EQ(world.GetPause().GetHintText().getString(),
-              sf::String(GameTextDefault(GameWord::PausedHint)));
+              sf::String("Press P, SPACE or RETURN to go on - ESCAPE quits"));
 }
 
 // Game.ShowCounters(false) hides every number the game draws: the title's
@@ -208,6 +211,44 @@ TEST_F(GameTextsTest, TheNoticeGoesAtTheFirstKeyOrClickAndLiesUnderInterfaces) {
         ScreenRoots::GetInstance().Clear();
         DeclareScreens();
     }
+}
+
+// The shipped resource script adds each word's Chinese under its key with
+// ".zh": drawn once the player chose Chinese (on the Options screen or by
+// the locale), never where Chinese is only the language of a game with none
+// chosen, whose words stay as they always were. The screens follow a change
+// at once.
+TEST_F(GameTextsTest, ChineseWordsShowWhenThePlayerChoseChinese) {
+    ASSERT_EQ(scripttest::RunLua("StringManager.AddString('zarvok.paused.zh', 'Zanting', nil, 32)"),
+              "");
+    const std::string savedLanguage = kLanguage;
+    kLanguage = "zh";
+    NoteConfiguredLanguage();
+    const bool localeChinese = LanguageOfEnvironment() == "zh";
+    const struct {
+        LanguageChoice choice;
+        const char* paused;
+    } cases[] = {
+        {LanguageChoice::Configured, localeChinese ? "Zanting" : "Paused"},
+        {LanguageChoice::Chinese, "Zanting"},
+        {LanguageChoice::English, "Paused"},
+    };
+    World world;
+    Frame(world, 0.01f, Tap(sf::Keyboard::Space));
+    Frame(world, 0.01f, Tap(sf::Keyboard::P));
+    ASSERT_TRUE(world.IsPaused());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.choice));
+        Choices().language = c.choice;
+        UseLanguage(LanguageFor(c.choice));
+        EXPECT_EQ(GameText(GameWord::Paused).getString(), sf::String(c.paused));
+        target_.clear(sf::Color::Black);
+        world.Draw(target_);
+        EXPECT_EQ(world.GetPause().GetTitleText().getString(), sf::String(c.paused));
+    }
+    Choices() = PlayerChoices();
+    SetLanguageInUse(savedLanguage);
+    NoteConfiguredLanguage();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/script_widget_test_support.h"
 #include "game/game_test_env.h"
 #include "game/settings/config.h"
+#include "game/settings/player_choices.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -27,6 +28,7 @@ protected:
         sf::Listener::setGlobalVolume(100.0f);
         SetAllMuted(false);
         ResetKeyBindings();
+        Choices() = PlayerChoices();
         InputManager::GetInstance().ResetAll();
     }
 
@@ -219,6 +221,109 @@ TEST_F(PlayerSettingsTest, UnreadableKeysAndFrameCapAreToldAndLeftOut) {
                              " cannot be read (not a whole frame cap of 0 to 10000)"))
         << messages.All();
     kFrameLimit = savedLimit;
+}
+
+// The Options screen's other choices come back in the next run; one at its
+// default is not kept, and Reset to defaults forgets them all. A kept
+// language wins over the configured one.
+TEST_F(PlayerSettingsTest, LanguageSizeWaveAndLooksAreKeptAndForgotten) {
+    const std::string file = dir_.File("looks.save");
+    const std::string savedLanguage = kLanguage;
+    PlayerChoices chosen;
+    chosen.language = LanguageChoice::English;
+    chosen.windowSize = WindowSize::Double;
+    chosen.startWave = 20;
+    chosen.reducedMotion = true;
+    chosen.clearCounters = true;
+    chosen.largeText = true;
+    {
+        SaveStore store;
+        ASSERT_TRUE(store.Open(file));
+        kLanguage = "zh";
+        PlayerSettings settings(store);
+        settings.RestoreDisplay("", false, false);
+        EXPECT_EQ(Choices(), PlayerChoices());
+        Frame(settings, false);
+        EXPECT_FALSE(store.Get("zarvok.startWave").has_value());
+        Choices() = chosen;
+        Frame(settings, false);
+        // Each value as text: a string as it is, a number in full, a flag.
+        const auto shown = [&store](const char* key) -> std::string {
+            const std::optional<SaveStore::Value> value = store.Get(key);
+            if (!value) {
+                return "(none)";
+            }
+            if (const auto* text = std::get_if<std::string>(&*value)) {
+                return *text;
+            }
+            if (const auto* number = std::get_if<double>(&*value)) {
+                return std::to_string(*number);
+            }
+            if (const auto* flag = std::get_if<bool>(&*value)) {
+                return *flag ? "true" : "false";
+            }
+            return "(table)";
+        };
+        const struct {
+            const char* key;
+            std::string value;
+        } kept[] = {{"zarvok.language", "en"},         {"zarvok.windowSize", "2x"},
+                    {"zarvok.startWave", "20.000000"}, {"zarvok.reducedMotion", "true"},
+                    {"zarvok.clearCounters", "true"},  {"zarvok.largeText", "true"}};
+        for (const auto& k : kept) {
+            EXPECT_EQ(shown(k.key), k.value) << k.key;
+        }
+    }
+    Choices() = PlayerChoices();
+    SaveStore store;
+    ASSERT_TRUE(store.Open(file));
+    kLanguage = "zh";
+    PlayerSettings settings(store);
+    settings.RestoreDisplay("", false, false);
+    EXPECT_EQ(Choices(), chosen);
+    EXPECT_EQ(kLanguage, "en");
+    EXPECT_EQ(ConfiguredLanguage(), "zh");
+    // A choice back at its default is forgotten.
+    Choices().startWave = 1;
+    Frame(settings, false);
+    EXPECT_FALSE(store.Get("zarvok.startWave").has_value());
+    settings.ForgetChoices();
+    EXPECT_EQ(Choices(), PlayerChoices());
+    Frame(settings, false);
+    for (const char* key : {"zarvok.language", "zarvok.windowSize", "zarvok.reducedMotion",
+                            "zarvok.clearCounters", "zarvok.largeText"}) {
+        EXPECT_FALSE(store.Get(key).has_value()) << key;
+    }
+    kLanguage = savedLanguage;
+}
+
+TEST_F(PlayerSettingsTest, UnreadableChoicesAreToldAndLeftOut) {
+    const std::string file = dir_.File("odd-choices.save");
+    SaveStore store;
+    ASSERT_TRUE(store.Open(file));
+    std::string problem;
+    const struct {
+        const char* key;
+        SaveStore::Value value;
+        const char* expected;
+    } cases[] = {
+        {"zarvok.language", std::string("fr"), "\"zh\" or \"en\""},
+        {"zarvok.windowSize", std::string("3x"), "\"1.5x\", \"2x\" or \"largest\""},
+        {"zarvok.startWave", 36.0, "a whole wave of 1 to 35"},
+        {"zarvok.largeText", std::string("yes"), "true or false"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(store.Set(c.key, c.value, problem)) << problem;
+    }
+    Messages messages;
+    PlayerSettings settings(store);
+    settings.RestoreDisplay("", false, false);
+    EXPECT_EQ(Choices(), PlayerChoices());
+    for (const auto& c : cases) {
+        EXPECT_TRUE(messages.Has("the setting \"" + std::string(c.key) + "\" in " + file +
+                                 " cannot be read (not " + c.expected + ")"))
+            << c.key << messages.All();
+    }
 }
 
 }  // namespace
