@@ -36,11 +36,11 @@
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Window/Context.hpp>
 
-#include "engine/game_api/save_store.h"
 #include "engine/interpreter/script_mgr.h"
 #include "engine/resources/font_mgr.h"
 #include "engine/resources/image_mgr.h"
 #include "engine/resources/soundbuf_mgr.h"
+#include "engine/save/save_store.h"
 #include "engine/script/script_callback.h"
 #include "game/app/app.h"
 #include "game/settings/config.h"

@@ -10,9 +10,9 @@
 
 #include "engine/audio/music_player.h"
 #include "engine/game_api/quit_request.h"
-#include "engine/game_api/save_store.h"
 #include "engine/input/input_mgr.h"
 #include "engine/interpreter/script_mgr.h"
+#include "engine/save/save_store.h"
 #include "engine/script/script_deadline.h"
 #include "game/app/app.h"
 #include "game/settings/config.h"

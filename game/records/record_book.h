@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_api/save_store.h"
+#include "engine/save/save_store.h"
 #include "game/records/records.h"
 
 // Without a saved-data file (no data folder, or the tests' unbound store)

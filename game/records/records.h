@@ -1,5 +1,5 @@
 // The player's records, kept in the saved-data store of the resource folder
-// (engine/game_api/save_store.h) beside what scripts save, and read by
+// (engine/save/save_store.h) beside what scripts save, and read by
 // scripts through Game.GetRecords (InstallGameRecords).
 //
 // Four entries under reserved keys, which Game.Save refuses and Game.Load
@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "engine/game_api/game_control.h"
-#include "engine/game_api/save_store.h"
+#include "engine/save/save_store.h"
 
 // Best time, most packets, rounds and the best rounds: what Game.GetRecords
 // shows.

@@ -1,5 +1,5 @@
 // The player's sound and window choices, kept between runs in the saved-data
-// store of the resource folder (engine/game_api/save_store.h), under reserved keys
+// store of the resource folder (engine/save/save_store.h), under reserved keys
 // (game/records.h) that scripts may read with Game.Load but not write:
 //   "zarvok.musicVolume"  the music volume, 0 when the music is switched off
 //   "zarvok.musicLevel"   the last music volume above 0, for switching it on
@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/game_api/save_store.h"
+#include "engine/save/save_store.h"
 #include "engine/input/key_bindings.h"
 
 class PlayerSettings {

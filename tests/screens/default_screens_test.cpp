@@ -14,7 +14,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 
 #include "../game/game_test_env.h"
-#include "engine/game_api/save_store.h"
+#include "engine/save/save_store.h"
 #include "engine/ui/screen_roots.h"
 #include "game/settings/config.h"
 #include "game/records/records.h"
