@@ -96,26 +96,26 @@ bool WriteAll(int fd, const std::string& data) {
 }
 
 bool ReplaceFile(const std::string& file, const std::string& text, std::string& problem,
-                 std::string& cause) {
+                 int& error) {
     const std::string folder = FolderOf(file);
     std::string name = file + ".tmp-XXXXXX";
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
-        cause = std::strerror(errno);
+        error = errno;
         problem = Errno("making a temporary file in", folder);
         return false;
     }
     bool written = WriteAll(fd, text);
     if (!written) {
-        cause = std::strerror(errno);
+        error = errno;
         problem = Errno("writing a temporary file in", folder);
     } else if (::fsync(fd) != 0) {
-        cause = std::strerror(errno);
+        error = errno;
         problem = Errno("flushing a temporary file in", folder);
         written = false;
     }
     if (::close(fd) != 0 && written) {
-        cause = std::strerror(errno);
+        error = errno;
         problem = Errno("closing a temporary file in", folder);
         written = false;
     }
@@ -124,7 +124,7 @@ bool ReplaceFile(const std::string& file, const std::string& text, std::string& 
         return false;
     }
     if (std::rename(name.c_str(), file.c_str()) != 0) {
-        cause = std::strerror(errno);
+        error = errno;
         problem = Errno("renaming a temporary file over", file);
         ::unlink(name.c_str());
         return false;

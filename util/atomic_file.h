@@ -36,11 +36,10 @@ bool WriteAll(int fd, const std::string& data);
 // ("<file>.tmp-XXXXXX", made with mkstemp, never a fixed name a link could be
 // planted at), flushed to the disk, renamed over `file` (a link there is
 // replaced, its target untouched), then the folder flushed so the rename
-// lasts. False with the reason in `problem` and its cause in a few words in
-// `cause` ("No space left on device"); the temporary file is then removed and
-// `file` is as it was.
+// lasts. False with the reason in `problem` and the errno that caused it in
+// `error`; the temporary file is then removed and `file` is as it was.
 bool ReplaceFile(const std::string& file, const std::string& text, std::string& problem,
-                 std::string& cause);
+                 int& error);
 
 // Removes what replacements of `file` cut short left behind
 // ("<file>.tmp-XXXXXX", and an older fixed "<file>.tmp"). Call it only when

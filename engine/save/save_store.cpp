@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
+#include "engine/save/save_aside.h"
 #include "engine/save/save_format.h"
 #include "util/atomic_file.h"
 #include "util/file_lock.h"
@@ -18,6 +18,29 @@ namespace {
 
 std::string Errno(const char* what, const std::string& path) {
     return std::string(what) + " " + path + " failed (" + std::strerror(errno) + ")";
+}
+
+// The cause of a failed write in a few words, for the fail screen.
+std::string ShortCause(int error) {
+    switch (error) {
+        case EROFS:
+            return "the folder is read-only";
+        case EACCES:
+        case EPERM:
+            return "the folder may not be written";
+        case ENOSPC:
+        case EDQUOT:
+            return "the disk is full";
+        case EIO:
+            return "the disk failed";
+        case ENOTDIR:
+        case ENOENT:
+            return "the folder is missing";
+        case ELOOP:
+            return "the store is a link";
+        default:
+            return std::strerror(error);
+    }
 }
 
 // How long a write waits for another copy holding the lock: a gathered write
@@ -58,16 +81,12 @@ bool TakeStoreLock(util::FileLock& lock, const std::string& path, int waitMs, st
     errno = lock.Error();
     problem = Errno(
         result == util::FileLock::Result::CannotOpen ? "opening the lock file" : "locking", path);
-    cause = std::strerror(lock.Error());
+    cause = ShortCause(lock.Error());
     return false;
 }
 
 // Far more than a store within its limits: no need to read on.
 constexpr std::size_t kReadLimit = 8 * SaveLimits::kMaxTotalBytes;
-
-std::string AsideName(const std::string& file) {
-    return file + ".bad-" + std::to_string(std::time(nullptr));
-}
 
 // "line 3: not a number" or "line 3: not a number, and 2 more lines".
 std::string LinesLeftOut(const std::vector<std::string>& problems) {
@@ -90,7 +109,8 @@ SaveStore::~SaveStore() {
     }
 }
 
-bool SaveStore::ReadStored(Map& into, bool& rewrite, bool& intact, std::string& problem) {
+bool SaveStore::ReadStored(Map& into, bool locked, bool& rewrite, bool& intact,
+                           std::string& problem) {
     into.clear();
     rewrite = false;
     intact = true;
@@ -113,35 +133,41 @@ bool SaveStore::ReadStored(Map& into, bool& rewrite, bool& intact, std::string& 
     } else if (ParseSaveLines(text, into, problems, &firstVersion)) {
         rewrite = firstVersion;
         if (!problems.empty()) {
-            // A copy for inspection; the file itself is rewritten without the
-            // lines left out at the next write.
-            const std::string aside = AsideName(file_);
-            std::error_code error;
-            fs::copy_file(file_, aside, fs::copy_options::overwrite_existing, error);
-            util::ReportOnce("saved data " + file_ + ": a line cannot be read (" +
-                             LinesLeftOut(problems) + "); " +
-                             (error ? std::string("no copy could be kept (") + error.message() + ")"
-                                    : "a copy of the file is kept as " + aside) +
-                             " and every other value is kept");
+            // The file is rewritten without the lines left out at the next
+            // write; a copy is kept for inspection, once a run (the file
+            // read again before that write holds the same lines).
             rewrite = true;
             intact = false;
+            if (locked && !copiedAside_) {
+                std::string error;
+                const std::string aside = SetStoreAside(file_, true, error);
+                copiedAside_ = !aside.empty();
+                util::ReportOnce("saved data " + file_ + ": a line cannot be read (" +
+                                 LinesLeftOut(problems) + "); " +
+                                 (aside.empty() ? "no copy could be kept (" + error + ")"
+                                                : "a copy of the file is kept as " + aside) +
+                                 " and every other value is kept");
+            }
         }
         return true;
     } else {
         why = problems.front();
     }
     into.clear();
-    const std::string aside = AsideName(file_);
-    std::error_code error;
-    fs::rename(file_, aside, error);
-    if (error) {
+    rewrite = true;
+    intact = false;
+    if (!locked) {
+        // Set aside by the next write, under the lock.
+        return true;
+    }
+    std::string error;
+    const std::string aside = SetStoreAside(file_, false, error);
+    if (aside.empty()) {
         problem = "saved data " + file_ + " cannot be read (" + why + ") nor set aside";
         return false;
     }
     util::ReportOnce("saved data " + file_ + " cannot be read (" + why + "); it is kept as " +
                      aside + " and the game starts with no saved data");
-    rewrite = true;
-    intact = false;
     return true;
 }
 
@@ -158,39 +184,54 @@ bool SaveStore::Open(const std::string& file, const std::string& noFileReason) {
     refusal_.clear();
     lastFailure_.clear();
     rewrite_ = false;
+    copiedAside_ = false;
+    fileSeen_ = false;
     totalBytes_ = 0;
     lastWrite_ = std::chrono::steady_clock::now();
     if (file.empty()) {
         refusal_ = noFileReason.empty() ? "saved data has no file" : noFileReason;
         return false;
     }
-    // Locked while reading, when the folder is there, so a copy setting the
-    // file aside or cleaning leftovers never meets another one's write.
+    // Reading never waits for another copy of the game: the file is always
+    // whole (a write renames a finished file into place), so it is read as
+    // it is. When the lock is free at once, leftovers of cut-short writes are
+    // removed and a damaged file is set aside now; otherwise (another copy
+    // writing, a read-only folder) the first write does it, under the lock.
     util::FileLock lock;
+    bool locked = false;
     std::error_code error;
     if (fs::is_directory(util::FolderOf(file_), error)) {
         std::string problem;
         std::string cause;
         bool busy = false;
-        if (!TakeStoreLock(lock, file_ + ".lock", kLongLockWaitMs, problem, cause, busy)) {
-            refusal_ = problem + "; nothing is saved in this run";
-            util::ReportOnce(refusal_);
-            return false;
+        locked = TakeStoreLock(lock, file_ + ".lock", 0, problem, cause, busy);
+        if (!locked && !busy) {
+            util::ReportOnce("saved data " + file_ + " can be read but not written now (" + cause +
+                             "); the game keeps every change and writes it once it can");
         }
-        for (const std::string& link : util::RemoveLeftoverTemporaries(file_)) {
-            util::ReportOnce("saved data: " + link +
-                             " is a link; it is left alone and never written through");
+        if (locked) {
+            for (const std::string& link : util::RemoveLeftoverTemporaries(file_)) {
+                util::ReportOnce("saved data: " + link +
+                                 " is a link; it is left alone and never written through");
+            }
         }
     }
     std::string problem;
     bool intact = true;
-    if (!ReadStored(values_, rewrite_, intact, problem)) {
+    if (!ReadStored(values_, locked, rewrite_, intact, problem)) {
         values_.clear();
-        refusal_ = problem + "; nothing is saved in this run";
-        util::ReportOnce(refusal_);
+        if (util::LookAt(file_) == util::PathKind::Link) {
+            refusal_ = problem + "; nothing is saved in this run";
+            util::ReportOnce(refusal_);
+            return false;
+        }
+        // Left as it is; every write tries again to set it aside first.
+        rewrite_ = true;
+        util::ReportOnce(problem + "; the game tries again when it saves");
         return false;
     }
     totalBytes_ = SaveMapBytes(values_);
+    fileSeen_ = util::LookAt(file_) == util::PathKind::File;
     return intact;
 }
 
@@ -287,8 +328,9 @@ void SaveStore::FlushIfDue() {
     }
 }
 
-bool SaveStore::Commit(const Change& change, std::string& problem) {
-    return Write(change, problem);
+bool SaveStore::Commit(const Change& change, std::string& problem, bool gathered) {
+    bool busy = false;
+    return Write(change, problem, gathered ? &busy : nullptr);
 }
 
 bool SaveStore::Write(const Change& change, std::string& problem, bool* busy) {
@@ -302,7 +344,7 @@ bool SaveStore::Write(const Change& change, std::string& problem, bool* busy) {
     fs::create_directories(folder, error);
     if (error) {
         problem = "the folder " + folder + " cannot be made (" + error.message() + ")";
-        lastFailure_ = error.message();
+        lastFailure_ = ShortCause(error.value());
         return false;
     }
     util::FileLock lock;
@@ -319,7 +361,8 @@ bool SaveStore::Write(const Change& change, std::string& problem, bool* busy) {
     Map stored;
     bool rewrite = false;
     bool intact = true;
-    if (!ReadStored(stored, rewrite, intact, problem)) {
+    const bool deleted = fileSeen_ && util::LookAt(file_) == util::PathKind::Nothing;
+    if (!ReadStored(stored, true, rewrite, intact, problem)) {
         lastFailure_ = util::LookAt(file_) == util::PathKind::Link ? "the store is a link"
                                                                    : "the store cannot be read";
         return false;
@@ -328,6 +371,9 @@ bool SaveStore::Write(const Change& change, std::string& problem, bool* busy) {
         // The file was no store at all (edited by hand meanwhile): what this
         // copy holds is the best there is.
         stored = values_;
+    }
+    if (deleted && refill_) {
+        refill_(stored);
     }
     std::size_t total = SaveMapBytes(stored);
     for (const auto& [key, value] : pending_) {
@@ -354,11 +400,14 @@ bool SaveStore::Write(const Change& change, std::string& problem, bool* busy) {
     if (change) {
         change(stored);
     }
-    if (!util::ReplaceFile(file_, SerializeSave(stored), problem, lastFailure_)) {
+    int error = 0;
+    if (!util::ReplaceFile(file_, SerializeSave(stored), problem, error)) {
+        lastFailure_ = ShortCause(error);
         return false;
     }
     values_ = std::move(stored);
     totalBytes_ = SaveMapBytes(values_);
+    fileSeen_ = true;
     pending_.clear();
     rewrite_ = false;
     lastWrite_ = std::chrono::steady_clock::now();

@@ -23,12 +23,17 @@
 // The file is in the text format of engine/save/save_format.h; a file of the
 // first version is rewritten in the current one at the next write.
 //
+// Reading never waits for the lock: the file is always whole, so Open reads
+// it as it is, also while another copy of the game writes or when the lock
+// cannot be taken at all (a read-only folder); writes wait for the lock and
+// are tried again (FlushIfDue after the interval, Commit at the next round).
+//
 // A line that does not read is left out, told on standard error, and a copy
-// of the file is set aside as "<file>.bad-<seconds since 1970>" for
-// inspection: every other value is kept. A file that is no store at all (or
-// cannot be read) is set aside whole and the store starts empty. When it
-// cannot be set aside, the store refuses every change for the run rather than
-// write over it.
+// of the file is set aside (engine/save/save_aside.h) for inspection, once a
+// run: every other value is kept. A file that is no store at all (or cannot
+// be read) is set aside whole and the store starts empty. Both happen under
+// the lock, at the opening or else at the first write. When the file cannot
+// be set aside, no write goes over it: each write tries again.
 #ifndef ZARVOK_ENGINE_SAVE_SAVE_STORE_H
 #define ZARVOK_ENGINE_SAVE_SAVE_STORE_H
 
@@ -38,6 +43,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/save/save_value.h"
@@ -58,12 +64,13 @@ public:
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
 
-    // Binds the store to `file` and reads what it holds: a missing file is an
-    // empty store; an unreadable one is told and set aside (see above).
-    // Returns false when the file was not read whole as a store (lines or the
-    // whole file set aside, or refused). `file` "" leaves the store without a
-    // file: it then refuses every change, telling `noFileReason`. Anything
-    // pending for an earlier file is dropped.
+    // Binds the store to `file` and reads what it holds, without waiting for
+    // the lock: a missing file is an empty store; an unreadable one is told
+    // and set aside (see above). Returns false when the file was not read
+    // whole as a store (lines or the whole file left out, or refused). A
+    // file that is a link refuses every change for the run. `file` ""
+    // leaves the store without a file: it then refuses every change, telling
+    // `noFileReason`. Anything pending for an earlier file is dropped.
     bool Open(const std::string& file, const std::string& noFileReason = "");
 
     const std::string& File() const { return file_; }
@@ -106,9 +113,18 @@ public:
     // holds what was written, another copy's values included. False with the
     // reason when the write failed: nothing of `change` is kept, the pending
     // changes stay.
-    bool Commit(const Change& change, std::string& problem);
-    // The cause of the last failed write in a few words ("Permission
-    // denied", "the store is a link"), for the screens; "" after a success.
+    // `gathered`: it waits only briefly for another copy holding the lock,
+    // as FlushIfDue does (a retry the caller makes again later).
+    bool Commit(const Change& change, std::string& problem, bool gathered = false);
+    // What a write lays over the stored values when it finds the file gone
+    // although this store read or wrote it before (the saved data deleted
+    // while the game runs), before this store's changes; null for nothing.
+    // The game puts its kept choices back this way, not only the changed
+    // ones.
+    void SetRefill(Change refill) { refill_ = std::move(refill); }
+    // The cause of the last failed write in a few words ("the folder is
+    // read-only", "the disk is full", "the store is a link"), for the
+    // screens; "" after a success.
     const std::string& LastFailure() const { return lastFailure_; }
 
 private:
@@ -117,9 +133,10 @@ private:
     bool Write(const Change& change, std::string& problem, bool* busy = nullptr);
     // Reads the file as it is now into `into` (lenient, see above): `rewrite`
     // when it must be written again, `intact` false when lines or the whole
-    // file were set aside. False with the reason when the file is a link or
-    // can neither be read nor set aside.
-    bool ReadStored(Map& into, bool& rewrite, bool& intact, std::string& problem);
+    // file were left out. Under the lock (`locked`) a damaged file is set
+    // aside; without it, it is only read. False with the reason when the file
+    // is a link or can neither be read nor set aside.
+    bool ReadStored(Map& into, bool locked, bool& rewrite, bool& intact, std::string& problem);
 
     std::string file_;
     std::string refusal_;  // set when changes are refused for the run
@@ -132,6 +149,11 @@ private:
     bool rewrite_ = false;
     std::chrono::steady_clock::time_point lastWrite_{};
     std::string lastFailure_;
+    // A copy of the file with lines that do not read was kept in this run.
+    bool copiedAside_ = false;
+    // The file was there when read or written last.
+    bool fileSeen_ = false;
+    Change refill_;
 };
 
 // Keys under this prefix belong to the game itself (its records and the

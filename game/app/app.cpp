@@ -9,6 +9,7 @@
 #include "engine/input/input_mgr.h"
 #include "game/settings/config.h"
 #include "game/app/letterbox.h"
+#include "game/app/stop_signals.h"
 #include "util/encoding.h"
 #include "util/file.h"
 #include "util/line_filter.h"
@@ -169,7 +170,8 @@ void App::DrainEvents() {
         MapMouse(event);
         InputManager::GetInstance().OnEvent(event);
     }
-    if (closeRequested) {
+    // A stop signal (SIGTERM, SIGINT, SIGHUP) ends the game as Escape does.
+    if (closeRequested || StopSignalReceived() != 0) {
         close();
     } else if (switchRequested) {
         ToggleFullScreen();

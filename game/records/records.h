@@ -74,9 +74,10 @@ RoundMarks MarksFor(const Records& before, const TopResult& result);
 // `store` now, merged with what it holds under its lock (see above). On
 // success `merged` holds the records as written (another copy's rounds
 // included) and `marks` the marks of the last of `results`; false with the
-// reason, nothing written, otherwise.
+// reason, nothing written, otherwise. `gathered`: it waits only briefly for
+// another copy holding the lock (a retry made again later).
 bool CommitRounds(SaveStore& store, const std::vector<TopResult>& results, Records& merged,
-                  RoundMarks& marks, std::string& problem);
+                  RoundMarks& marks, std::string& problem, bool gathered = false);
 
 // Writes `records` into `store` now, merged with what it holds: the best of
 // both for the best time and most packets, the larger count of rounds, and

@@ -111,6 +111,8 @@ void World::FireFrameEvents(float dt) {
 
 void World::Update(float dt) {
     ReapDonateOpeners();
+    // Rounds a full disk or a read-only folder kept from being written.
+    records_.RetryUnsaved();
     ScreenRoots::GetInstance().Update(ScreenName(screen_), dt);
     FireFrameEvents(dt);
     const float step = std::min(dt, kMaxRoundStep);

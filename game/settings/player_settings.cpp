@@ -1,5 +1,6 @@
 #include "game/settings/player_settings.h"
 
+#include <initializer_list>
 #include <string>
 #include <variant>
 
@@ -27,6 +28,17 @@ constexpr double kMaxKeptFrameLimit = 10000.0;
 
 std::string KeysKey(Action action) {
     return kKeysPrefix + ActionName(action);
+}
+
+// True for the keys of the player's choices.
+bool IsChoiceKey(const std::string& key) {
+    for (const char* choice : {kMusicVolumeKey, kMusicLevelKey, kSoundVolumeKey, kMutedKey,
+                               kFullScreenKey, kFrameLimitKey}) {
+        if (key == choice) {
+            return true;
+        }
+    }
+    return key.rfind(kKeysPrefix, 0) == 0;
 }
 
 void TellUnreadable(const SaveStore& store, const char* key, const char* kind) {
@@ -70,6 +82,16 @@ PlayerSettings::PlayerSettings(SaveStore& store)
     if (!kept_) {
         return;
     }
+    for (const auto& [key, value] : store_.Values()) {
+        if (IsChoiceKey(key)) {
+            choices_.emplace(key, value);
+        }
+    }
+    store_.SetRefill([this](SaveStore::Map& stored) {
+        for (const auto& [key, value] : choices_) {
+            stored.emplace(key, value);
+        }
+    });
     if (const bool* fullScreen = KeptFlag(store_, kFullScreenKey)) {
         keptFullScreen_ = *fullScreen;
         fullScreen_ = *fullScreen;
@@ -87,6 +109,12 @@ PlayerSettings::PlayerSettings(SaveStore& store)
     }
     for (int i = 0; i < kActionCount; ++i) {
         keys_[i] = KeysToText(static_cast<Action>(i));
+    }
+}
+
+PlayerSettings::~PlayerSettings() {
+    if (kept_) {
+        store_.SetRefill(nullptr);
     }
 }
 
@@ -133,6 +161,11 @@ bool PlayerSettings::ForgetChoices() {
         keys_[i] = KeysToText(static_cast<Action>(i));
     }
     if (kept_) {
+        choices_.erase(kFullScreenKey);
+        choices_.erase(kFrameLimitKey);
+        for (int i = 0; i < kActionCount; ++i) {
+            choices_.erase(KeysKey(static_cast<Action>(i)));
+        }
         std::string problem;
         bool removed =
             store_.Remove(kFullScreenKey, problem) && store_.Remove(kFrameLimitKey, problem);
@@ -217,6 +250,7 @@ void PlayerSettings::Keep(const char* key, const SaveStore::Value& value) {
     if (!kept_) {
         return;
     }
+    choices_[key] = value;
     std::string problem;
     if (!store_.Set(key, value, problem)) {
         util::ReportOnce("the settings were not saved: " + problem);

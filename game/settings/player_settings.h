@@ -21,7 +21,12 @@
 
 class PlayerSettings {
 public:
+    // Puts every kept choice back when a write finds the saved data deleted
+    // while the game runs (SaveStore::SetRefill), until destroyed.
     explicit PlayerSettings(SaveStore& store);
+    ~PlayerSettings();
+    PlayerSettings(const PlayerSettings&) = delete;
+    PlayerSettings& operator=(const PlayerSettings&) = delete;
 
     // Applies the kept volumes and mute. Called before the resource script,
     // so its interface shows them (and a script that sets a volume itself
@@ -74,6 +79,8 @@ private:
     int configuredFrameLimit_ = 0;
     int frameLimit_ = 0;
     std::string keys_[kActionCount];
+    // Every choice kept in the store, as this run last knew it.
+    SaveStore::Map choices_;
     // What the store holds now, to write only what changed.
     float musicVolume_;
     float musicLevel_;

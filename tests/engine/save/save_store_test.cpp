@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +18,7 @@
 
 #include "engine/save/save_test_support.h"
 #include "engine/script_widget_test_support.h"
+#include "support/read_only_mount.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -348,19 +351,198 @@ TEST(SaveStoreTest, AWriteWaitsForAnotherCopyHoldingTheLock) {
     EXPECT_EQ(again.Get("k"), Value(1.0));
 }
 
-// Links planted where the store keeps its files: the store file and the lock
-// file are refused with a message, and nothing is written through any link;
-// an old fixed temporary name that is a link is told and left alone.
+// Holds the lock of the store at `file` as another copy of the game would,
+// until the object goes.
+class OtherCopyLock {
+public:
+    explicit OtherCopyLock(const std::string& file)
+        : fd_(::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        EXPECT_GE(fd_, 0);
+        EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
+    }
+    ~OtherCopyLock() { Release(); }
+    void Release() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+private:
+    int fd_;
+};
+
+// Another copy holding the lock longer than any write waits, from before the
+// opening: the store is read as it is, at once; changes are kept and written
+// once the lock is free, next to the other copy's values.
+TEST(SaveStoreTest, OpeningReadsTheStoreWhileAnotherCopyHoldsTheLock) {
+    TempDir dir;
+    const std::string file = dir.File("mod.save");
+    std::string problem;
+    {
+        SaveStore earlier;
+        ASSERT_TRUE(earlier.Open(file));
+        ASSERT_TRUE(earlier.Set("best", 41.5, problem));
+    }
+    OtherCopyLock other(file);
+    Messages messages;
+    SaveStore store;
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_TRUE(store.Open(file));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(500));
+    EXPECT_EQ(store.Get("best"), Value(41.5));
+    ASSERT_TRUE(store.Set("mine", true, problem)) << problem;
+    std::this_thread::sleep_for(SaveStore::kWriteInterval + std::chrono::milliseconds(20));
+    store.FlushIfDue();  // gives way, quietly
+    EXPECT_TRUE(store.HasPending());
+    EXPECT_TRUE(messages.Told().empty()) << messages.All();
+    // The other copy writes a value of its own and lets go.
+    dir.Write("mod.save", "zarvok-save 2\nn\tbest\t41.5\nb\ttheirs\ttrue\n");
+    other.Release();
+    std::this_thread::sleep_for(SaveStore::kWriteInterval + std::chrono::milliseconds(20));
+    store.FlushIfDue();
+    EXPECT_FALSE(store.HasPending());
+    SaveStore again;
+    ASSERT_TRUE(again.Open(file));
+    EXPECT_EQ(again.Get("mine"), Value(true));
+    EXPECT_EQ(again.Get("theirs"), Value(true));
+    EXPECT_EQ(again.Get("best"), Value(41.5));
+}
+
+// A store with a line that does not read is copied aside once in a run,
+// with one message, however often it is read before the write that mends it
+// (at the opening and again under the lock of that write); also when another
+// copy held the lock at the opening.
+TEST(SaveStoreTest, ADamagedStoreIsSetAsideOnceARun) {
+    for (const bool lockedAtOpening : {false, true}) {
+        SCOPED_TRACE(lockedAtOpening ? "lock held at the opening" : "lock free");
+        TempDir dir;
+        const std::string content =
+            "zarvok-save 2\nb\tkept\ttrue\n" + std::string(100000, 'x') + "\n";
+        const std::string file = dir.Write("mod.save", content);
+        Messages messages;
+        SaveStore store;
+        {
+            std::optional<OtherCopyLock> other;
+            if (lockedAtOpening) {
+                other.emplace(file);
+            }
+            EXPECT_FALSE(store.Open(file));
+        }
+        EXPECT_EQ(store.Get("kept"), Value(true));
+        std::string problem;
+        ASSERT_TRUE(store.Set("more", 1.0, problem)) << problem;
+        ASSERT_TRUE(store.Flush(problem)) << problem;
+        ASSERT_TRUE(store.Set("more", 2.0, problem)) << problem;
+        ASSERT_TRUE(store.Flush(problem)) << problem;
+        const std::vector<std::string> aside = FilesStarting(dir.Path(), "mod.save.bad-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadFile(dir.File(aside[0])), content);
+        EXPECT_EQ(messages.Told().size(), 1u) << messages.All();
+        EXPECT_EQ(ReadFile(file), "zarvok-save 2\nb\tkept\ttrue\nn\tmore\t2\n");
+    }
+}
+
+// Set-aside copies do not pile up: the three newest are kept, the oldest go;
+// a link or a folder with such a name is left alone.
+TEST(SaveStoreTest, AtMostThreeSetAsideCopiesAreKept) {
+    TempDir dir;
+    for (const char* old : {"mod.save.bad-1000", "mod.save.bad-1001", "mod.save.bad-1002-2",
+                            "mod.save.bad-999", "mod.save.bad-1002"}) {
+        dir.Write(old, "old\n");
+    }
+    fs::create_directory(dir.Path() / "mod.save.bad-5");
+    fs::create_symlink(dir.File("mod.save.bad-999"), dir.Path() / "mod.save.bad-6");
+    const std::string file = dir.Write("mod.save", "not a store\n");
+    Messages messages;
+    SaveStore store;
+    EXPECT_FALSE(store.Open(file));
+    std::vector<std::string> kept = FilesStarting(dir.Path(), "mod.save.bad-1");
+    std::sort(kept.begin(), kept.end());
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0], "mod.save.bad-1002");
+    EXPECT_EQ(kept[1], "mod.save.bad-1002-2");
+    EXPECT_EQ(ReadFile(dir.File(kept[2])), "not a store\n");
+    EXPECT_TRUE(fs::is_directory(dir.Path() / "mod.save.bad-5"));
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "mod.save.bad-6"));
+}
+
+// A store that cannot be written for now (a read-only folder, a lock that
+// cannot be taken) is read and shown all the same; changes are kept, every
+// write tries again and says why in a few words, and once the folder can be
+// written the next gathered write writes everything pending.
+TEST(SaveStoreTest, AStoreThatCannotBeWrittenIsReadAndWrittenLater) {
+    const struct {
+        const char* name;
+        const char* cause;  // LastFailure
+    } cases[] = {
+        {"read-only folder", "the folder is read-only"},
+        {"lock file a folder", "the lock file is not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string file = dir.File("saves/mod.save");
+        std::string problem;
+        {
+            SaveStore seed;
+            ASSERT_TRUE(seed.Open(file));
+            ASSERT_TRUE(seed.Set("best", 41.5, problem));
+        }
+        std::optional<ReadOnlyMount> readOnly;
+        if (std::string(c.name) == "read-only folder") {
+            readOnly.emplace(dir.File("saves"));
+            if (!readOnly->Made()) {
+                GTEST_SKIP() << "no read-only bind mount here";
+            }
+        } else {
+            fs::remove(file + ".lock");
+            fs::create_directory(file + ".lock");
+        }
+        Messages messages;
+        SaveStore store;
+        EXPECT_TRUE(store.Open(file));
+        EXPECT_EQ(store.Get("best"), Value(41.5));
+        EXPECT_TRUE(messages.Has("saved data " + file + " can be read but not written now"))
+            << messages.All();
+        ASSERT_TRUE(store.Set("later", true, problem)) << problem;
+        EXPECT_FALSE(store.Flush(problem));
+        EXPECT_EQ(store.LastFailure(), c.cause);
+        std::this_thread::sleep_for(SaveStore::kWriteInterval + std::chrono::milliseconds(20));
+        store.FlushIfDue();
+        EXPECT_TRUE(store.HasPending());
+        EXPECT_EQ(ReadFile(file), "zarvok-save 2\nn\tbest\t41.5\n");
+        if (readOnly) {
+            readOnly->Lift();
+        } else {
+            fs::remove(file + ".lock");
+        }
+        std::this_thread::sleep_for(SaveStore::kWriteInterval + std::chrono::milliseconds(20));
+        store.FlushIfDue();
+        EXPECT_FALSE(store.HasPending());
+        EXPECT_TRUE(store.LastFailure().empty());
+        EXPECT_EQ(ReadFile(file), "zarvok-save 2\nn\tbest\t41.5\nb\tlater\ttrue\n");
+    }
+}
+
+// Links planted where the store keeps its files: a store file that is a link
+// refuses every change for the run; a lock file that is a link lets the store
+// be read and keep changes in memory, but no write goes through (each one
+// says why); an old fixed temporary name that is a link is told and left
+// alone. Nothing is ever written through a link.
 TEST(SaveStoreTest, LinksAreRefusedAndNeverWrittenThrough) {
     const struct {
         const char* name;
         const char* link;
-        bool refused;
+        bool kept;     // Set keeps the change
+        bool written;  // Flush writes it
         const char* message;
     } cases[] = {
-        {"store", "mod.save", true, "is a link; it is not followed; nothing is saved in this run"},
-        {"lock", "mod.save.lock", true, "mod.save.lock is a link; saved data is never written"},
-        {"old temporary name", "mod.save.tmp", false,
+        {"store", "mod.save", false, true,
+         "is a link; it is not followed; nothing is saved in this run"},
+        {"lock", "mod.save.lock", true, false,
+         "mod.save.lock is a link; saved data is never written"},
+        {"old temporary name", "mod.save.tmp", true, true,
          "mod.save.tmp is a link; it is left alone and never written through"},
     };
     for (const auto& c : cases) {
@@ -370,12 +552,14 @@ TEST(SaveStoreTest, LinksAreRefusedAndNeverWrittenThrough) {
         fs::create_symlink(target, dir.Path() / c.link);
         Messages messages;
         SaveStore store;
-        EXPECT_EQ(store.Open(dir.File("mod.save")), !c.refused);
+        EXPECT_EQ(store.Open(dir.File("mod.save")), c.kept);
         std::string problem;
-        EXPECT_EQ(store.Set("key", 1.0, problem), !c.refused) << problem;
-        EXPECT_EQ(store.HasPending(), !c.refused);
-        EXPECT_TRUE(store.Flush(problem)) << problem;
-        EXPECT_TRUE(messages.Has(c.message)) << messages.All();
+        EXPECT_EQ(store.Set("key", 1.0, problem), c.kept) << problem;
+        EXPECT_EQ(store.HasPending(), c.kept);
+        problem.clear();
+        EXPECT_EQ(store.Flush(problem), c.written) << problem;
+        EXPECT_TRUE(messages.Has(c.message) || problem.find(c.message) != std::string::npos)
+            << messages.All() << problem;
         EXPECT_EQ(ReadFile(target), "keep me\n");
         EXPECT_TRUE(fs::is_symlink(dir.Path() / c.link));
     }
