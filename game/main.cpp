@@ -179,6 +179,7 @@ int RunGame(const GamePaths& paths) {
         logger.Log("end game", 1);
         ScriptManager::GetInstance().Close();
         FinalWrite();
+        OnDisplayLost(nullptr);
         return ScriptExitRequested() ? ScriptExitStatus() : 0;
     }
     // The game's own words under their keys, where the scripts gave none.
@@ -232,6 +233,9 @@ int RunGame(const GamePaths& paths) {
     // What is still gathered (the finalisers' saves included) is written
     // before the game ends.
     FinalWrite();
+    // The game has ended itself: a display lost from here on has nothing
+    // left to write.
+    OnDisplayLost(nullptr);
     return ScriptExitRequested() ? ScriptExitStatus() : 0;
 }
 

@@ -10,18 +10,12 @@ int gExitStatus = 0;
 // os.exit([code]): records the request and unwinds the script.
 int Exit(lua_State* L) {
     int status = 0;
-    switch (lua_type(L, 1)) {
-        case LUA_TNONE:
-        case LUA_TNIL:
-            break;
-        case LUA_TBOOLEAN:
-            status = lua_toboolean(L, 1) != 0 ? 0 : 1;
-            break;
-        case LUA_TNUMBER:
-            status = util::RoundToInt(lua_tonumber(L, 1));
-            break;
-        default:
-            return util::ArgError(L, 1, "os.exit", "code", "a number or a boolean");
+    if (lua_type(L, 1) == LUA_TBOOLEAN) {
+        status = lua_toboolean(L, 1) != 0 ? 0 : 1;
+    } else if (lua_isnumber(L, 1) != 0) {
+        status = util::RoundToInt(lua_tonumber(L, 1));
+    } else if (!lua_isnoneornil(L, 1)) {
+        return util::ArgError(L, 1, "os.exit", "code", "a number or a boolean");
     }
     gExitRequested = true;
     gExitStatus = status;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "util/report.h"
 
@@ -16,12 +17,14 @@ int DisplayLost(Display*) {
     static bool ending = false;
     if (!ending) {
         ending = true;
-        if (gOnLost != nullptr) {
-            gOnLost();
+        void (*const onLost)() = gOnLost;
+        if (onLost != nullptr) {
+            onLost();
         }
         util::ReportOnce(
-            "the connection to the X display was lost (the X server ended?); the game ends "
-            "here, its saved data written");
+            std::string("the connection to the X display was lost (the X server ended?); the "
+                        "game ends here") +
+            (onLost != nullptr ? ", its saved data written" : ""));
     }
     _exit(1);
 }

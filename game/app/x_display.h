@@ -18,6 +18,7 @@ bool CheckDisplay(std::string& problem);
 // once (the final write of the saved data, the log's last line), the loss is
 // told on standard error and the process ends at once with status 1: it
 // cannot go on without its window, and the X library allows no return.
+// `onLost` null: only the last two (once the game has ended itself).
 void OnDisplayLost(void (*onLost)());
 
 #endif  // ZARVOK_GAME_APP_X_DISPLAY_H
