@@ -2,7 +2,7 @@
 # and its tests need, when any is missing. Sourced, not run.
 
 ZARVOK_PACKAGES=(
-    g++ cmake make pkg-config
+    g++ cmake make pkg-config clang-format
     libsfml-dev liblua5.1-0-dev libfreetype-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick x11-utils

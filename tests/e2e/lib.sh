@@ -49,22 +49,68 @@ e2e_copy_resources() {
     cp -r "$ROOT/res_zarvok" "$WORK/"
 }
 
-# Starts the game in $WORK and waits for its window (title $1, default Zarvok)
-# to exist and take the keyboard focus.
-start_game() {
-    local title="${1:-Zarvok}"
-    (cd "$WORK" && exec "$GAME" >"$WORK/stdout.txt" 2>"$WORK/stderr.txt") &
-    GAME_PID=$!
-    local i
+# The log the game writes: zarvok.log of its working folder when that holds
+# res_zarvok/, the one in the user's state folder otherwise (set GAME_LOG to
+# that before starting the game from elsewhere).
+GAME_LOG="$WORK/zarvok.log"
+
+# Waits up to $3 seconds (default 20) for $GAME_LOG to hold the line $1 at
+# least $2 times (default once).
+wait_game_log() {
+    local line="$1" least="${2:-1}" limit="${3:-20}" i
+    for i in $(seq 1 $((limit * 10))); do
+        [ -f "$GAME_LOG" ] && [ "$(grep -cxF "$line" "$GAME_LOG" || true)" -ge "$least" ] &&
+            return 0
+        sleep 0.1
+    done
+    fail "the log did not hold '$line' $least times within $limit s"
+}
+
+# Waits up to 20 s for a window titled $1 and sets GAME_WIN to it; fails when
+# the game ends first.
+wait_window() {
+    local title="$1" i
+    GAME_WIN=""
     for i in $(seq 1 200); do
         GAME_WIN=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n 1 || true)
-        [ -n "$GAME_WIN" ] && break
+        [ -n "$GAME_WIN" ] && return 0
         kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited before its window opened"
         sleep 0.1
     done
-    [ -n "$GAME_WIN" ] || fail "no window titled $title appeared"
+    fail "no window titled $title appeared"
+}
+
+# Waits up to 10 s for a window titled $1 other than the window $2 (F11 opens
+# a new one), sets GAME_WIN to it and gives it the keyboard focus.
+wait_new_window() {
+    local title="$1" old="$2" i
+    for i in $(seq 1 100); do
+        GAME_WIN=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n 1 || true)
+        [ -n "$GAME_WIN" ] && [ "$GAME_WIN" != "$old" ] && break
+        sleep 0.1
+    done
+    [ -n "$GAME_WIN" ] && [ "$GAME_WIN" != "$old" ] || fail "no new window titled $title appeared"
     xdotool windowfocus --sync "$GAME_WIN" 2>/dev/null || xdotool windowfocus "$GAME_WIN"
-    wait_log "begin game loop" 20
+}
+
+# Starts the game from the folder $1 with the arguments after it, its
+# standard output and error in $WORK/stdout.txt and $WORK/stderr.txt; waits
+# for its window titled $GAME_TITLE (default Zarvok) to open and take the
+# keyboard focus, and for "begin game loop" in $GAME_LOG.
+launch_game() {
+    local folder="$1"
+    shift
+    (cd "$folder" && exec "$GAME" "$@" >"$WORK/stdout.txt" 2>"$WORK/stderr.txt") &
+    GAME_PID=$!
+    wait_window "${GAME_TITLE:-Zarvok}"
+    xdotool windowfocus --sync "$GAME_WIN" 2>/dev/null || xdotool windowfocus "$GAME_WIN"
+    wait_game_log "begin game loop" 1 20
+}
+
+# Starts the game in $WORK and waits for its window (title $1, default Zarvok)
+# to exist and take the keyboard focus.
+start_game() {
+    GAME_TITLE="${1:-Zarvok}" launch_game "$WORK"
 }
 
 # Presses and then releases a key (xdotool key name).

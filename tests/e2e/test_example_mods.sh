@@ -10,25 +10,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 PLAY="$WORK/play"
 STATE_LOG="$XDG_STATE_HOME/zarvok/zarvok.log"
+GAME_LOG="$STATE_LOG"
 mkdir -p "$PLAY"
 
 # Starts example $1 with --res and waits for its window titled $2.
 start_example() {
-    local name="$1" title="$2" i
+    local name="$1" title="$2"
     rm -f "$STATE_LOG"
-    (cd "$PLAY" && exec "$GAME" --res "$ROOT/examples/$name" >"$WORK/stdout.txt" \
-        2>"$WORK/stderr.txt") &
-    GAME_PID=$!
-    GAME_WIN=""
-    for i in $(seq 1 200); do
-        GAME_WIN=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n 1 || true)
-        [ -n "$GAME_WIN" ] && break
-        kill -0 "$GAME_PID" 2>/dev/null || fail "$name: the game exited before its window opened"
-        sleep 0.1
-    done
-    [ -n "$GAME_WIN" ] || fail "$name: no window titled $title appeared"
-    xdotool windowfocus --sync "$GAME_WIN" 2>/dev/null || xdotool windowfocus "$GAME_WIN"
-    wait_state_log "begin game loop" 1 20
+    GAME_TITLE="$title" launch_game "$PLAY" --res "$ROOT/examples/$name"
     for line in "ok $ROOT/examples/$name/scripts/cfg.lua" \
         "ok $ROOT/examples/$name/scripts/load_res.lua"; do
         grep -qxF "$line" "$STATE_LOG" || fail "$name: the log lacks '$line'"
@@ -39,17 +28,6 @@ start_example() {
     fi
     eval "$(xdotool getwindowgeometry --shell "$GAME_WIN" | grep -E '^(X|Y)=')"
     sleep 0.5
-}
-
-# Waits up to $3 seconds for the state log to hold the line $1 at least $2 times.
-wait_state_log() {
-    local line="$1" least="$2" limit="$3" i
-    for i in $(seq 1 $((limit * 10))); do
-        [ -f "$STATE_LOG" ] && [ "$(grep -cxF "$line" "$STATE_LOG" || true)" -ge "$least" ] &&
-            return 0
-        sleep 0.1
-    done
-    fail "the log did not hold '$line' $least times within $limit s"
 }
 
 # Waits up to 20 s for standard output to hold a line matching $1.
@@ -129,7 +107,7 @@ expect_own_text "$WORK/sk_title.png" 800 "$AMBER" "360 50 200 45" "$REF/title.pn
 expect_own_text "$WORK/sk_title.png" 300 "$AMBER" "300 30 230 148" "$REF/title.png" \
     "scorekeeper 'No best time yet'"
 tap_key space
-wait_state_log "begin playing" 1 20
+wait_game_log "begin playing" 1 20
 sleep 1.5
 shoot "$WORK/sk_play.png"
 expect_own_text "$WORK/sk_play.png" 400 "$AMBER" "760 34 0 0" "$REF/play.png" \
@@ -138,7 +116,7 @@ expect_own_text "$WORK/sk_play.png" 400 "$AMBER" "760 34 0 0" "$REF/play.png" \
 white=$(colour_pixels "$WORK/sk_play.png" "rgb(255,255,255)" 760 34 0 0)
 echo "white pixels along the top of the round: $white"
 [ "$white" -lt 20 ] || fail "the game's own counters still show ($white white pixels)"
-wait_state_log "player died" 1 90
+wait_game_log "player died" 1 90
 sleep 2
 shoot "$WORK/sk_fail.png"
 expect_own_text "$WORK/sk_fail.png" 800 "$AMBER" "300 50 230 105" "$REF/fail.png" \
@@ -182,9 +160,9 @@ echo "menu row: $differ pixels differ from the shipped title screen"
 # Hard, the right-hand button.
 click_at 610 323
 wait_stdout "^difficulty: Hard chosen$"
-wait_state_log "begin playing" 1 20
+wait_game_log "begin playing" 1 20
 wait_stdout "^difficulty: round starts with bullet speed 17, first wave 12$"
-wait_state_log "player died" 1 90
+wait_game_log "player died" 1 90
 sleep 1.5
 shoot "$WORK/df_fail.png"
 differ=$(differing_pixels "$WORK/df_fail.png" "$REF/fail.png" 380 34 190 44)
@@ -193,7 +171,7 @@ echo "fail-screen menu row: $differ pixels differ from the shipped fail screen"
 # Easy, the left-hand button of the fail screen's row.
 click_at 250 61
 wait_stdout "^difficulty: Easy chosen$"
-wait_state_log "begin playing" 2 20
+wait_game_log "begin playing" 2 20
 wait_stdout "^difficulty: round starts with bullet speed 11, first wave 0$"
 quit_game
 
@@ -210,7 +188,7 @@ echo "best-time place: $first lit pixels in the first run, $grey grey ones in th
 [ "$first" -eq 0 ] || fail "the mod draws where the game shows its best time ($first pixels)"
 [ "$grey" -ge 30 ] || fail "no best time of the game in the second run ($grey grey pixels)"
 tap_key Return
-wait_state_log "begin playing" 1 20
+wait_game_log "begin playing" 1 20
 wait_stdout "^difficulty: round starts with bullet speed 11, first wave 0$"
 quit_game
 expect_no_assertion

@@ -46,22 +46,7 @@ grep -qxF "zarvok: the resource folder \"$MOD/scripts/cfg.lua\" given with --res
 
 # Starts the game in $PLAY with --res $1 and waits for the window titled $2.
 start_mod() {
-    local folder="$1" title="$2"
-    (cd "$PLAY" && exec "$GAME" --res "$folder" >"$WORK/stdout.txt" 2>"$WORK/stderr.txt") &
-    GAME_PID=$!
-    for i in $(seq 1 200); do
-        GAME_WIN=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n 1 || true)
-        [ -n "$GAME_WIN" ] && break
-        kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited before its window opened"
-        sleep 0.1
-    done
-    [ -n "$GAME_WIN" ] || fail "no window titled $title appeared"
-    xdotool windowfocus --sync "$GAME_WIN" 2>/dev/null || xdotool windowfocus "$GAME_WIN"
-    for i in $(seq 1 200); do
-        grep -qxF "begin game loop" "$STATE_LOG" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    fail "the log in the state folder lacks 'begin game loop'"
+    GAME_LOG="$STATE_LOG" GAME_TITLE="$2" launch_game "$PLAY" --res "$1"
 }
 
 # The copy, named by a relative path: its own scripts, the shipped title

@@ -9,6 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 PLAY="$WORK/play"
 STATE_LOG="$XDG_STATE_HOME/zarvok/zarvok.log"
+GAME_LOG="$STATE_LOG"
 mkdir -p "$PLAY"
 
 # Waits up to $2 seconds for standard output to hold a line matching $1
@@ -22,41 +23,19 @@ wait_stdout() {
     fail "standard output lacks a line matching '$1': $(tail -n 5 "$WORK/stdout.txt")"
 }
 
-# Waits up to $3 seconds for the state log to hold the line $1 at least $2 times.
-wait_state_log() {
-    local line="$1" least="$2" limit="$3" i
-    for i in $(seq 1 $((limit * 10))); do
-        [ -f "$STATE_LOG" ] && [ "$(grep -cxF "$line" "$STATE_LOG" || true)" -ge "$least" ] &&
-            return 0
-        sleep 0.1
-    done
-    fail "the log did not hold '$line' $least times within $limit s"
-}
-
-(cd "$PLAY" && exec "$GAME" --res "$ROOT/examples/patterns" >"$WORK/stdout.txt" \
-    2>"$WORK/stderr.txt") &
-GAME_PID=$!
-for i in $(seq 1 200); do
-    GAME_WIN=$(xdotool search --name "^Zarvok Patterns\$" 2>/dev/null | head -n 1 || true)
-    [ -n "$GAME_WIN" ] && break
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited before its window opened"
-    sleep 0.1
-done
-[ -n "$GAME_WIN" ] || fail "no window titled Zarvok Patterns appeared"
-xdotool windowfocus --sync "$GAME_WIN" 2>/dev/null || xdotool windowfocus "$GAME_WIN"
-wait_state_log "begin game loop" 1 20
+GAME_TITLE="Zarvok Patterns" launch_game "$PLAY" --res "$ROOT/examples/patterns"
 grep -qxF "ok $ROOT/examples/patterns/scripts/load_res.lua" "$STATE_LOG" ||
     fail "the resource script did not load"
 sleep 0.5
 
 tap_key space
-wait_state_log "begin playing" 1 20
+wait_game_log "begin playing" 1 20
 wait_stdout "^patterns: round starts$" 10
 wait_stdout "^patterns: shield up \(1\)$" 10
 # The ring's bullet straight down the middle (x = 380), met a little above
 # the player's middle (y = 260).
 wait_stdout "^patterns: shield absorbed a hit at 380, 2[45][0-9]$" 10
-wait_state_log "player died" 1 10
+wait_game_log "player died" 1 10
 wait_stdout "^patterns: round over after [2-4]\.[0-9] s$" 10
 [ "$(grep -c "shield absorbed" "$WORK/stdout.txt")" = "1" ] ||
     fail "more than one hit was absorbed: $(grep "shield absorbed" "$WORK/stdout.txt")"
@@ -65,7 +44,7 @@ sleep 0.5
 tap_key t
 wait_stdout "^patterns: back on the title screen$" 10
 tap_key space
-wait_state_log "begin playing" 2 20
+wait_game_log "begin playing" 2 20
 wait_stdout "^patterns: round starts$" 10 2
 wait_stdout "^patterns: shield up \(1\)$" 10 2
 quit_game

@@ -51,12 +51,7 @@ sleep 0.5
 before=$(opened)
 old="$GAME_WIN"
 tap_key F11
-for i in $(seq 1 100); do
-    GAME_WIN=$(xdotool search --name "^Zarvok\$" 2>/dev/null | head -n 1 || true)
-    [ -n "$GAME_WIN" ] && [ "$GAME_WIN" != "$old" ] && break
-    sleep 0.1
-done
-[ -n "$GAME_WIN" ] && [ "$GAME_WIN" != "$old" ] || fail "F11 made no new window"
+wait_new_window Zarvok "$old"
 sleep 1
 xdotool click 1
 wait_exit 20

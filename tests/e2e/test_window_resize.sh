@@ -61,15 +61,9 @@ done
 # F11 makes a full-screen window of the screen's size, F11 again the window of
 # the configured size; the fail screen stays up and the round is not restarted.
 switch_screen() {
-    local old="$GAME_WIN" i
+    local old="$GAME_WIN"
     tap_key F11
-    for i in $(seq 1 100); do
-        GAME_WIN=$(xdotool search --name "^Zarvok\$" 2>/dev/null | head -n 1 || true)
-        [ -n "$GAME_WIN" ] && [ "$GAME_WIN" != "$old" ] && break
-        sleep 0.1
-    done
-    [ -n "$GAME_WIN" ] && [ "$GAME_WIN" != "$old" ] || fail "F11 made no new window"
-    xdotool windowfocus --sync "$GAME_WIN" 2>/dev/null || xdotool windowfocus "$GAME_WIN"
+    wait_new_window Zarvok "$old"
     sleep 1
     window_geometry
 }

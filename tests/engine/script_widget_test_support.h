@@ -14,6 +14,7 @@
 #include "engine/interpreter/script_mgr.h"
 #include "engine/ui/ui_lua.h"
 #include "engine/ui/ui_widget.h"
+#include "support/message_capture.h"
 #include "util/report.h"
 
 namespace scripttest {
@@ -85,38 +86,7 @@ inline UIWidget* Widget(const char* name) {
 }
 
 // The messages told through util::ReportOnce while alive.
-class Messages {
-public:
-    Messages() {
-        previous_ = util::SetReportSink([this](const std::string& m) { told_.push_back(m); });
-    }
-    ~Messages() { util::SetReportSink(std::move(previous_)); }
-    Messages(const Messages&) = delete;
-    Messages& operator=(const Messages&) = delete;
-
-    const std::vector<std::string>& Told() const { return told_; }
-    // The messages told so far, one a line, for failure output.
-    std::string All() const {
-        std::string all;
-        for (const std::string& m : told_) {
-            all += m + "\n";
-        }
-        return all;
-    }
-    bool Has(const std::string& text) const {
-        for (const std::string& m : told_) {
-            if (m.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-    void Clear() { told_.clear(); }
-
-private:
-    std::vector<std::string> told_;
-    util::ReportSink previous_;
-};
+using Messages = MessageCapture;
 
 // While alive, notes every widget the seven widget functions return; at the
 // end deletes those still alive without a parent, which nothing else owns.

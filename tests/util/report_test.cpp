@@ -7,24 +7,12 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include "support/message_capture.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 // Collects what reaches the sink while alive.
-class SinkCapture {
-public:
-    SinkCapture() {
-        previous_ = util::SetReportSink([this](const std::string& m) { messages_.push_back(m); });
-    }
-    ~SinkCapture() { util::SetReportSink(previous_); }
-    const std::vector<std::string>& Messages() const { return messages_; }
-
-private:
-    util::ReportSink previous_;
-    std::vector<std::string> messages_;
-};
-
 int ReportFromNative(lua_State* L) {
     util::ReportOnce(L, "from a native function");
     return 0;
@@ -33,16 +21,16 @@ int ReportFromNative(lua_State* L) {
 }  // namespace
 
 TEST(ReportOnce, TellsEachMessageOnceAndHandsItToTheSink) {
-    SinkCapture capture;
+    MessageCapture capture;
     util::ReportOnce("report test: first");
     util::ReportOnce("report test: first");
     util::ReportOnce("report test: second");
-    EXPECT_EQ(capture.Messages(),
+    EXPECT_EQ(capture.Told(),
               (std::vector<std::string>{"report test: first", "report test: second"}));
 }
 
 TEST(ReportOnce, PrefixesTheCallingScriptsPosition) {
-    SinkCapture capture;
+    MessageCapture capture;
     lua_State* L = luaL_newstate();
     lua_register(L, "ReportFromNative", ReportFromNative);
     const std::string chunk = "local x = 1\nReportFromNative()\n";
@@ -51,7 +39,7 @@ TEST(ReportOnce, PrefixesTheCallingScriptsPosition) {
     // Called from C++ with no script on the stack: no position.
     util::ReportOnce(L, "report test: no script");
     lua_close(L);
-    EXPECT_EQ(capture.Messages(), (std::vector<std::string>{"where.lua:2: from a native function",
+    EXPECT_EQ(capture.Told(), (std::vector<std::string>{"where.lua:2: from a native function",
                                                             "report test: no script"}));
 }
 

@@ -73,9 +73,7 @@ TEST_F(GameLuaTest, MusicVolumeIsKeptWithinRange) {
         if (std::string(c.message).empty()) {
             EXPECT_TRUE(messages.Told().empty()) << messages.All();
         } else {
-            ASSERT_EQ(messages.Told().size(), 1u) << messages.All();
-            EXPECT_EQ(messages.Told()[0].rfind(chunk + ":2: ", 0), 0u) << messages.Told()[0];
-            EXPECT_TRUE(messages.Has(c.message)) << messages.All();
+            EXPECT_TRUE(messages.ToldOnceAt(chunk + ":2", c.message));
         }
     }
 }

@@ -109,8 +109,7 @@ TEST_F(TimersTest, BadDelaysAreRefused) {
         Messages messages;
         ASSERT_EQ(RunLua(std::string("\nhandle = ") + c.call, "@mod.lua"), "");
         EXPECT_EQ(Number("handle"), 0);
-        ASSERT_EQ(messages.Told().size(), 1u) << messages.All();
-        EXPECT_EQ(messages.Told()[0], std::string("mod.lua:2: ") + c.message);
+        EXPECT_TRUE(messages.ToldOnceAt("mod.lua:2", c.message));
     }
     EXPECT_EQ(CountTimers(), 0);
 }

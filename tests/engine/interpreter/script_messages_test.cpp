@@ -16,6 +16,7 @@
 #include "engine/ui/ui_widget.h"
 #include "game/app/screen.h"
 #include "support/assert_capture.h"
+#include "support/message_capture.h"
 #include "support/temp_dir.h"
 #include "util/report.h"
 
@@ -45,19 +46,6 @@ std::string ChunkName() {
 }
 
 // Collects the messages told while alive.
-class Told {
-public:
-    Told() {
-        previous_ = util::SetReportSink([this](const std::string& m) { messages_.push_back(m); });
-    }
-    ~Told() { util::SetReportSink(std::move(previous_)); }
-    const std::vector<std::string>& Messages() const { return messages_; }
-
-private:
-    util::ReportSink previous_;
-    std::vector<std::string> messages_;
-};
-
 struct Outcome {
     std::vector<std::string> told;
     std::vector<Assertion> assertions;
@@ -71,7 +59,7 @@ Outcome RunChunk(const std::string& chunk, const std::string& code) {
     Outcome outcome;
     AssertCapture asserts;
     {
-        Told told;
+        MessageCapture told;
         const int top = lua_gettop(L);
         int status = luaL_loadbuffer(L, code.data(), code.size(), ("=" + chunk).c_str());
         if (status == 0) {
@@ -88,7 +76,7 @@ Outcome RunChunk(const std::string& chunk, const std::string& code) {
             }
         }
         lua_settop(L, top);
-        outcome.told = told.Messages();
+        outcome.told = told.Told();
     }
     for (const AssertCapture::Report& report : asserts.Reports()) {
         outcome.assertions.push_back({report.expression, report.unit});
@@ -433,18 +421,18 @@ TEST(ScriptMessages, ACutTextIsTold) {
 
 // The same calls made by game code (no script running) tell the bare message.
 TEST(ScriptMessages, CallsFromGameCodeTellNoPosition) {
-    Told told;
+    MessageCapture told;
     AssertCapture asserts;
     const std::string name = Unique("from code");
     ImageManager::GetInstance().GetImage(name);
-    EXPECT_EQ(told.Messages(), std::vector<std::string>{"no image named \"" + name +
+    EXPECT_EQ(told.Told(), std::vector<std::string>{"no image named \"" + name +
                                                         "\" was loaded; using a black square"});
 }
 
 // A clean resource script tells nothing: the game's own load_res.lua, run from
 // the repository root as the game runs it.
 TEST(ScriptMessages, TheShippedResourceScriptTellsNothing) {
-    Told told;
+    MessageCapture told;
     AssertCapture asserts;
     // The script attaches interfaces to the game's screens, as the game lets it.
     DeclareScreens();
@@ -454,7 +442,7 @@ TEST(ScriptMessages, TheShippedResourceScriptTellsNothing) {
     std::filesystem::current_path(before);
     EXPECT_EQ(ScriptManager::GetInstance().LastError(), "");
     EXPECT_TRUE(asserts.Empty());
-    EXPECT_EQ(told.Messages(), std::vector<std::string>{});
+    EXPECT_EQ(told.Told(), std::vector<std::string>{});
 }
 
 }  // namespace

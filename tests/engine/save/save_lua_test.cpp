@@ -89,9 +89,7 @@ TEST(SaveLuaTest, SaveRefusesOtherValuesWithAMessage) {
             lua_isboolean(scripttest::State(), -1) && !lua_toboolean(scripttest::State(), -1);
         lua_pop(scripttest::State(), 1);
         EXPECT_TRUE(isNil || isFalse);
-        ASSERT_EQ(messages.Told().size(), 1u) << messages.All();
-        EXPECT_EQ(messages.Told()[0].rfind(chunk + ":2: ", 0), 0u) << messages.Told()[0];
-        EXPECT_TRUE(messages.Has(c.message)) << messages.All();
+        EXPECT_TRUE(messages.ToldOnceAt(chunk + ":2", c.message));
     }
     EXPECT_EQ(GameSaveStore().Size(), 0u);
     GameSaveStore().Open("", "no store in tests");

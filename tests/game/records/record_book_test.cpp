@@ -12,7 +12,7 @@
 
 #include "game/settings/config.h"
 #include "game/screens/world.h"
-#include "game_test_env.h"
+#include "game/game_test_env.h"
 #include "support/read_only_mount.h"
 #include "support/temp_dir.h"
 #include "util/random.h"

@@ -9,7 +9,7 @@
 #include "game/round/entity.h"
 #include "game/round/packet.h"
 #include "game/round/player.h"
-#include "game_test_env.h"
+#include "game/game_test_env.h"
 #include "support/assert_capture.h"
 #include "support/fake_pads.h"
 

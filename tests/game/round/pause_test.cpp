@@ -10,7 +10,7 @@
 #include "engine/audio/music_player.h"
 #include "game/settings/config.h"
 #include "game/screens/world.h"
-#include "game_test_env.h"
+#include "game/game_test_env.h"
 #include "util/random.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "game/settings/config.h"
 #include "game/app/screen.h"
 #include "game/screens/world.h"
-#include "game_test_env.h"
+#include "game/game_test_env.h"
 #include "support/temp_dir.h"
 #include "util/random.h"
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "game/settings/config.h"
-#include "game_test_env.h"
+#include "game/game_test_env.h"
 #include "util/random.h"
 
 namespace {

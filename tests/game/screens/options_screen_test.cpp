@@ -11,7 +11,7 @@
 #include "engine/audio/sound_mgr.h"
 #include "engine/input/input_mgr.h"
 #include "game/settings/config.h"
-#include "game_test_env.h"
+#include "game/game_test_env.h"
 
 namespace {
 

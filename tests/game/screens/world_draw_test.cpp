@@ -6,7 +6,7 @@
 
 #include "game/settings/config.h"
 #include "game/screens/world.h"
-#include "game_test_env.h"
+#include "game/game_test_env.h"
 #include "util/random.h"
 
 namespace {

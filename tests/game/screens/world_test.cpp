@@ -12,7 +12,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 
 #include "game/settings/config.h"
-#include "game_test_env.h"
+#include "game/game_test_env.h"
 #include "support/assert_capture.h"
 #include "support/fake_pads.h"
 #include "support/temp_dir.h"

@@ -22,7 +22,7 @@
 #include "game/app/screen.h"
 #include "game/screens/title_screen.h"
 #include "game/screens/world.h"
-#include "game_test_env.h"
+#include "game/game_test_env.h"
 #include "util/random.h"
 
 namespace {

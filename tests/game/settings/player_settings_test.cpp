@@ -12,7 +12,7 @@
 #include "engine/input/input_mgr.h"
 #include "engine/script_widget_test_support.h"
 #include "game/settings/config.h"
-#include "game_test_env.h"
+#include "game/game_test_env.h"
 #include "support/temp_dir.h"
 
 namespace {
