@@ -43,9 +43,9 @@
 #include "engine/save/save_store.h"
 #include "engine/script/script_callback.h"
 #include "game/app/app.h"
-#include "game/settings/config.h"
 #include "game/round/player.h"
 #include "game/screens/world.h"
+#include "game/settings/config.h"
 #include "zarvok_support.h"
 
 extern char** environ;

@@ -7,9 +7,9 @@
 #include <SFML/Window/Mouse.hpp>
 
 #include "engine/input/input_mgr.h"
-#include "game/settings/config.h"
 #include "game/app/letterbox.h"
 #include "game/app/stop_signals.h"
+#include "game/settings/config.h"
 #include "util/encoding.h"
 #include "util/file.h"
 #include "util/line_filter.h"

@@ -11,9 +11,9 @@
 #include "engine/input/input_mgr.h"
 #include "engine/save/save_store.h"
 #include "engine/ui/screen_roots.h"
-#include "game/settings/config.h"
 #include "game/screens/donate.h"
 #include "game/screens/script_input.h"
+#include "game/settings/config.h"
 #include "util/logger.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/save/save_store.h"
 #include "engine/input/key_bindings.h"
+#include "engine/save/save_store.h"
 
 class PlayerSettings {
 public:

@@ -16,9 +16,9 @@
 #include "../game/game_test_env.h"
 #include "engine/save/save_store.h"
 #include "engine/ui/screen_roots.h"
-#include "game/settings/config.h"
 #include "game/records/records.h"
 #include "game/screens/world.h"
+#include "game/settings/config.h"
 #include "support/temp_dir.h"
 #include "util/random.h"
 

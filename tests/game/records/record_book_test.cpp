@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/settings/config.h"
-#include "game/screens/world.h"
 #include "game/game_test_env.h"
+#include "game/screens/world.h"
+#include "game/settings/config.h"
 #include "support/read_only_mount.h"
 #include "support/temp_dir.h"
 #include "util/random.h"

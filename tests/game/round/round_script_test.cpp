@@ -14,10 +14,10 @@
 #include "engine/game_api/timers.h"
 #include "engine/save/save_store.h"
 #include "engine/script_widget_test_support.h"
-#include "game/settings/config.h"
 #include "game/app/screen.h"
-#include "game/screens/world.h"
 #include "game/game_test_env.h"
+#include "game/screens/world.h"
+#include "game/settings/config.h"
 #include "support/temp_dir.h"
 #include "util/random.h"
 

@@ -11,8 +11,8 @@
 #include "engine/audio/sound_mgr.h"
 #include "engine/input/input_mgr.h"
 #include "engine/script_widget_test_support.h"
-#include "game/settings/config.h"
 #include "game/game_test_env.h"
+#include "game/settings/config.h"
 #include "support/temp_dir.h"
 
 namespace {
