@@ -400,9 +400,9 @@ bool SaveStore::Write(const Change& change, std::string& problem, bool* busy) {
     if (change) {
         change(stored);
     }
-    int error = 0;
-    if (!util::ReplaceFile(file_, SerializeSave(stored), problem, error)) {
-        lastFailure_ = ShortCause(error);
+    int writeError = 0;
+    if (!util::ReplaceFile(file_, SerializeSave(stored), problem, writeError)) {
+        lastFailure_ = ShortCause(writeError);
         return false;
     }
     values_ = std::move(stored);

@@ -10,7 +10,6 @@ e2e_copy_resources
 cat >>"$WORK/res_zarvok/scripts/load_res.lua" <<'LUA'
 
 -- Added by the stop-signals test.
-local exitAt = tonumber(os.getenv("ZARVOK_TEST_EXIT_AT") or "")
 local exitCode = os.getenv("ZARVOK_TEST_EXIT_CODE")
 if os.getenv("ZARVOK_TEST_EXIT_AT_START") then
     Game.Save("frame", -1)
@@ -22,7 +21,10 @@ Game.On("frame", function()
     frame = frame + 1
     Game.Save("frame", frame)
     print("frame " .. frame)
-    if exitAt and frame == exitAt then
+    local asked = exitCode and io.open("exit")
+    if asked then
+        asked:close()
+        print("exit at " .. frame)
         if exitCode == "none" then
             os.exit()
         else
@@ -80,12 +82,17 @@ done
 # os.exit in a frame handler: the frame's save is kept, the status is the one
 # given (none: 0), the loop ends as with Escape.
 for code in 3 0 none; do
-    rm -rf "$WORK/zarvok.log" "$XDG_DATA_HOME"
-    ZARVOK_TEST_EXIT_AT=40 ZARVOK_TEST_EXIT_CODE=$code start_game
+    rm -rf "$WORK/zarvok.log" "$XDG_DATA_HOME" "$WORK/exit"
+    ZARVOK_TEST_EXIT_CODE=$code start_game
+    wait_frame 20
+    touch "$WORK/exit"
     wait_exit 30
     expected=$code
     [ "$code" = "none" ] && expected=0
-    check_end "$expected" 40 "os.exit($code) in a handler"
+    at=$(grep '^exit at ' "$WORK/stdout.txt" | cut -d' ' -f3)
+    [ -n "$at" ] || fail "os.exit($code): the handler did not ask"
+    check_end "$expected" "$at" "os.exit($code) in a handler"
+    [ "$(last_printed)" = "$at" ] || fail "os.exit($code): frames went on after os.exit"
     tail -n 2 "$WORK/zarvok.log" | diff - <(printf 'end game loop\nend game\n') >/dev/null ||
         fail "os.exit($code): the log does not end with 'end game loop', 'end game'"
 done
