@@ -32,6 +32,9 @@ FileLock::Result FileLock::Take(const std::string& path, int waitMs) {
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ < 0) {
         error_ = errno;
+        if (error_ == EISDIR) {
+            return Result::NotAFile;
+        }
         return error_ == ELOOP ? Result::Link : Result::CannotOpen;
     }
     struct stat info {};

@@ -33,9 +33,6 @@ std::string ShortCause(int error) {
             return "the disk is full";
         case EIO:
             return "the disk failed";
-        case ENOTDIR:
-        case ENOENT:
-            return "the folder is missing";
         case ELOOP:
             return "the store is a link";
         default:
