@@ -56,7 +56,9 @@ block() {
             # mount does.
             mount --bind "$saves" "$saves" 2>/dev/null || return 1
             mount -o remount,ro,bind "$saves" || fail "the saves folder cannot be made read-only"
-            touch "$saves/probe" 2>/dev/null && fail "the saves folder is still writable"
+            if touch "$saves/probe" 2>/dev/null; then
+                fail "the saves folder is still writable"
+            fi
             ;;
         locked)
             rm -f "$WORK/held" "$WORK/release"
