@@ -36,16 +36,16 @@
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Window/Context.hpp>
 
-#include "engine/game_api/save_store.h"
 #include "engine/interpreter/script_mgr.h"
 #include "engine/resources/font_mgr.h"
 #include "engine/resources/image_mgr.h"
 #include "engine/resources/soundbuf_mgr.h"
+#include "engine/save/save_store.h"
 #include "engine/script/script_callback.h"
 #include "game/app/app.h"
-#include "game/settings/config.h"
 #include "game/round/player.h"
 #include "game/screens/world.h"
+#include "game/settings/config.h"
 #include "zarvok_support.h"
 
 extern char** environ;

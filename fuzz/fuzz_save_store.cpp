@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_api/save_store.h"
+#include "engine/save/save_format.h"
 #include "support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -17,30 +17,30 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    SaveStore::Map kept;
+    SaveMap kept;
     std::vector<std::string> problems;
     std::string problem;
-    if (SaveStore::ParseLines(text, kept, problems)) {
-        SaveStore::Map again;
-        if (!SaveStore::Parse(SaveStore::Serialize(kept), again, problem) || again != kept) {
+    if (ParseSaveLines(text, kept, problems)) {
+        SaveMap again;
+        if (!ParseSave(SerializeSave(kept), again, problem) || again != kept) {
             fuzz::Fail("fuzz_save_store: the readable lines do not make a store: " + problem);
         }
     } else if (problems.empty()) {
         fuzz::Fail("fuzz_save_store: refused whole without a reason");
     }
-    SaveStore::Map values;
-    if (!SaveStore::Parse(text, values, problem)) {
+    SaveMap values;
+    if (!ParseSave(text, values, problem)) {
         if (problem.empty()) {
             fuzz::Fail("fuzz_save_store: refused without a reason");
         }
         return 0;
     }
-    const std::string written = SaveStore::Serialize(values);
-    SaveStore::Map again;
-    if (!SaveStore::Parse(written, again, problem)) {
+    const std::string written = SerializeSave(values);
+    SaveMap again;
+    if (!ParseSave(written, again, problem)) {
         fuzz::Fail("fuzz_save_store: its own text is refused: " + problem);
     }
-    if (again != values || SaveStore::Serialize(again) != written) {
+    if (again != values || SerializeSave(again) != written) {
         fuzz::Fail("fuzz_save_store: the values changed when written and read again");
     }
     return 0;

@@ -10,15 +10,18 @@
 
 #include "engine/audio/music_player.h"
 #include "engine/game_api/quit_request.h"
-#include "engine/game_api/save_store.h"
 #include "engine/input/input_mgr.h"
 #include "engine/interpreter/script_mgr.h"
+#include "engine/save/save_store.h"
 #include "engine/script/script_deadline.h"
 #include "engine/ui/ui_tooltip.h"
+#include "engine/script/script_exit.h"
 #include "game/app/app.h"
 #include "game/app/frame_pacing.h"
 #include "game/app/paths.h"
 #include "game/app/screen.h"
+#include "game/app/stop_signals.h"
+#include "game/app/x_display.h"
 #include "game/records/records.h"
 #include "game/screens/options_screen.h"
 #include "game/screens/startup_notice.h"
@@ -115,7 +118,24 @@ void AddGameScriptFunctions() {
     ScriptManager::AddLibrary("Game", kWorldLib);
 }
 
-void RunGame(const GamePaths& paths) {
+// Writes what the saved data still holds gathered; a failure is told.
+void FinalWrite() {
+    std::string problem;
+    if (!GameSaveStore().Flush(problem)) {
+        util::ReportOnce("saved data was not written at the end: " + problem);
+    }
+}
+
+// The display went away mid-run: the last the game can still do before the
+// process ends.
+void EndWithoutDisplay() {
+    util::Logger::GetInstance().Log("end game", 1);
+    FinalWrite();
+}
+
+// Runs the game; returns its exit status: 0, or the status a script gave
+// os.exit.
+int RunGame(const GamePaths& paths) {
     std::printf("resource folder: %s\nlog file: %s\n", paths.resourceFolder.c_str(),
                 paths.logFile.c_str());
     std::fflush(stdout);
@@ -134,10 +154,15 @@ void RunGame(const GamePaths& paths) {
     logger.SetLogLevel(1);
     logger.Log("begin game", 1);
     util::SeedRandomFromSystem();
+    // From here a stop signal ends the game as Escape does, saved data
+    // written.
+    InstallStopSignals();
 
     // Saved data belongs to the resource folder being played.
     GameSaveStore().Open(SaveFileFor(paths.dataFolder, paths.resourceFolder),
                          "saved data has no folder (neither XDG_DATA_HOME nor HOME is set)");
+    // Losing the display ends the game with its saved data written.
+    OnDisplayLost(EndWithoutDisplay);
     kResDir = paths.resourceFolder;
     // Either start-up script may attach interfaces to the screens, by name,
     // and call the game's own functions of the table "Game".
@@ -148,7 +173,7 @@ void RunGame(const GamePaths& paths) {
     // What the player's own script changes, a kept choice may override.
     const bool shippedFullScreen = kFullscreen;
     const int shippedFrameLimit = kFrameLimit;
-    if (LoadUserConfig(paths.userConfig, paths.resourceBase)) {
+    if (!ScriptExitRequested() && LoadUserConfig(paths.userConfig, paths.resourceBase)) {
         startup.NoteScriptRun("Your configuration script " + paths.userConfig);
     }
     // Scripts name music files inside the resource folder.
@@ -161,8 +186,19 @@ void RunGame(const GamePaths& paths) {
     // configuration's: the window opens in them at once.
     settings.RestoreDisplay(paths.userConfig, kFullscreen != shippedFullScreen,
                             kFrameLimit != shippedFrameLimit);
-    LoadGameResources();
-    startup.NoteScriptRun("The resource script load_res.lua");
+    if (!ScriptExitRequested()) {
+        LoadGameResources();
+        startup.NoteScriptRun("The resource script load_res.lua");
+    }
+    // A start-up script that called os.exit, or a stop signal during the
+    // start-up, ends the game before its window opens.
+    if (ScriptExitRequested() || StopSignalReceived() != 0) {
+        logger.Log("end game", 1);
+        ScriptManager::GetInstance().Close();
+        FinalWrite();
+        OnDisplayLost(nullptr);
+        return ScriptExitRequested() ? ScriptExitStatus() : 0;
+    }
     // The game's own words under their keys, where the scripts gave none.
     AddGameTextDefaults();
 
@@ -210,8 +246,9 @@ void RunGame(const GamePaths& paths) {
             PaceFrames(app, world.IsIdle());
             InputManager::GetInstance().ResetFrame();
             EndScriptFrame();
-            // A script's Game.Quit() ends the game after this frame.
-            if (IsQuitRequested()) {
+            // A script's Game.Quit() or os.exit ends the game after this
+            // frame.
+            if (IsQuitRequested() || ScriptExitRequested()) {
                 app.close();
             }
             // Between changes of a still screen the loop waits for the
@@ -243,10 +280,11 @@ void RunGame(const GamePaths& paths) {
     }
     // What is still gathered (the finalisers' saves included) is written
     // before the game ends.
-    problem.clear();
-    if (!GameSaveStore().Flush(problem)) {
-        util::ReportOnce("saved data was not written at the end: " + problem);
-    }
+    FinalWrite();
+    // The game has ended itself: a display lost from here on has nothing
+    // left to write.
+    OnDisplayLost(nullptr);
+    return ScriptExitRequested() ? ScriptExitStatus() : 0;
 }
 
 }  // namespace
@@ -297,11 +335,19 @@ int main(int argc, char** argv) {
                          usage);
         return 2;
     }
+    // The window needs an X display: without one the game says what to do
+    // rather than let the graphics library end it without a word.
+    std::string noDisplay;
+    if (!CheckDisplay(noDisplay)) {
+        util::ReportOnce(noDisplay);
+        return 1;
+    }
+    int status = 0;
     try {
-        RunGame(paths);
+        status = RunGame(paths);
     } catch (const std::exception& error) {
         util::ReportOnce(std::string("stopped: ") + error.what());
         return 1;
     }
-    return 0;
+    return status;
 }

@@ -1,12 +1,12 @@
 #include "util/logger.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <iostream>
 
 #include "util/assert.h"
+#include "util/atomic_file.h"
 #include "util/report.h"
 
 namespace util {
@@ -21,8 +21,7 @@ void Logger::OpenFile() {
     // target (any file the player may write) would lose that file. The file
     // is opened without following links, then the stream opens that same
     // file through the descriptor, whatever the path names by then.
-    const int fd =
-        open(logFileName_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = OpenFreshNoFollow(logFileName_);
     if (fd < 0 && errno == ELOOP) {
         ReportOnce("the log file " + logFileName_ +
                    " is a symbolic link; it is not followed, its target stays untouched and "

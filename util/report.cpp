@@ -1,6 +1,5 @@
 #include "util/report.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +13,7 @@
 
 #include <lua.hpp>
 
+#include "util/atomic_file.h"
 #include "util/never_destroyed.h"
 
 namespace util {
@@ -171,7 +171,7 @@ bool SetMessageFile(const std::string& path, std::string& problem) {
     }
     // Never through a symbolic link: emptying its target could lose any file
     // the player may write.
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = OpenFreshNoFollow(path);
     if (fd < 0) {
         problem =
             errno == ELOOP ? "it is a symbolic link, which is not followed" : std::strerror(errno);

@@ -17,7 +17,7 @@
 //   Game.PlayMusic(path)        -> true when the music file at `path` in the
 //                                  resource folder now plays; false with a
 //                                  message, the old music going on
-//   Game.Save, Game.Load, Game.Keys                     engine/game_api/save_lua
+//   Game.Save, Game.Load, Game.Keys                     engine/save/save_lua
 //   Game.On(event, handler), Game.Off(event, handler)   engine/game_api/game_events
 // A program built on the engine adds functions of its own to the table with
 // ScriptManager::AddLibrary.

@@ -11,7 +11,6 @@
 #include "engine/audio/sound_mgr_lua.h"
 #include "engine/game_api/game_lua.h"
 #include "engine/game_api/input_lua.h"
-#include "engine/game_api/save_lua.h"
 #include "engine/game_api/timers_lua.h"
 #include "engine/interpreter/script_loaders.h"
 #include "engine/interpreter/script_mgr_lua.h"
@@ -20,11 +19,13 @@
 #include "engine/resources/image_mgr_lua.h"
 #include "engine/resources/soundbuf_mgr_lua.h"
 #include "engine/resources/string_mgr_lua.h"
+#include "engine/save/save_lua.h"
 #include "engine/script/script_callback.h"
 #include "engine/script/script_confine.h"
 #include "engine/script/script_deadline.h"
 #include "engine/script/script_finalisers.h"
 #include "engine/script/table_reader.h"
+#include "engine/script/script_exit.h"
 #include "engine/ui/screen_roots_lua.h"
 #include "engine/ui/ui_caption_lua.h"
 #include "engine/ui/ui_lua.h"
@@ -133,6 +134,7 @@ void CloseScriptsBeforeSingletonsGo() {
 void OpenScriptSurface(lua_State* L) {
     luaL_openlibs(L);
     ConfineScriptLibraries(L);
+    ReplaceScriptExit(L);
     InstallScriptLoaders(L);
     // Left alone, math.random gives the same numbers in every run: seed it
     // from the game's generator, as a script's math.randomseed would (which
@@ -239,7 +241,8 @@ void ScriptManager::RunFile(const std::string& path) {
         util::ScriptCall::Restore(const_cast<util::ScriptCall*>(scope));
     }
     const bool memoryTold = TellScriptMemoryRefusal(memory_);
-    if (status == 0) {
+    // A script ending the game with os.exit stopped where it asked to.
+    if (status == 0 || (refusal == nullptr && ScriptExitRequested())) {
         lastError_.clear();
         lua_settop(luaState_, top);
         util::Logger::GetInstance().Log("ok " + path, 1);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/script/script_deadline.h"
+#include "engine/script/script_exit.h"
 #include "engine/script/script_memory.h"
 #include "util/lua_base.h"
 #include "util/report.h"
@@ -289,6 +290,11 @@ bool ScriptCallback::CallWith(const HandlerArg* args, int count) {
     // The handler's error, or one raised around it (a script finaliser run
     // by an allocation on the way).
     const bool memory = status == LUA_ERRMEM || call.status == LUA_ERRMEM;
+    if (ScriptExitRequested()) {
+        // os.exit unwound the handler: the game is ending, nothing failed.
+        lua_settop(L, top);
+        return false;
+    }
     const std::string message = util::ErrorText(L);
     lua_settop(L, top);
     if (memory && memoryTold) {

@@ -13,6 +13,7 @@
 #include "game/app/letterbox.h"
 #include "game/settings/config.h"
 #include "game/settings/player_choices.h"
+#include "game/app/stop_signals.h"
 #include "util/encoding.h"
 #include "util/file.h"
 #include "util/image_header.h"
@@ -237,7 +238,8 @@ int App::DrainEvents() {
         MapMouse(event);
         InputManager::GetInstance().OnEvent(event);
     }
-    if (closeRequested) {
+    // A stop signal (SIGTERM, SIGINT, SIGHUP) ends the game as Escape does.
+    if (closeRequested || StopSignalReceived() != 0) {
         close();
     } else if (switchRequested) {
         ToggleFullScreen();

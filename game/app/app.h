@@ -36,7 +36,8 @@ public:
     // Drains the window's event queue: every event goes to the input manager,
     // mouse positions in picture coordinates; a new size fits the picture to
     // the window again. After the last event the window closes if a close
-    // request or a released Escape was among them, and otherwise a released
+    // request or a released Escape was among them (or a stop signal came,
+    // game/app/stop_signals.h), and otherwise a released
     // F11 switches between the window and full screen. After a new size or a
     // switch the pointer is mapped into the picture again where it stands.
     // Returns the number of events drained.

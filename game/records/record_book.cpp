@@ -69,12 +69,30 @@ RoundMarks RecordBook::NoteRound(double time, int packets, int maxBullets) {
         unsaved_.clear();
         return marks;
     }
+    lastTry_ = std::chrono::steady_clock::now();
     // Shown as this copy knows it; written with the next round.
     marks = MarksFor(records_, result);
     records_ = WithRound(records_, result);
     marks.saved = false;
     marks.notSavedWhy = ShortWhy(store_.LastFailure());
-    util::ReportOnce("the records were not saved: " + problem +
-                     "; the game tries again after the next round");
+    util::ReportOnce("the records were not saved: " + problem + "; the game tries again");
     return marks;
+}
+
+void RecordBook::RetryUnsaved() {
+    if (unsaved_.empty()) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastTry_ < SaveStore::kWriteInterval) {
+        return;
+    }
+    lastTry_ = now;
+    Records merged;
+    RoundMarks marks;
+    std::string problem;
+    if (CommitRounds(store_, unsaved_, merged, marks, problem, true)) {
+        records_ = std::move(merged);
+        unsaved_.clear();
+    }
 }

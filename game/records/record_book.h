@@ -3,10 +3,11 @@
 #ifndef ZARVOK_GAME_RECORD_BOOK_H
 #define ZARVOK_GAME_RECORD_BOOK_H
 
+#include <chrono>
 #include <string>
 #include <vector>
 
-#include "engine/game_api/save_store.h"
+#include "engine/save/save_store.h"
 #include "game/records/records.h"
 
 // Without a saved-data file (no data folder, or the tests' unbound store)
@@ -15,8 +16,8 @@
 // Each round is written at its end, merged into the records as stored
 // (game/records.h), so another copy of the game playing at the same time
 // loses nothing. A round that cannot be written (a full disk, a folder that
-// cannot be written) is kept in memory, shown as not saved, and written with
-// the next round or at the end of the game.
+// cannot be written) is kept in memory, shown as not saved, and tried again
+// twice a second, with the next round and at the end of the game.
 class RecordBook {
 public:
     // The time a round ends, as "YYYY-MM-DD HH:MM" in local time.
@@ -47,12 +48,19 @@ public:
     // was not saved and why.
     RoundMarks NoteRound(double time, int packets, int maxBullets);
 
+    // Once a frame: rounds not yet written are tried again every
+    // SaveStore::kWriteInterval (waiting only briefly for another copy), so
+    // they are written as soon as the store can be, not only with the next
+    // round.
+    void RetryUnsaved();
+
 private:
     SaveStore& store_;
     Clock clock_;
     bool kept_;
     Records records_;
     std::vector<TopResult> unsaved_;
+    std::chrono::steady_clock::time_point lastTry_{};
 };
 
 #endif  // ZARVOK_GAME_RECORD_BOOK_H

@@ -215,7 +215,7 @@ RoundMarks MarksFor(const Records& before, const TopResult& result) {
 }
 
 bool CommitRounds(SaveStore& store, const std::vector<TopResult>& results, Records& merged,
-                  RoundMarks& marks, std::string& problem) {
+                  RoundMarks& marks, std::string& problem, bool gathered) {
     Records written;
     RoundMarks lastMarks;
     const bool committed = store.Commit(
@@ -230,7 +230,7 @@ bool CommitRounds(SaveStore& store, const std::vector<TopResult>& results, Recor
             StoreRecords(stored, records);
             written = records;
         },
-        problem);
+        problem, gathered);
     if (committed) {
         merged = std::move(written);
         marks = lastMarks;

@@ -1,5 +1,5 @@
 // The player's records, kept in the saved-data store of the resource folder
-// (engine/game_api/save_store.h) beside what scripts save, and read by
+// (engine/save/save_store.h) beside what scripts save, and read by
 // scripts through Game.GetRecords (game/records/records_lua).
 //
 // Four entries under reserved keys, which Game.Save refuses and Game.Load
@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_api/save_store.h"
+#include "engine/save/save_store.h"
 
 // One round in the table of the best rounds; each field becomes the table
 // field of the same name in Game.GetRecords.
@@ -90,9 +90,10 @@ RoundMarks MarksFor(const Records& before, const TopResult& result);
 // `store` now, merged with what it holds under its lock (see above). On
 // success `merged` holds the records as written (another copy's rounds
 // included) and `marks` the marks of the last of `results`; false with the
-// reason, nothing written, otherwise.
+// reason, nothing written, otherwise. `gathered`: it waits only briefly for
+// another copy holding the lock (a retry made again later).
 bool CommitRounds(SaveStore& store, const std::vector<TopResult>& results, Records& merged,
-                  RoundMarks& marks, std::string& problem);
+                  RoundMarks& marks, std::string& problem, bool gathered = false);
 
 // Writes `records` into `store` now, merged with what it holds: the best of
 // both for the best time and most packets, the larger count of rounds, and

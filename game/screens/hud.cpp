@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/game_api/game_control.h"
 #include "game/settings/config.h"
 #include "game/settings/language_choice.h"
 #include "game/settings/player_choices.h"

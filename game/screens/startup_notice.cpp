@@ -197,7 +197,17 @@ StartupNotice::StartupNotice(const std::vector<std::string>& failedScripts,
                 rows.emplace_back(lines[i], kMessageColor);
             }
         } else {
-            rows.emplace_back(messages[shown], kMessageColor);
+            // A message that fits the room left on a few lines is wrapped
+            // whole, so its end (often the cause: "the folder is
+            // read-only") shows; a longer one is cut to one line.
+            const std::vector<std::string> lines = Wrap(messages[shown], textWidth, size);
+            if (lines.size() > 1 && rows.size() + lines.size() + closingRoom <= kMaxLines) {
+                for (const std::string& line : lines) {
+                    rows.emplace_back(line, kMessageColor);
+                }
+            } else {
+                rows.emplace_back(messages[shown], kMessageColor);
+            }
         }
         ++shown;
     }

@@ -35,7 +35,8 @@ public:
     // in `failedScripts` (or a general one), then as many of `messages`, in
     // order, as fit, then the closing line. The first `wholeMessages` of them
     // (why a script failed) are wrapped onto as many lines as they need; the
-    // others are cut to the window's width. The closing line names
+    // others are wrapped whole when the band has room for all their lines,
+    // and otherwise cut to the window's width. The closing line names
     // `messagesFile` (util::SetMessageFile) as the place that has every
     // message, or standard error without one, and wraps too. Empty when both
     // lists are. With a `textScale` above 1 (large text) the text is that

@@ -6,7 +6,8 @@
 
 #include "engine/audio/music_player.h"
 #include "engine/game_api/game_events.h"
-#include "engine/game_api/save_store.h"
+#include "engine/save/save_store.h"
+#include "engine/game_api/options_request.h"
 #include "engine/game_api/timers.h"
 #include "engine/input/input_mgr.h"
 #include "engine/ui/screen_roots.h"
@@ -117,6 +118,8 @@ void World::Update(float dt) {
     ReapDonateOpeners();
     // The hints name the controls the player uses.
     Controls().Update();
+    // Rounds a full disk or a read-only folder kept from being written.
+    records_.RetryUnsaved();
     ScreenRoots::GetInstance().Update(ScreenName(screen_), dt);
     FireFrameEvents(dt);
     const float step = std::min(dt, kMaxRoundStep);

@@ -1,5 +1,6 @@
 #include "game/settings/player_settings.h"
 
+#include <initializer_list>
 #include <string>
 #include <variant>
 
@@ -35,6 +36,19 @@ constexpr double kMaxKeptFrameLimit = 10000.0;
 
 std::string KeysKey(Action action) {
     return kKeysPrefix + ActionName(action);
+}
+
+// True for the keys of the player's choices.
+bool IsChoiceKey(const std::string& key) {
+    for (const char* choice :
+         {kMusicVolumeKey, kMusicLevelKey, kSoundVolumeKey, kMutedKey, kFullScreenKey,
+          kFrameLimitKey, kLanguageKey, kWindowSizeKey, kStartWaveKey, kReducedMotionKey,
+          kClearCountersKey, kLargeTextKey}) {
+        if (key == choice) {
+            return true;
+        }
+    }
+    return key.rfind(kKeysPrefix, 0) == 0;
 }
 
 void TellUnreadable(const SaveStore& store, const char* key, const char* kind) {
@@ -90,6 +104,16 @@ PlayerSettings::PlayerSettings(SaveStore& store)
     if (!kept_) {
         return;
     }
+    for (const auto& [key, value] : store_.Values()) {
+        if (IsChoiceKey(key)) {
+            keptValues_.emplace(key, value);
+        }
+    }
+    store_.SetRefill([this](SaveStore::Map& stored) {
+        for (const auto& [key, value] : keptValues_) {
+            stored.emplace(key, value);
+        }
+    });
     if (const bool* fullScreen = KeptFlag(store_, kFullScreenKey)) {
         keptFullScreen_ = *fullScreen;
         fullScreen_ = *fullScreen;
@@ -107,6 +131,12 @@ PlayerSettings::PlayerSettings(SaveStore& store)
     }
     for (int i = 0; i < kActionCount; ++i) {
         keys_[i] = KeysToText(static_cast<Action>(i));
+    }
+}
+
+PlayerSettings::~PlayerSettings() {
+    if (kept_) {
+        store_.SetRefill(nullptr);
     }
 }
 
@@ -228,6 +258,11 @@ void PlayerSettings::KeepChoice(const char* key, const SaveStore::Value& value, 
     if (!kept_) {
         return;
     }
+    if (atDefault) {
+        keptValues_.erase(key);
+    } else {
+        keptValues_[key] = value;
+    }
     std::string problem;
     const bool done = atDefault ? store_.Remove(key, problem) : store_.Set(key, value, problem);
     if (!done) {
@@ -247,6 +282,11 @@ bool PlayerSettings::ForgetChoices() {
     Choices() = PlayerChoices();
     choices_ = Choices();
     if (kept_) {
+        keptValues_.erase(kFullScreenKey);
+        keptValues_.erase(kFrameLimitKey);
+        for (int i = 0; i < kActionCount; ++i) {
+            keptValues_.erase(KeysKey(static_cast<Action>(i)));
+        }
         std::string problem;
         bool removed =
             store_.Remove(kFullScreenKey, problem) && store_.Remove(kFrameLimitKey, problem);
@@ -255,6 +295,7 @@ bool PlayerSettings::ForgetChoices() {
         }
         for (const char* key : {kLanguageKey, kWindowSizeKey, kStartWaveKey, kReducedMotionKey,
                                 kClearCountersKey, kLargeTextKey}) {
+            keptValues_.erase(key);
             removed = removed && store_.Remove(key, problem);
         }
         if (!removed) {
@@ -345,6 +386,7 @@ void PlayerSettings::Keep(const char* key, const SaveStore::Value& value) {
     if (!kept_) {
         return;
     }
+    keptValues_[key] = value;
     std::string problem;
     if (!store_.Set(key, value, problem)) {
         util::ReportOnce("the settings were not saved: " + problem);

@@ -1,5 +1,5 @@
 // The player's sound and window choices, kept between runs in the saved-data
-// store of the resource folder (engine/game_api/save_store.h), under reserved keys
+// store of the resource folder (engine/save/save_store.h), under reserved keys
 // (game/records.h) that scripts may read with Game.Load but not write:
 //   "zarvok.musicVolume"  the music volume, 0 when the music is switched off
 //   "zarvok.musicLevel"   the last music volume above 0, for switching it on
@@ -22,13 +22,18 @@
 #include <optional>
 #include <string>
 
-#include "engine/game_api/save_store.h"
 #include "engine/input/key_bindings.h"
 #include "game/settings/player_choices.h"
+#include "engine/save/save_store.h"
 
 class PlayerSettings {
 public:
+    // Puts every kept choice back when a write finds the saved data deleted
+    // while the game runs (SaveStore::SetRefill), until destroyed.
     explicit PlayerSettings(SaveStore& store);
+    ~PlayerSettings();
+    PlayerSettings(const PlayerSettings&) = delete;
+    PlayerSettings& operator=(const PlayerSettings&) = delete;
 
     // Applies the kept volumes and mute. Called before the resource script,
     // so its interface shows them (and a script that sets a volume itself
@@ -94,6 +99,8 @@ private:
     int frameLimit_ = 0;
     std::string keys_[kActionCount];
     PlayerChoices choices_;
+    // Every choice kept in the store, as this run last knew it.
+    SaveStore::Map keptValues_;
     // What the store holds now, to write only what changed.
     float musicVolume_;
     float musicLevel_;

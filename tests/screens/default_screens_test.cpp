@@ -14,12 +14,13 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 
 #include "game/game_test_env.h"
-#include "engine/game_api/save_store.h"
+#include "engine/save/save_store.h"
 #include "engine/ui/screen_roots.h"
 #include "game/app/screen.h"
-#include "game/settings/config.h"
+#include "../game/game_test_env.h"
 #include "game/records/records.h"
 #include "game/screens/world.h"
+#include "game/settings/config.h"
 #include "support/temp_dir.h"
 #include "util/random.h"
 

@@ -2,8 +2,10 @@
 // title screen, marked on the fail screen when a round beats the best time.
 #include "game/records/record_book.h"
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include "game/game_test_env.h"
 #include "game/screens/world.h"
 #include "game/settings/config.h"
+#include "support/read_only_mount.h"
 #include "support/temp_dir.h"
 #include "util/random.h"
 
@@ -136,6 +139,45 @@ TEST_F(RecordBookTest, ARoundNotSavedSaysSoAndIsWrittenWithTheNext) {
     EXPECT_EQ(records.rounds, 3);
     EXPECT_DOUBLE_EQ(records.bestTime, 3.0);
     EXPECT_EQ(records.top.size(), 2u);
+}
+
+// A read-only saved-data folder: the kept records are read and shown; a
+// round ended then says "Not saved" with the cause in a few words, and is
+// written as soon as the folder can be written again, without another round.
+TEST_F(RecordBookTest, ARoundNotSavedInAReadOnlyFolderIsWrittenOnceItCanBe) {
+    const std::string file = dir_.File("saves/records.save");
+    {
+        SaveStore seed;
+        ASSERT_TRUE(seed.Open(file));
+        std::string problem;
+        ASSERT_TRUE(seed.Set(kBestTimeKey, 2.0, problem));
+        ASSERT_TRUE(seed.Set(kRoundsKey, 1.0, problem));
+    }
+    ReadOnlyMount readOnly(dir_.File("saves"));
+    if (!readOnly.Made()) {
+        GTEST_SKIP() << "no read-only bind mount here";
+    }
+    GameSaveStore().Open(file);
+    World world;
+    EXPECT_TRUE(world.GetRecords().HasBestTime());
+    EXPECT_DOUBLE_EQ(world.GetRecords().Get().bestTime, 2.0);
+    Frame(world, 0.01f);
+    EXPECT_TRUE(world.GetTitleScreen().ShowsBestTime());
+    PlayRound(world, 3.0f);
+    EXPECT_EQ(world.GetFailScreen().GetNotSavedText().getString().toAnsiString(),
+              "Not saved: the folder is read-only");
+    EXPECT_EQ(world.GetRecords().Unsaved(), 1u);
+    readOnly.Lift();
+    for (int i = 0; i < 100 && world.GetRecords().Unsaved() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Frame(world, 0.02f);
+    }
+    EXPECT_EQ(world.GetRecords().Unsaved(), 0u);
+    SaveStore again;
+    ASSERT_TRUE(again.Open(file));
+    const Records records = ReadRecords(again);
+    EXPECT_EQ(records.rounds, 2);
+    EXPECT_DOUBLE_EQ(records.bestTime, 3.0);
 }
 
 // A best time of the wrong kind is left out: the title screen shows no

@@ -30,6 +30,29 @@ sf::Image Render(const StartupNotice& notice, unsigned width, unsigned height) {
     return target.getTexture().copyToImage();
 }
 
+// A long message that fits the band on a few lines is wrapped whole, so its
+// cause at the end shows; the messages after it still come when there is
+// room.
+TEST(StartupNotice, AMessageThatFitsOnAFewLinesIsWrappedWhole) {
+    const std::string message =
+        "saved data /home/a-player/.local/share/zarvok/saves/res_zarvok-74322e63701a4c30.save "
+        "can be read but not written now (the folder is read-only); the game keeps every "
+        "change and writes it once it can";
+    const StartupNotice notice({}, {message, "another"}, 760, 520, "messages.txt");
+    const std::vector<std::string> lines = notice.Lines();
+    ASSERT_GE(lines.size(), 4u);
+    std::string joined;
+    std::size_t at = 1;
+    for (; at < lines.size() && lines[at] != "another"; ++at) {
+        EXPECT_NE(lines[at].substr(lines[at].size() - 3), "...") << lines[at];
+        joined += (joined.empty() ? "" : " ") + lines[at];
+    }
+    EXPECT_EQ(joined, message);
+    EXPECT_GE(at, 3u);  // on two lines at least
+    EXPECT_LT(at, lines.size());
+    EXPECT_LE(lines.size(), StartupNotice::kMaxLines);
+}
+
 }  // namespace
 
 TEST(StartupNotice, ACleanStartDrawsNothing) {

@@ -8,7 +8,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Text.hpp>
 
-#include "engine/game_api/save_store.h"
+#include "engine/save/save_store.h"
 #include "engine/resources/default_font.h"
 #include "engine/resources/image_mgr.h"
 #include "engine/script_widget_test_support.h"

@@ -1,5 +1,6 @@
 #include "game/settings/player_settings.h"
 
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -324,6 +325,60 @@ TEST_F(PlayerSettingsTest, UnreadableChoicesAreToldAndLeftOut) {
                                  " cannot be read (not " + c.expected + ")"))
             << c.key << messages.All();
     }
+}
+
+// The saved data deleted while the game runs: the next write, made for one
+// changed choice, puts every kept choice back, not only the changed one; a
+// choice forgotten (Reset to defaults) stays forgotten.
+TEST_F(PlayerSettingsTest, AWriteAfterTheSavedDataWasDeletedKeepsEveryChoice) {
+    const std::string file = dir_.File("saves/settings.save");
+    std::string problem;
+    {
+        SaveStore seed;
+        ASSERT_TRUE(seed.Open(file));
+        ASSERT_TRUE(seed.Set("zarvok.muted", true, problem));
+        ASSERT_TRUE(seed.Set("zarvok.musicVolume", 30.0, problem));
+        ASSERT_TRUE(seed.Set("zarvok.frameLimit", 144.0, problem));
+        ASSERT_TRUE(seed.Set("script key", 1.0, problem));
+    }
+    const int savedLimit = kFrameLimit;
+    const bool savedFullScreen = kFullscreen;
+    SaveStore store;
+    ASSERT_TRUE(store.Open(file));
+    PlayerSettings settings(store);
+    settings.RestoreSound();
+    settings.RestoreDisplay("", false, false);
+    settings.StartedFullScreen(false);
+    Frame(settings, true);  // F11: full screen, kept
+    ASSERT_TRUE(store.Flush(problem)) << problem;
+    std::filesystem::remove_all(dir_.File("saves"));
+    SoundManager::GetInstance().SetEffectsVolume(60.0f);
+    Frame(settings, true);
+    ASSERT_TRUE(store.Flush(problem)) << problem;
+    SaveStore after;
+    ASSERT_TRUE(after.Open(file));
+    EXPECT_EQ(after.Get("zarvok.soundVolume"), SaveValue(60.0));
+    EXPECT_EQ(after.Get("zarvok.muted"), SaveValue(true));
+    EXPECT_EQ(after.Get("zarvok.musicVolume"), SaveValue(30.0));
+    EXPECT_EQ(after.Get("zarvok.frameLimit"), SaveValue(144.0));
+    EXPECT_EQ(after.Get("zarvok.fullScreen"), SaveValue(true));
+    // What scripts saved was deleted with the file and stays so.
+    EXPECT_FALSE(after.Get("script key").has_value());
+
+    // Forgotten choices are not put back.
+    settings.ForgetChoices();
+    ASSERT_TRUE(store.Flush(problem)) << problem;
+    std::filesystem::remove_all(dir_.File("saves"));
+    SoundManager::GetInstance().SetEffectsVolume(50.0f);
+    Frame(settings, false);
+    ASSERT_TRUE(store.Flush(problem)) << problem;
+    ASSERT_TRUE(after.Open(file));
+    EXPECT_EQ(after.Get("zarvok.soundVolume"), SaveValue(50.0));
+    EXPECT_EQ(after.Get("zarvok.muted"), SaveValue(true));
+    EXPECT_FALSE(after.Get("zarvok.frameLimit").has_value());
+    EXPECT_FALSE(after.Get("zarvok.fullScreen").has_value());
+    kFrameLimit = savedLimit;
+    kFullscreen = savedFullScreen;
 }
 
 }  // namespace

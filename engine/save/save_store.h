@@ -1,9 +1,6 @@
 // A small key/value store kept in one file: the values scripts save with
-// Game.Save, the game's own records and the player's settings.
-//
-// Values are strings, numbers, booleans or tables under a string key. A table
-// maps string and number keys to the same kinds of value, nested at most
-// kMaxDepth tables deep.
+// Game.Save, the game's own records and the player's settings. Its values and
+// their limits are those of engine/save/save_value.h.
 //
 // Changes are kept in memory at once and gathered: Flush writes them;
 // FlushIfDue (a write at most every kWriteInterval) runs after every change
@@ -23,83 +20,43 @@
 // why. A store file or lock file that is a link is refused with a message and
 // never written through.
 //
-// The file is plain text that is parsed, never run:
-//   zarvok-save 2
-//   <tag> TAB <key> TAB <value>
-// one entry a line, tag "s" (string), "n" (number), "b" (boolean, "true" or
-// "false") or "t" (table, written as a one-line Lua table constructor:
-// {[1]=2,["name"]="Ada",["inner"]={}} with keys in order, numbers first);
-// keys and string values escape backslash, tab, line breaks and the other
-// control bytes (\\ \t \n \r \xHH; in a table a double quote is \x22). A file
-// of the first version ("zarvok-save 1", no tables) is read and rewritten in
-// this one at the next write.
+// The file is in the text format of engine/save/save_format.h; a file of the
+// first version is rewritten in the current one at the next write.
+//
+// Reading never waits for the lock: the file is always whole, so Open reads
+// it as it is, also while another copy of the game writes or when the lock
+// cannot be taken at all (a read-only folder); writes wait for the lock and
+// are tried again (FlushIfDue after the interval, Commit at the next round).
 //
 // A line that does not read is left out, told on standard error, and a copy
-// of the file is set aside as "<file>.bad-<seconds since 1970>" for
-// inspection: every other value is kept. A file that is no store at all (or
-// cannot be read) is set aside whole and the store starts empty. When it
-// cannot be set aside, the store refuses every change for the run rather than
-// write over it.
-#ifndef ZARVOK_ENGINE_GAME_API_SAVE_STORE_H
-#define ZARVOK_ENGINE_GAME_API_SAVE_STORE_H
+// of the file is set aside (engine/save/save_aside.h) for inspection, once a
+// run: every other value is kept. A file that is no store at all (or cannot
+// be read) is set aside whole and the store starts empty. Both happen under
+// the lock, at the opening or else at the first write. When the file cannot
+// be set aside, no write goes over it: each write tries again.
+#ifndef ZARVOK_ENGINE_SAVE_SAVE_STORE_H
+#define ZARVOK_ENGINE_SAVE_SAVE_STORE_H
 
 #include <chrono>
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <utility>
 #include <vector>
 
-struct SaveEntry;
-
-// A saved table: its entries in key order (number keys ascending, then string
-// keys), each key once.
-struct SaveTable {
-    std::vector<SaveEntry> entries;
-};
-
-using SaveKey = std::variant<double, std::string>;
-using SaveValue = std::variant<std::string, double, bool, SaveTable>;
-
-struct SaveEntry {
-    SaveKey key;
-    SaveValue value;
-};
-
-bool operator==(const SaveTable& a, const SaveTable& b);
-inline bool operator!=(const SaveTable& a, const SaveTable& b) {
-    return !(a == b);
-}
-inline bool operator==(const SaveEntry& a, const SaveEntry& b) {
-    return a.key == b.key && a.value == b.value;
-}
+#include "engine/save/save_value.h"
 
 class SaveStore {
 public:
     using Value = SaveValue;
-    using Map = std::map<std::string, Value, std::less<>>;
+    using Map = SaveMap;
     // What Commit lays over the stored values, under the lock.
     using Change = std::function<void(Map& stored)>;
 
-    // Limits that keep one store small enough to rewrite often.
-    static constexpr std::size_t kMaxKeyBytes = 256;
-    static constexpr std::size_t kMaxStringBytes = 64 * 1024;
-    static constexpr std::size_t kMaxEntries = 1000;
-    // Keys and string values together, in bytes; every entry of a table
-    // counts kTableEntryBytes more, its string key and value on top.
-    static constexpr std::size_t kMaxTotalBytes = 1024 * 1024;
-    static constexpr std::size_t kTableEntryBytes = 8;
-    // Tables inside tables: a table holding only plain values is 1 deep.
-    static constexpr int kMaxDepth = 16;
     // The least time between two gathered writes (FlushIfDue).
     static constexpr std::chrono::milliseconds kWriteInterval{500};
-
-    // The header line the file starts with, and the first version's.
-    static const char* const kHeader;
-    static const char* const kFirstHeader;
 
     SaveStore() = default;
     // Writes what is still pending (a failure is told).
@@ -107,12 +64,13 @@ public:
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
 
-    // Binds the store to `file` and reads what it holds: a missing file is an
-    // empty store; an unreadable one is told and set aside (see above).
-    // Returns false when the file was not read whole as a store (lines or the
-    // whole file set aside, or refused). `file` "" leaves the store without a
-    // file: it then refuses every change, telling `noFileReason`. Anything
-    // pending for an earlier file is dropped.
+    // Binds the store to `file` and reads what it holds, without waiting for
+    // the lock: a missing file is an empty store; an unreadable one is told
+    // and set aside (see above). Returns false when the file was not read
+    // whole as a store (lines or the whole file left out, or refused). A
+    // file that is a link refuses every change for the run. `file` ""
+    // leaves the store without a file: it then refuses every change, telling
+    // `noFileReason`. Anything pending for an earlier file is dropped.
     bool Open(const std::string& file, const std::string& noFileReason = "");
 
     const std::string& File() const { return file_; }
@@ -155,42 +113,30 @@ public:
     // holds what was written, another copy's values included. False with the
     // reason when the write failed: nothing of `change` is kept, the pending
     // changes stay.
-    bool Commit(const Change& change, std::string& problem);
-    // The cause of the last failed write in a few words ("Permission
-    // denied", "the store is a link"), for the screens; "" after a success.
+    // `gathered`: it waits only briefly for another copy holding the lock,
+    // as FlushIfDue does (a retry the caller makes again later).
+    bool Commit(const Change& change, std::string& problem, bool gathered = false);
+    // What a write lays over the stored values when it finds the file gone
+    // although this store read or wrote it before (the saved data deleted
+    // while the game runs), before this store's changes; null for nothing.
+    // The game puts its kept choices back this way, not only the changed
+    // ones.
+    void SetRefill(Change refill) { refill_ = std::move(refill); }
+    // The cause of the last failed write in a few words ("the folder is
+    // read-only", "the disk is full", "the store is a link"), for the
+    // screens; "" after a success.
     const std::string& LastFailure() const { return lastFailure_; }
 
-    // Checks a value against the limits of one entry (depth, NaN, string
-    // lengths); false with the reason.
-    static bool CheckValue(const Value& value, std::string& problem);
-    // The bytes `value` counts for kMaxTotalBytes.
-    static std::size_t ValueBytes(const Value& value);
-
-    // The text the store is written as, and the reverse: false with the
-    // reason (and `into` untouched) when `text` is not a well-formed store
-    // within the limits.
-    static std::string Serialize(const Map& values);
-    static bool Parse(const std::string& text, Map& into, std::string& problem);
-    // Reads what it can of `text` into `into`: false (and `into` empty) when
-    // it is no store at all, with the reason in `problems`; otherwise true,
-    // with one line in `problems` for each line left out ("line 3: not a
-    // number"). `firstVersion` says whether the file was of version 1.
-    static bool ParseLines(const std::string& text, Map& into, std::vector<std::string>& problems,
-                           bool* firstVersion = nullptr);
-
 private:
-    // Checks the limits for putting `value` under `key` among `values`
-    // holding `total` bytes.
-    static bool Admits(const Map& values, std::size_t total, const std::string& key,
-                       const Value& value, std::string& problem);
     // With `busy`, a gathered write: it waits only briefly for the lock and
     // sets *busy when another copy held it.
     bool Write(const Change& change, std::string& problem, bool* busy = nullptr);
     // Reads the file as it is now into `into` (lenient, see above): `rewrite`
     // when it must be written again, `intact` false when lines or the whole
-    // file were set aside. False with the reason when the file is a link or
-    // can neither be read nor set aside.
-    bool ReadStored(Map& into, bool& rewrite, bool& intact, std::string& problem);
+    // file were left out. Under the lock (`locked`) a damaged file is set
+    // aside; without it, it is only read. False with the reason when the file
+    // is a link or can neither be read nor set aside.
+    bool ReadStored(Map& into, bool locked, bool& rewrite, bool& intact, std::string& problem);
 
     std::string file_;
     std::string refusal_;  // set when changes are refused for the run
@@ -203,6 +149,11 @@ private:
     bool rewrite_ = false;
     std::chrono::steady_clock::time_point lastWrite_{};
     std::string lastFailure_;
+    // A copy of the file with lines that do not read was kept in this run.
+    bool copiedAside_ = false;
+    // The file was there when read or written last.
+    bool fileSeen_ = false;
+    Change refill_;
 };
 
 // Keys under this prefix belong to the game itself (its records and the
@@ -216,4 +167,4 @@ bool IsReservedKey(std::string_view key);
 // finalisers at exit still reach it): the game flushes it at exit itself.
 SaveStore& GameSaveStore();
 
-#endif  // ZARVOK_ENGINE_GAME_API_SAVE_STORE_H
+#endif  // ZARVOK_ENGINE_SAVE_SAVE_STORE_H

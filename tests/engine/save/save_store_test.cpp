@@ -1,4 +1,4 @@
-#include "engine/game_api/save_store.h"
+#include "engine/save/save_store.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,15 +8,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/save/save_test_support.h"
 #include "engine/script_widget_test_support.h"
+#include "support/read_only_mount.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -24,159 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using scripttest::Messages;
 using Value = SaveStore::Value;
-
-std::string Show(const Value& value) {
-    if (const auto* text = std::get_if<std::string>(&value)) {
-        return "string \"" + *text + "\"";
-    }
-    if (const auto* number = std::get_if<double>(&value)) {
-        return "number " + std::to_string(*number);
-    }
-    if (const auto* flag = std::get_if<bool>(&value)) {
-        return *flag ? "true" : "false";
-    }
-    return "a table of " + std::to_string(std::get<SaveTable>(value).entries.size()) + " entries";
-}
-
-// The files in `folder` whose names start with `prefix`.
-std::vector<std::string> FilesStarting(const fs::path& folder, const std::string& prefix) {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) == 0) {
-            found.push_back(name);
-        }
-    }
-    return found;
-}
-
-TEST(SaveStoreTest, ValuesOfEveryKindComeBackInTheNextRun) {
-    TempDir dir;
-    const std::string file = dir.File("data/saves/mod.save");
-    const struct {
-        std::string key;
-        Value value;
-    } cases[] = {
-        {"name", std::string("Ada")},
-        {"empty", std::string()},
-        {"escapes", std::string("tab\there\nline\r\\back\\slash")},
-        {"control bytes", std::string("a\0b\x01\x1f\x7f", 6)},
-        {"utf-8 \xc3\xa9", std::string("\xe6\xbc\xa2\xe5\xad\x97")},
-        {"key\twith\ntabs", std::string("v")},
-        {"zero", 0.0},
-        {"fraction", 0.1},
-        {"negative", -12.75},
-        {"huge", 1e300},
-        {"tiny", 5e-324},
-        {"whole", 9007199254740993.0},
-        {"infinity", HUGE_VAL},
-        {"minus infinity", -HUGE_VAL},
-        {"yes", true},
-        {"no", false},
-    };
-    {
-        SaveStore store;
-        EXPECT_TRUE(store.Open(file));
-        for (const auto& c : cases) {
-            std::string problem;
-            EXPECT_TRUE(store.Set(c.key, c.value, problem)) << c.key << ": " << problem;
-        }
-    }
-    SaveStore next;
-    EXPECT_TRUE(next.Open(file));
-    EXPECT_EQ(next.Size(), std::size(cases));
-    for (const auto& c : cases) {
-        const auto got = next.Get(c.key);
-        ASSERT_TRUE(got.has_value()) << c.key;
-        EXPECT_EQ(*got, c.value) << c.key << ": " << Show(*got) << " for " << Show(c.value);
-    }
-    // A value replaced and one removed stay so.
-    std::string problem;
-    EXPECT_TRUE(next.Set("name", 3.0, problem)) << problem;
-    EXPECT_TRUE(next.Remove("yes", problem)) << problem;
-    EXPECT_TRUE(next.Remove("never there", problem)) << problem;
-    ASSERT_TRUE(next.Flush(problem)) << problem;
-    SaveStore third;
-    EXPECT_TRUE(third.Open(file));
-    EXPECT_EQ(third.Get("name"), Value(3.0));
-    EXPECT_FALSE(third.Get("yes").has_value());
-    // No temporary file is left behind; the lock file stays.
-    EXPECT_EQ(FilesStarting(dir.Path() / "data/saves", "mod.save."),
-              std::vector<std::string>{"mod.save.lock"});
-}
-
-TEST(SaveStoreTest, LimitsRefuseAndKeepTheStoreAsItWas) {
-    TempDir dir;
-    const std::string file = dir.File("limits.save");
-    SaveStore store;
-    ASSERT_TRUE(store.Open(file));
-    std::string problem;
-    ASSERT_TRUE(store.Set("kept", std::string("before"), problem));
-    ASSERT_TRUE(store.Flush(problem)) << problem;
-    const std::string before = ReadFile(file);
-    const struct {
-        const char* name;
-        std::string key;
-        Value value;
-        const char* problem;
-    } cases[] = {
-        {"empty key", "", 1.0, "a key must be 1 to 256 bytes long, got 0"},
-        {"long key", std::string(257, 'k'), 1.0, "a key must be 1 to 256 bytes long, got 257"},
-        {"long string", "kept", std::string(64 * 1024 + 1, 's'),
-         "a string must be at most 65536 bytes long, got 65537"},
-        {"NaN", "kept", std::nan(""), "a number must not be NaN"},
-    };
-    for (const auto& c : cases) {
-        problem.clear();
-        EXPECT_FALSE(store.Set(c.key, c.value, problem)) << c.name;
-        EXPECT_EQ(problem, c.problem) << c.name;
-        EXPECT_EQ(store.Get("kept"), Value(std::string("before"))) << c.name;
-        EXPECT_EQ(ReadFile(file), before) << c.name;
-    }
-    // The longest key and string are taken.
-    EXPECT_TRUE(store.Set(std::string(256, 'k'), std::string(64 * 1024, 's'), problem)) << problem;
-}
-
-TEST(SaveStoreTest, EntryCountAndTotalSizeAreBounded) {
-    TempDir dir;
-    // A store one entry short of full, written as a save would write it.
-    SaveStore::Map full;
-    for (std::size_t i = 1; i < SaveStore::kMaxEntries; ++i) {
-        full["k" + std::to_string(i)] = static_cast<double>(i);
-    }
-    dir.Write("many.save", SaveStore::Serialize(full));
-    SaveStore store;
-    ASSERT_TRUE(store.Open(dir.File("many.save")));
-    std::string problem;
-    ASSERT_TRUE(store.Set("last", true, problem)) << problem;
-    EXPECT_FALSE(store.Set("one more", 1.0, problem));
-    EXPECT_EQ(problem, "the saved data holds 1000 keys already, the most it holds");
-    // Replacing a value is no new entry; a removal makes room.
-    EXPECT_TRUE(store.Set("k1", std::string("now a string"), problem)) << problem;
-    EXPECT_TRUE(store.Remove("k2", problem)) << problem;
-    EXPECT_TRUE(store.Set("one more", 1.0, problem)) << problem;
-    ASSERT_TRUE(store.Flush(problem)) << problem;
-    SaveStore again;
-    EXPECT_TRUE(again.Open(dir.File("many.save")));
-    EXPECT_EQ(again.Size(), SaveStore::kMaxEntries);
-    // A file holding more than a store may is not read as one.
-    full["k1000"] = 1.0;
-    full["k1001"] = 1.0;
-    std::map<std::string, Value, std::less<>> into;
-    EXPECT_FALSE(SaveStore::Parse(SaveStore::Serialize(full), into, problem));
-    EXPECT_EQ(problem, "line 1002: more than the store holds");
-
-    // Strings of 64 KiB under 15 keys fit in the megabyte; a 16th does not.
-    SaveStore big;
-    ASSERT_TRUE(big.Open(dir.File("big.save")));
-    const std::string block(SaveStore::kMaxStringBytes, 'y');
-    for (int i = 1; i <= 15; ++i) {
-        ASSERT_TRUE(big.Set("s" + std::to_string(i), block, problem)) << i << ": " << problem;
-    }
-    EXPECT_FALSE(big.Set("s16", block, problem));
-    EXPECT_EQ(problem, "the saved data would be over 1048576 bytes");
-    EXPECT_TRUE(big.Set("s16", std::string(1000, 'z'), problem)) << problem;
-}
+using savetest::FilesStarting;
 
 // A file that does not read as a store at all is set aside, told, and never
 // written over; the store starts empty and saves again.
@@ -210,60 +60,6 @@ TEST(SaveStoreTest, UnreadableFileIsSetAsideNotEmptied) {
         EXPECT_TRUE(store.Set("fresh", true, problem)) << problem;
         EXPECT_TRUE(store.Flush(problem)) << problem;
         EXPECT_EQ(ReadFile(dir.File(aside[0])), c.content);
-    }
-}
-
-// A line that does not read is left out and told, a copy of the file is kept
-// for inspection, and every other value stays; the next write leaves the
-// line out of the file itself.
-TEST(SaveStoreTest, UnreadableLineIsLeftOutAndTheRestKept) {
-    const struct {
-        const char* name;
-        std::string lines;
-        const char* reason;
-    } cases[] = {
-        {"cut short", "s\tname\tAd", "line 3 has no line end"},
-        {"two fields", "s\tname\n", "line 3: not three fields"},
-        {"four fields", "s\tname\tA\tB\n", "line 3: not three fields"},
-        {"unknown tag", "f\tname\tf()\n", "line 3: an unknown kind of value"},
-        {"boolean", "b\tname\tyes\n", "line 3: an unknown kind of value"},
-        {"number", "n\tname\t12abc\n", "line 3: not a number"},
-        {"NaN", "n\tname\tnan\n", "line 3: not a number"},
-        {"escape", "s\tname\t\\q\n", "line 3: a badly escaped string"},
-        {"short hex", "s\tname\t\\x4\n", "line 3: a badly escaped string"},
-        {"raw control byte", "s\tna\x01me\tA\n", "line 3: a badly escaped key"},
-        {"empty key", "b\t\ttrue\n", "line 3: a key or value beyond the limits"},
-        {"twice", "b\tkept\tfalse\n", "line 3: a key given twice"},
-        {"table cut short", "t\tname\t{[1]=2\n", "line 3: not a table"},
-        {"table key of no kind", "t\tname\t{[true]=2}\n", "line 3: not a table"},
-        {"table key twice", "t\tname\t{[1]=2,[1]=3}\n", "line 3: not a table"},
-        {"table NaN", "t\tname\t{[1]=nan}\n", "line 3: not a table"},
-        {"table junk after", "t\tname\t{}x\n", "line 3: not a table"},
-        {"table too deep", "t\tname\t" + std::string(17, '{') + std::string(17, '}') + "\n",
-         "line 3: not a table"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        const std::string content = "zarvok-save 2\nb\tkept\ttrue\n" + c.lines;
-        const std::string file = dir.Write("mod.save", content);
-        Messages messages;
-        SaveStore store;
-        EXPECT_FALSE(store.Open(file));
-        EXPECT_EQ(store.Get("kept"), Value(true));
-        EXPECT_EQ(store.Size(), 1u);
-        const std::vector<std::string> aside = FilesStarting(dir.Path(), "mod.save.bad-");
-        ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(ReadFile(dir.File(aside[0])), content);
-        ASSERT_EQ(messages.Told().size(), 1u) << messages.All();
-        EXPECT_EQ(messages.Told()[0], "saved data " + file + ": a line cannot be read (" +
-                                          c.reason + "); a copy of the file is kept as " +
-                                          dir.File(aside[0]) + " and every other value is kept");
-        // The file is written again without the line, once.
-        EXPECT_TRUE(store.HasPending());
-        std::string problem;
-        ASSERT_TRUE(store.Flush(problem)) << problem;
-        EXPECT_EQ(ReadFile(file), "zarvok-save 2\nb\tkept\ttrue\n");
     }
 }
 
@@ -379,92 +175,6 @@ TEST(SaveStoreTest, StoreWithoutAFileRefusesEveryChange) {
     EXPECT_FALSE(store.Set("best", 1.0, problem));
     EXPECT_EQ(problem, "saved data has no folder");
     EXPECT_FALSE(store.Get("best").has_value());
-}
-
-// Builds a table from entries given in any order, as a script would.
-SaveTable Table(std::vector<SaveEntry> entries) {
-    std::sort(entries.begin(), entries.end(),
-              [](const SaveEntry& a, const SaveEntry& b) { return a.key < b.key; });
-    return SaveTable{std::move(entries)};
-}
-
-SaveTable Nested(int depth) {
-    SaveTable table;
-    for (int i = 1; i < depth; ++i) {
-        table = SaveTable{{SaveEntry{1.0, std::move(table)}}};
-    }
-    return table;
-}
-
-TEST(SaveStoreTest, TablesComeBackNestedAndReadable) {
-    TempDir dir;
-    const std::string file = dir.File("mod.save");
-    const SaveTable board = Table({
-        {1.0,
-         Table({{std::string("name"), std::string("Ada \"A\" \t")}, {std::string("score"), 12.5}})},
-        {2.0, Table({{std::string("name"), std::string("Bo")}, {std::string("score"), 3.0}})},
-        {std::string("updated"), true},
-        {-0.5, -HUGE_VAL},
-        {std::string("empty"), SaveTable{}},
-    });
-    const struct {
-        std::string key;
-        Value value;
-    } cases[] = {
-        {"board", board},
-        {"empty", SaveTable{}},
-        {"deepest", Nested(SaveStore::kMaxDepth)},
-    };
-    std::string problem;
-    {
-        SaveStore store;
-        ASSERT_TRUE(store.Open(file));
-        for (const auto& c : cases) {
-            EXPECT_TRUE(store.Set(c.key, c.value, problem)) << c.key << ": " << problem;
-        }
-    }
-    SaveStore next;
-    EXPECT_TRUE(next.Open(file));
-    for (const auto& c : cases) {
-        EXPECT_EQ(next.Get(c.key), c.value) << c.key;
-    }
-    // One line a key, a Lua-like table a player can read.
-    const std::vector<std::string> lines = ReadLines(file);
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "zarvok-save 2");
-    EXPECT_EQ(lines[1],
-              "t\tboard\t{[-0.5]=-inf,[1]={[\"name\"]=\"Ada \\x22A\\x22 \\t\",[\"score\"]=12.5},"
-              "[2]={[\"name\"]=\"Bo\",[\"score\"]=3},[\"empty\"]={},[\"updated\"]=true}");
-    EXPECT_EQ(lines[3], "t\tempty\t{}");
-}
-
-TEST(SaveStoreTest, TablesBeyondTheLimitsAreRefused) {
-    TempDir dir;
-    SaveStore store;
-    ASSERT_TRUE(store.Open(dir.File("mod.save")));
-    SaveTable wide;
-    for (int i = 1; i <= 131073; ++i) {
-        wide.entries.push_back({static_cast<double>(i), true});
-    }
-    const struct {
-        const char* name;
-        Value value;
-        const char* problem;
-    } cases[] = {
-        {"17 deep", Nested(SaveStore::kMaxDepth + 1), "a table must be nested at most 16 deep"},
-        {"NaN inside", Table({{1.0, Table({{std::string("x"), std::nan("")}})}}),
-         "a number must not be NaN"},
-        {"long string inside", Table({{1.0, std::string(64 * 1024 + 1, 's')}}),
-         "a string must be at most 65536 bytes long, got 65537"},
-        {"too many entries", wide, "the saved data would be over 1048576 bytes"},
-    };
-    for (const auto& c : cases) {
-        std::string problem;
-        EXPECT_FALSE(store.Set("t", c.value, problem)) << c.name;
-        EXPECT_EQ(problem, c.problem) << c.name;
-        EXPECT_FALSE(store.Get("t").has_value()) << c.name;
-    }
-    EXPECT_FALSE(store.HasPending());
 }
 
 // Saves are kept in memory and written together: many of them cost one
@@ -641,19 +351,198 @@ TEST(SaveStoreTest, AWriteWaitsForAnotherCopyHoldingTheLock) {
     EXPECT_EQ(again.Get("k"), Value(1.0));
 }
 
-// Links planted where the store keeps its files: the store file and the lock
-// file are refused with a message, and nothing is written through any link;
-// an old fixed temporary name that is a link is told and left alone.
+// Holds the lock of the store at `file` as another copy of the game would,
+// until the object goes.
+class OtherCopyLock {
+public:
+    explicit OtherCopyLock(const std::string& file)
+        : fd_(::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        EXPECT_GE(fd_, 0);
+        EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
+    }
+    ~OtherCopyLock() { Release(); }
+    void Release() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+private:
+    int fd_;
+};
+
+// Another copy holding the lock longer than any write waits, from before the
+// opening: the store is read as it is, at once; changes are kept and written
+// once the lock is free, next to the other copy's values.
+TEST(SaveStoreTest, OpeningReadsTheStoreWhileAnotherCopyHoldsTheLock) {
+    TempDir dir;
+    const std::string file = dir.File("mod.save");
+    std::string problem;
+    {
+        SaveStore earlier;
+        ASSERT_TRUE(earlier.Open(file));
+        ASSERT_TRUE(earlier.Set("best", 41.5, problem));
+    }
+    OtherCopyLock other(file);
+    Messages messages;
+    SaveStore store;
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_TRUE(store.Open(file));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(500));
+    EXPECT_EQ(store.Get("best"), Value(41.5));
+    ASSERT_TRUE(store.Set("mine", true, problem)) << problem;
+    std::this_thread::sleep_for(SaveStore::kWriteInterval + std::chrono::milliseconds(20));
+    store.FlushIfDue();  // gives way, quietly
+    EXPECT_TRUE(store.HasPending());
+    EXPECT_TRUE(messages.Told().empty()) << messages.All();
+    // The other copy writes a value of its own and lets go.
+    dir.Write("mod.save", "zarvok-save 2\nn\tbest\t41.5\nb\ttheirs\ttrue\n");
+    other.Release();
+    std::this_thread::sleep_for(SaveStore::kWriteInterval + std::chrono::milliseconds(20));
+    store.FlushIfDue();
+    EXPECT_FALSE(store.HasPending());
+    SaveStore again;
+    ASSERT_TRUE(again.Open(file));
+    EXPECT_EQ(again.Get("mine"), Value(true));
+    EXPECT_EQ(again.Get("theirs"), Value(true));
+    EXPECT_EQ(again.Get("best"), Value(41.5));
+}
+
+// A store with a line that does not read is copied aside once in a run,
+// with one message, however often it is read before the write that mends it
+// (at the opening and again under the lock of that write); also when another
+// copy held the lock at the opening.
+TEST(SaveStoreTest, ADamagedStoreIsSetAsideOnceARun) {
+    for (const bool lockedAtOpening : {false, true}) {
+        SCOPED_TRACE(lockedAtOpening ? "lock held at the opening" : "lock free");
+        TempDir dir;
+        const std::string content =
+            "zarvok-save 2\nb\tkept\ttrue\n" + std::string(100000, 'x') + "\n";
+        const std::string file = dir.Write("mod.save", content);
+        Messages messages;
+        SaveStore store;
+        {
+            std::optional<OtherCopyLock> other;
+            if (lockedAtOpening) {
+                other.emplace(file);
+            }
+            EXPECT_FALSE(store.Open(file));
+        }
+        EXPECT_EQ(store.Get("kept"), Value(true));
+        std::string problem;
+        ASSERT_TRUE(store.Set("more", 1.0, problem)) << problem;
+        ASSERT_TRUE(store.Flush(problem)) << problem;
+        ASSERT_TRUE(store.Set("more", 2.0, problem)) << problem;
+        ASSERT_TRUE(store.Flush(problem)) << problem;
+        const std::vector<std::string> aside = FilesStarting(dir.Path(), "mod.save.bad-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadFile(dir.File(aside[0])), content);
+        EXPECT_EQ(messages.Told().size(), 1u) << messages.All();
+        EXPECT_EQ(ReadFile(file), "zarvok-save 2\nb\tkept\ttrue\nn\tmore\t2\n");
+    }
+}
+
+// Set-aside copies do not pile up: the three newest are kept, the oldest go;
+// a link or a folder with such a name is left alone.
+TEST(SaveStoreTest, AtMostThreeSetAsideCopiesAreKept) {
+    TempDir dir;
+    for (const char* old : {"mod.save.bad-1000", "mod.save.bad-1001", "mod.save.bad-1002-2",
+                            "mod.save.bad-999", "mod.save.bad-1002"}) {
+        dir.Write(old, "old\n");
+    }
+    fs::create_directory(dir.Path() / "mod.save.bad-5");
+    fs::create_symlink(dir.File("mod.save.bad-999"), dir.Path() / "mod.save.bad-6");
+    const std::string file = dir.Write("mod.save", "not a store\n");
+    Messages messages;
+    SaveStore store;
+    EXPECT_FALSE(store.Open(file));
+    std::vector<std::string> kept = FilesStarting(dir.Path(), "mod.save.bad-1");
+    std::sort(kept.begin(), kept.end());
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0], "mod.save.bad-1002");
+    EXPECT_EQ(kept[1], "mod.save.bad-1002-2");
+    EXPECT_EQ(ReadFile(dir.File(kept[2])), "not a store\n");
+    EXPECT_TRUE(fs::is_directory(dir.Path() / "mod.save.bad-5"));
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "mod.save.bad-6"));
+}
+
+// A store that cannot be written for now (a read-only folder, a lock that
+// cannot be taken) is read and shown all the same; changes are kept, every
+// write tries again and says why in a few words, and once the folder can be
+// written the next gathered write writes everything pending.
+TEST(SaveStoreTest, AStoreThatCannotBeWrittenIsReadAndWrittenLater) {
+    const struct {
+        const char* name;
+        const char* cause;  // LastFailure
+    } cases[] = {
+        {"read-only folder", "the folder is read-only"},
+        {"lock file a folder", "the lock file is not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string file = dir.File("saves/mod.save");
+        std::string problem;
+        {
+            SaveStore seed;
+            ASSERT_TRUE(seed.Open(file));
+            ASSERT_TRUE(seed.Set("best", 41.5, problem));
+        }
+        std::optional<ReadOnlyMount> readOnly;
+        if (std::string(c.name) == "read-only folder") {
+            readOnly.emplace(dir.File("saves"));
+            if (!readOnly->Made()) {
+                GTEST_SKIP() << "no read-only bind mount here";
+            }
+        } else {
+            fs::remove(file + ".lock");
+            fs::create_directory(file + ".lock");
+        }
+        Messages messages;
+        SaveStore store;
+        EXPECT_TRUE(store.Open(file));
+        EXPECT_EQ(store.Get("best"), Value(41.5));
+        EXPECT_TRUE(messages.Has("saved data " + file + " can be read but not written now"))
+            << messages.All();
+        ASSERT_TRUE(store.Set("later", true, problem)) << problem;
+        EXPECT_FALSE(store.Flush(problem));
+        EXPECT_EQ(store.LastFailure(), c.cause);
+        std::this_thread::sleep_for(SaveStore::kWriteInterval + std::chrono::milliseconds(20));
+        store.FlushIfDue();
+        EXPECT_TRUE(store.HasPending());
+        EXPECT_EQ(ReadFile(file), "zarvok-save 2\nn\tbest\t41.5\n");
+        if (readOnly) {
+            readOnly->Lift();
+        } else {
+            fs::remove(file + ".lock");
+        }
+        std::this_thread::sleep_for(SaveStore::kWriteInterval + std::chrono::milliseconds(20));
+        store.FlushIfDue();
+        EXPECT_FALSE(store.HasPending());
+        EXPECT_TRUE(store.LastFailure().empty());
+        EXPECT_EQ(ReadFile(file), "zarvok-save 2\nn\tbest\t41.5\nb\tlater\ttrue\n");
+    }
+}
+
+// Links planted where the store keeps its files: a store file that is a link
+// refuses every change for the run; a lock file that is a link lets the store
+// be read and keep changes in memory, but no write goes through (each one
+// says why); an old fixed temporary name that is a link is told and left
+// alone. Nothing is ever written through a link.
 TEST(SaveStoreTest, LinksAreRefusedAndNeverWrittenThrough) {
     const struct {
         const char* name;
         const char* link;
-        bool refused;
+        bool kept;     // Set keeps the change
+        bool written;  // Flush writes it
         const char* message;
     } cases[] = {
-        {"store", "mod.save", true, "is a link; it is not followed; nothing is saved in this run"},
-        {"lock", "mod.save.lock", true, "mod.save.lock is a link; saved data is never written"},
-        {"old temporary name", "mod.save.tmp", false,
+        {"store", "mod.save", false, true,
+         "is a link; it is not followed; nothing is saved in this run"},
+        {"lock", "mod.save.lock", true, false,
+         "mod.save.lock is a link; saved data is never written"},
+        {"old temporary name", "mod.save.tmp", true, true,
          "mod.save.tmp is a link; it is left alone and never written through"},
     };
     for (const auto& c : cases) {
@@ -663,12 +552,14 @@ TEST(SaveStoreTest, LinksAreRefusedAndNeverWrittenThrough) {
         fs::create_symlink(target, dir.Path() / c.link);
         Messages messages;
         SaveStore store;
-        EXPECT_EQ(store.Open(dir.File("mod.save")), !c.refused);
+        EXPECT_EQ(store.Open(dir.File("mod.save")), c.kept);
         std::string problem;
-        EXPECT_EQ(store.Set("key", 1.0, problem), !c.refused) << problem;
-        EXPECT_EQ(store.HasPending(), !c.refused);
-        EXPECT_TRUE(store.Flush(problem)) << problem;
-        EXPECT_TRUE(messages.Has(c.message)) << messages.All();
+        EXPECT_EQ(store.Set("key", 1.0, problem), c.kept) << problem;
+        EXPECT_EQ(store.HasPending(), c.kept);
+        problem.clear();
+        EXPECT_EQ(store.Flush(problem), c.written) << problem;
+        EXPECT_TRUE(messages.Has(c.message) || problem.find(c.message) != std::string::npos)
+            << messages.All() << problem;
         EXPECT_EQ(ReadFile(target), "keep me\n");
         EXPECT_TRUE(fs::is_symlink(dir.Path() / c.link));
     }
@@ -687,24 +578,6 @@ TEST(SaveStoreTest, ALinkPlantedLaterIsRefusedAtTheWrite) {
     EXPECT_NE(problem.find("is a link; it is not followed"), std::string::npos) << problem;
     EXPECT_EQ(store.LastFailure(), "the store is a link");
     EXPECT_EQ(ReadFile(target), "keep me\n");
-}
-
-// A file of the first version (no tables) reads as it did and is written in
-// the current one.
-TEST(SaveStoreTest, FirstVersionFileIsReadAndRewritten) {
-    TempDir dir;
-    const std::string file = dir.Write("mod.save", "zarvok-save 1\nn\tbest\t12.5\ns\tname\tAda\n");
-    SaveStore store;
-    EXPECT_TRUE(store.Open(file));
-    EXPECT_EQ(store.Get("best"), Value(12.5));
-    EXPECT_TRUE(store.HasPending());
-    std::string problem;
-    ASSERT_TRUE(store.Flush(problem)) << problem;
-    EXPECT_EQ(ReadFile(file), "zarvok-save 2\nn\tbest\t12.5\ns\tname\tAda\n");
-    // A table line in a first-version file is none of its kinds.
-    SaveStore::Map into;
-    EXPECT_FALSE(SaveStore::Parse("zarvok-save 1\nt\tx\t{}\n", into, problem));
-    EXPECT_EQ(problem, "line 2: an unknown kind of value");
 }
 
 }  // namespace

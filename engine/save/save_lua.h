@@ -1,5 +1,5 @@
 // Script functions of the saved data, registered into the global table
-// "Game" (engine/game_api/save_store.h holds the store they use):
+// "Game" (engine/save/save_store.h holds the store they use):
 //   Game.Save(key, value) -> true when kept; value a string, number, boolean
 //                            or table (string and number keys, nested at most
 //                            16 deep, no cycles); nil (or no value) deletes
@@ -9,11 +9,11 @@
 //   Game.Keys()           -> a list of the keys the resource folder's scripts
 //                            saved, in order (the game's "zarvok." keys left
 //                            out)
-#ifndef ZARVOK_ENGINE_GAME_API_SAVE_LUA_H
-#define ZARVOK_ENGINE_GAME_API_SAVE_LUA_H
+#ifndef ZARVOK_ENGINE_SAVE_SAVE_LUA_H
+#define ZARVOK_ENGINE_SAVE_SAVE_LUA_H
 
 #include <lua.hpp>
 
 extern const luaL_Reg kSaveLib[];
 
-#endif  // ZARVOK_ENGINE_GAME_API_SAVE_LUA_H
+#endif  // ZARVOK_ENGINE_SAVE_SAVE_LUA_H

@@ -1,4 +1,4 @@
-#include "engine/game_api/save_lua.h"
+#include "engine/save/save_lua.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/game_api/save_store.h"
+#include "engine/save/save_store.h"
 #include "util/report.h"
 
 // Arguments are checked, and stack room is made, before any C++ object
@@ -20,7 +20,7 @@ namespace {
 
 // Stack slots one level of table reading or pushing takes, with some spare.
 constexpr int kSlotsPerLevel = 3;
-constexpr int kStackRoom = kSlotsPerLevel * (SaveStore::kMaxDepth + 2) + 4;
+constexpr int kStackRoom = kSlotsPerLevel * (SaveLimits::kMaxDepth + 2) + 4;
 
 // Turns the script value at absolute stack index `index` into `out`. `path`
 // holds the tables being read (a cycle leads back into it), `bytes` what the
@@ -30,9 +30,9 @@ bool ReadScriptValue(lua_State* L, int index, SaveValue& out, int depth,
 
 bool ReadScriptTable(lua_State* L, int index, SaveTable& table, int depth,
                      std::vector<const void*>& path, std::size_t& bytes, std::string& problem) {
-    if (depth > SaveStore::kMaxDepth) {
+    if (depth > SaveLimits::kMaxDepth) {
         problem =
-            "a table must be nested at most " + std::to_string(SaveStore::kMaxDepth) + " deep";
+            "a table must be nested at most " + std::to_string(SaveLimits::kMaxDepth) + " deep";
         return false;
     }
     const void* self = lua_topointer(L, index);
@@ -58,7 +58,7 @@ bool ReadScriptTable(lua_State* L, int index, SaveTable& table, int depth,
             lua_pop(L, 2);
             return false;
         }
-        bytes += SaveStore::kTableEntryBytes;
+        bytes += SaveLimits::kTableEntryBytes;
         if (!ReadScriptValue(L, lua_gettop(L), entry.value, depth, path, bytes, problem)) {
             lua_pop(L, 2);
             return false;
@@ -104,8 +104,9 @@ bool ReadScriptValue(lua_State* L, int index, SaveValue& out, int depth,
                       luaL_typename(L, index);
             return false;
     }
-    if (bytes > SaveStore::kMaxTotalBytes) {
-        problem = "the value would be over " + std::to_string(SaveStore::kMaxTotalBytes) + " bytes";
+    if (bytes > SaveLimits::kMaxTotalBytes) {
+        problem =
+            "the value would be over " + std::to_string(SaveLimits::kMaxTotalBytes) + " bytes";
         return false;
     }
     return true;
