@@ -18,7 +18,7 @@ public:
     virtual ~OptionsHost() = default;
     virtual bool IsFullScreen() const = 0;
     virtual void SetFullScreen(bool fullScreen) = 0;
-    // Forgets the kept choices (game/player_settings.h ForgetChoices) and
+    // Forgets the kept choices (game/settings/player_settings.h ForgetChoices) and
     // returns the configuration's window mode.
     virtual bool ForgetChoices() = 0;
     // The window size chosen (Choices().windowSize) changed: a window takes

@@ -19,24 +19,6 @@
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/System/Vector2.hpp>
 
-#include "engine/input/key_bindings.h"
-
-// What the screen changes beyond the engine's managers: the window and the
-// kept choices. The game installs one (main); without one the display row
-// shows the window and does not switch, and the way back resets the keys
-// alone.
-class OptionsHost {
-public:
-    virtual ~OptionsHost() = default;
-    virtual bool IsFullScreen() const = 0;
-    virtual void SetFullScreen(bool fullScreen) = 0;
-    // Forgets the kept choices (game/settings/player_settings.h ForgetChoices) and
-    // returns the configuration's window mode.
-    virtual bool ForgetChoices() = 0;
-};
-
-// `host` must outlive its use; nullptr removes it. Returns the one before.
-OptionsHost* InstallOptionsHost(OptionsHost* host);
 #include "game/screens/options_rows.h"
 
 class OptionsScreen {

@@ -7,7 +7,6 @@
 #include "engine/audio/music_player.h"
 #include "engine/game_api/game_events.h"
 #include "engine/save/save_store.h"
-#include "engine/game_api/options_request.h"
 #include "engine/game_api/timers.h"
 #include "engine/input/input_mgr.h"
 #include "engine/ui/screen_roots.h"

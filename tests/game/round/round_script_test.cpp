@@ -10,7 +10,6 @@
 
 #include "engine/game_api/game_events.h"
 #include "engine/save/save_store.h"
-#include "engine/game_api/round_plan.h"
 #include "engine/game_api/timers.h"
 #include "engine/script_widget_test_support.h"
 #include "game/app/screen.h"
