@@ -23,9 +23,9 @@
 #include "engine/script/script_callback.h"
 #include "engine/script/script_confine.h"
 #include "engine/script/script_deadline.h"
+#include "engine/script/script_exit.h"
 #include "engine/script/script_finalisers.h"
 #include "engine/script/table_reader.h"
-#include "engine/script/script_exit.h"
 #include "engine/ui/screen_roots_lua.h"
 #include "engine/ui/ui_caption_lua.h"
 #include "engine/ui/ui_lua.h"
@@ -275,8 +275,7 @@ bool ScriptManager::PushGlobal(const std::string& name) {
     bool stopped = false;
     {
         const ScriptDeadline deadline(luaState_, kHandlerSeconds, what.c_str());
-        GetFieldProtected(luaState_, LUA_GLOBALSINDEX, name.data(), name.size(),
-                                what.c_str());
+        GetFieldProtected(luaState_, LUA_GLOBALSINDEX, name.data(), name.size(), what.c_str());
         stopped = ScriptDeadlinePassed();
     }
     if (stopped) {

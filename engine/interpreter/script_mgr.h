@@ -25,9 +25,9 @@ public:
     // still alive, each under the handler's time limit and all of them within
     // kCloseScriptSeconds (engine/script/script_finalisers.h). Their code may
     // call any script function, so the game closes it at the end of its run,
-    // while every manager, the world and every static they use still exist; a program that does not is closed
-    // before the first singleton is destroyed at exit. Afterwards RunFile
-    // fails, the getters report and read as 0 or "", GetState is null.
+    // while every manager, the world and every static they use still exist; a program that does not
+    // is closed before the first singleton is destroyed at exit. Afterwards RunFile fails, the
+    // getters report and read as 0 or "", GetState is null.
     void Close();
 
     // Loads and runs a script file; logs "ok <path>" or "fail <path>". The

@@ -11,9 +11,9 @@
 
 #include "engine/input/input_mgr.h"
 #include "game/app/letterbox.h"
+#include "game/app/stop_signals.h"
 #include "game/settings/config.h"
 #include "game/settings/player_choices.h"
-#include "game/app/stop_signals.h"
 #include "util/encoding.h"
 #include "util/file.h"
 #include "util/image_header.h"

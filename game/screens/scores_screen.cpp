@@ -7,8 +7,8 @@
 #include <SFML/Window/Mouse.hpp>
 
 #include "engine/input/input_mgr.h"
-#include "game/settings/config.h"
 #include "game/screens/hud.h"
+#include "game/settings/config.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include <string>
 
 #include "engine/input/key_bindings.h"
-#include "game/settings/player_choices.h"
 #include "engine/save/save_store.h"
+#include "game/settings/player_choices.h"
 
 class PlayerSettings {
 public:

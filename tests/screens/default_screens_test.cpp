@@ -13,11 +13,11 @@
 #include <gtest/gtest.h>
 #include <SFML/Graphics/RenderTexture.hpp>
 
-#include "game/game_test_env.h"
+#include "../game/game_test_env.h"
 #include "engine/save/save_store.h"
 #include "engine/ui/screen_roots.h"
 #include "game/app/screen.h"
-#include "../game/game_test_env.h"
+#include "game/game_test_env.h"
 #include "game/records/records.h"
 #include "game/screens/world.h"
 #include "game/settings/config.h"

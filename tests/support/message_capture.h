@@ -44,9 +44,8 @@ public:
     // call. Otherwise a failure that prints every message.
     testing::AssertionResult ToldOnceAt(const std::string& where, const std::string& text) const {
         if (told_.size() != 1) {
-            return testing::AssertionFailure()
-                   << told_.size() << " messages told, one expected:\n"
-                   << All();
+            return testing::AssertionFailure() << told_.size() << " messages told, one expected:\n"
+                                               << All();
         }
         if (told_[0].rfind(where + ": ", 0) != 0) {
             return testing::AssertionFailure() << "not told at " << where << ": " << told_[0];

@@ -40,7 +40,7 @@ TEST(ReportOnce, PrefixesTheCallingScriptsPosition) {
     util::ReportOnce(L, "report test: no script");
     lua_close(L);
     EXPECT_EQ(capture.Told(), (std::vector<std::string>{"where.lua:2: from a native function",
-                                                            "report test: no script"}));
+                                                        "report test: no script"}));
 }
 
 // Every message of the run, as standard error has it: the ones told before the

@@ -426,7 +426,7 @@ TEST(ScriptMessages, CallsFromGameCodeTellNoPosition) {
     const std::string name = Unique("from code");
     ImageManager::GetInstance().GetImage(name);
     EXPECT_EQ(told.Told(), std::vector<std::string>{"no image named \"" + name +
-                                                        "\" was loaded; using a black square"});
+                                                    "\" was loaded; using a black square"});
 }
 
 // A clean resource script tells nothing: the game's own load_res.lua, run from

@@ -9,8 +9,8 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 
 #include "engine/game_api/game_events.h"
-#include "engine/save/save_store.h"
 #include "engine/game_api/timers.h"
+#include "engine/save/save_store.h"
 #include "engine/script_widget_test_support.h"
 #include "game/app/screen.h"
 #include "game/game_test_env.h"

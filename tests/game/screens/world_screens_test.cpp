@@ -8,9 +8,9 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Text.hpp>
 
-#include "engine/save/save_store.h"
 #include "engine/resources/default_font.h"
 #include "engine/resources/image_mgr.h"
+#include "engine/save/save_store.h"
 #include "engine/script_widget_test_support.h"
 #include "engine/ui/screen_roots.h"
 #include "engine/ui/ui_panel.h"
