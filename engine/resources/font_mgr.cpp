@@ -10,13 +10,16 @@
 #include "util/container.h"
 #include "util/file.h"
 #include "util/lua_base.h"
+#include "util/never_destroyed.h"
 #include "util/report.h"
 
 namespace {
 
 // The characters rendered when no set is given: printable ISO-8859-1.
 const sf::String& DefaultCharset() {
-    static const sf::String charset = [] {
+    // Never destroyed: a script finaliser may load a font while the program
+    // exits, after function statics are gone.
+    static util::NeverDestroyed<sf::String> charset([] {
         sf::String text;
         for (sf::Uint32 c = 0x20; c <= 0x7E; ++c) {
             text += c;
@@ -25,8 +28,8 @@ const sf::String& DefaultCharset() {
             text += c;
         }
         return text;
-    }();
-    return charset;
+    }());
+    return charset.Get();
 }
 
 // Renders every glyph of `charset` at `characterSize` now, so drawing later

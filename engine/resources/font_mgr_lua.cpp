@@ -7,6 +7,7 @@
 #include "engine/resources/font_mgr.h"
 #include "util/assert.h"
 #include "util/lua_base.h"
+#include "util/never_destroyed.h"
 #include "util/report.h"
 
 // Every function checks its arguments before any C++ object exists: a script
@@ -28,8 +29,10 @@ bool LoadRequestedFont(const FontRequest& request) {
     const std::string name(request.name, request.nameLength);
     const unsigned int size =
         UsableCharacterSize(request.characterSize, "the font \"" + name + "\"");
-    static const sf::String kNoCharset;
-    const sf::String* charset = &kNoCharset;
+    // Never destroyed: a script finaliser may load a font while the program
+    // exits, after function statics are gone.
+    static util::NeverDestroyed<sf::String> noCharset;
+    const sf::String* charset = &noCharset.Get();
     if (request.charset != nullptr) {
         const std::string charsetName(request.charset, request.charsetLength);
         CharsetManager& charsets = CharsetManager::GetInstance();

@@ -129,6 +129,13 @@ TEST(ForgedHeaders, ImagesHoldingLessThanTheirSizeNeedsGiveTheBlackSquare) {
         {"hdr", forged::Hdr},
         {"pic", forged::Pic},
     };
+    // The interpreter, the image manager and the graphics context come into
+    // being with a first image, before any peak is measured (under the
+    // address sanitizer they alone take more than the bound).
+    const std::string firstPath = dir.Write("first.img", forged::Bmp(3, 2, true));
+    ASSERT_TRUE(
+        RunLua("assert(ImageManager.LoadImage('" + firstPath + "', '" + Unique("first") + "'))")
+            .ok);
     for (const auto& f : formats) {
         SCOPED_TRACE(f.format);
         const std::string forgedPath = dir.Write("forged.img", f.make(4096, 4096, false));
