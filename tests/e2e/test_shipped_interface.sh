@@ -68,18 +68,32 @@ for row in "80x16+56+432" "80x16+56+480"; do
     [ "$blue" -lt 150 ] || fail "the music tooltip covers the volume row at $row (mean blue $blue)"
 done
 
+# Waits up to 3 s for the music button to look as in music_on.png ($1 "same")
+# or not ($1 "other"); an idle title screen may show a change only at its
+# next redraw, at most a second later.
+wait_music_button() {
+    local i differing
+    for i in $(seq 1 12); do
+        sleep 0.25
+        shot_region "$WORK/music_now.png" "$MUSIC_BUTTON"
+        differing=$(pixels_differing "$WORK/music_on.png" "$WORK/music_now.png")
+        if [ "$1" = "other" ] && [ "$differing" -gt 20 ]; then
+            return 0
+        fi
+        if [ "$1" = "same" ] && [ "$differing" -lt 20 ]; then
+            return 0
+        fi
+    done
+    return 1
+}
 click_at 32 488
 xdotool mousemove --window "$GAME_WIN" 380 100
-sleep 1.0
-shot_region "$WORK/music_off.png" "$MUSIC_BUTTON"
-[ "$(pixels_differing "$WORK/music_on.png" "$WORK/music_off.png")" -gt 20 ] ||
-    fail "the music button did not switch its look"
+sleep 0.5
+wait_music_button other || fail "the music button did not switch its look"
 click_at 32 488
 xdotool mousemove --window "$GAME_WIN" 380 100
-sleep 1.0
-shot_region "$WORK/music_on_again.png" "$MUSIC_BUTTON"
-[ "$(pixels_differing "$WORK/music_on.png" "$WORK/music_on_again.png")" -lt 20 ] ||
-    fail "a second click did not bring the music button back"
+sleep 0.5
+wait_music_button same || fail "a second click did not bring the music button back"
 
 # The quit button in the bottom-right corner.
 click_at 728 488
