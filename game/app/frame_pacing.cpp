@@ -34,9 +34,13 @@ sf::Time FramePacer::EndFrame(Motion motion, bool hadEvents, double tooltipIn, s
         motion = Motion::Moving;
     }
     // This frame's update changed the picture when it answered events or
-    // when it began with something moving (the last step of a movement). A
-    // slow background shows at its own rate.
-    drawNext_ = motion == Motion::Moving || hadEvents || before_ == Motion::Moving;
+    // when it began with something moving (the last step of a movement);
+    // what follows from them may take a few frames more. A slow background
+    // shows at its own rate.
+    if (motion == Motion::Moving || hadEvents || before_ == Motion::Moving) {
+        lastChange_ = now;
+    }
+    drawNext_ = now - lastChange_ < kSettleTime;
     before_ = motion;
     if (motion == Motion::Moving) {
         return sf::Time::Zero;

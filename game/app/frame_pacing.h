@@ -46,12 +46,18 @@ const sf::Time kLongestEventWait = sf::milliseconds(50);
 // of (a window uncovered, which the window library does not report) shows
 // within that time.
 const sf::Time kStillRedraw = sf::seconds(1);
+// After a change (window events, or something moving) a slow or still screen
+// is drawn every frame for this long: what follows from a change a frame or
+// a few later (a key's release answered the frame after its press, a sound's
+// state, a script's answer) shows at once, not at the next redraw.
+const sf::Time kSettleTime = sf::milliseconds(250);
 
 // Decides, frame by frame, whether the frame is drawn and how long the loop
 // waits for an event after it. A frame's picture is drawn before its update,
 // so what an update changed shows in the next frame: after a frame with
 // window events (a key, the pointer, the focus, a new size: everything the
-// player does) or one in which something moved, the next frame is drawn.
+// player does) or one in which something moved, the frames of the next
+// kSettleTime are drawn.
 // Times are those of one clock of the caller's, from any start.
 class FramePacer {
 public:
@@ -71,6 +77,8 @@ private:
     // When the next picture is due on a slow or still screen.
     sf::Time dueAt_;
     sf::Time lastDrawn_;
+    // The last frame with events or something moving.
+    sf::Time lastChange_;
 };
 
 #endif  // ZARVOK_GAME_FRAME_PACING_H

@@ -56,27 +56,32 @@ round_with_bullets() {
     [ -n "$seen" ] || fail "no bullets came into the window"
 }
 
+# Waits up to 5 s for the pause to show: the shade over a paused round dims
+# every bullet below the bullet colour. On a loaded machine (the sanitizer
+# build beside another test) a frame can take long enough that the key or
+# the focus is answered late, and two equal pictures do not yet mean a pause.
+wait_shaded() {
+    local i
+    for i in $(seq 1 25); do
+        window_shot "$WORK/shade.png"
+        [ "$("$PROBE" count "$WORK/shade.png" bullet 0 0 760 520)" = "0" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
 # Pauses the round with a released P and checks it stands still. A bullet may
 # hit the player between the check for bullets and the key (more so on a
 # loaded machine): P then lands on the fail screen, where it does nothing,
 # and the round behind it goes on. Such a try starts a new round and pauses
 # again; a hit after the pause took effect still fails expect_frozen.
-# On a loaded machine (the sanitizer build beside another test) a frame can
-# take long enough that P is answered late: the wait for the picture to
-# settle allows for that, up to 3 s, before the one-second check.
 pause_with_p() {
-    local name="$1" deaths try i
+    local name="$1" deaths try
     for try in 1 2 3; do
         round_with_bullets
         deaths=$(count_log "player died")
         tap_key p
-        for i in $(seq 1 10); do
-            window_shot "$WORK/settle-1.png"
-            sleep 0.3
-            window_shot "$WORK/settle-2.png"
-            [ "$(differing "$WORK/settle-1.png" "$WORK/settle-2.png")" = "0" ] && break
-        done
-        if [ "$(count_log "player died")" = "$deaths" ]; then
+        if wait_shaded && [ "$(count_log "player died")" = "$deaths" ]; then
             expect_frozen "$name"
             return
         fi
@@ -96,7 +101,7 @@ expect_moving "resumed by P"
 
 round_with_bullets
 take_focus_away
-sleep 0.3
+wait_shaded || fail "losing the focus did not pause the round"
 expect_frozen "paused by the focus"
 # The focus back is not enough: the round waits for a key.
 xdotool windowfocus --sync "$GAME_WIN" 2>/dev/null || xdotool windowfocus "$GAME_WIN"

@@ -51,7 +51,7 @@ TEST(FramePacing, APausedRoundAndAWindowWithoutFocusArePacedAtTheIdleRate) {
 
 // Frames one after another, each at its time: whether it is drawn, and how
 // long the loop may then wait for an event.
-TEST(FramePacing, StillAndSlowScreensAreDrawnOnlyAfterChangesOrWhenDue) {
+TEST(FramePacing, StillAndSlowScreensAreDrawnOnlyWhileAChangeSettlesOrWhenDue) {
     const struct {
         const char* what;
         int at;  // milliseconds
@@ -64,29 +64,32 @@ TEST(FramePacing, StillAndSlowScreensAreDrawnOnlyAfterChangesOrWhenDue) {
         {"a round", 0, Motion::Moving, false, -1, true, 0},
         {"a round", 16, Motion::Moving, false, -1, true, 0},
         {"paused: the pause shows", 33, Motion::Still, true, -1, true, 0},
-        {"paused: the overlay drawn", 50, Motion::Still, false, -1, true, 50},
-        {"nothing happened", 100, Motion::Still, false, -1, false, 50},
-        {"nothing happened", 150, Motion::Still, false, -1, false, 50},
-        {"a key", 160, Motion::Still, true, -1, false, 0},
-        {"what the key did", 161, Motion::Still, false, -1, true, 50},
-        {"nothing happened", 211, Motion::Still, false, -1, false, 50},
-        {"the pointer on a button", 230, Motion::Still, true, 0.8, false, 0},
-        {"the hover", 231, Motion::Still, false, 0.8, true, 50},
-        {"the tooltip waits", 281, Motion::Still, false, 0.75, false, 50},
-        {"the tooltip waits", 1000, Motion::Still, false, 0.03125, false, 31},
-        {"the tooltip fades in", 1032, Motion::Still, false, 0, true, 0},
-        {"the tooltip fades in", 1081, Motion::Still, false, 0, true, 0},
-        {"the tooltip stands", 1200, Motion::Still, false, -1, true, 0},
-        {"the tooltip drawn whole", 1216, Motion::Still, false, -1, true, 50},
-        {"a second without a change", 2150, Motion::Still, false, -1, false, 50},
-        {"drawn again after a second", 2216, Motion::Still, false, -1, true, 50},
-        {"the fail screen: its background", 2250, Motion::Slow, true, -1, false, 0},
-        {"the fail screen", 2251, Motion::Slow, false, -1, true, 50},
-        {"the fail screen", 2301, Motion::Slow, false, -1, false, 50},
-        {"the fail screen", 2451, Motion::Slow, false, -1, false, 50},
-        {"the fail screen: a quarter second on", 2501, Motion::Slow, false, -1, true, 50},
-        {"a round again", 2600, Motion::Moving, true, -1, false, 0},
-        {"a round", 2616, Motion::Moving, false, -1, true, 0},
+        {"paused: what follows shows", 83, Motion::Still, false, -1, true, 0},
+        {"paused: settled", 283, Motion::Still, false, -1, true, 50},
+        {"nothing happened", 333, Motion::Still, false, -1, false, 50},
+        {"a key", 400, Motion::Still, true, -1, false, 0},
+        {"what the key did", 401, Motion::Still, false, -1, true, 0},
+        {"what followed from the key", 451, Motion::Still, false, -1, true, 0},
+        {"settled after the key", 651, Motion::Still, false, -1, true, 50},
+        {"nothing happened", 701, Motion::Still, false, -1, false, 50},
+        {"the pointer on a button", 730, Motion::Still, true, 0.8, false, 0},
+        {"the hover", 731, Motion::Still, false, 0.8, true, 0},
+        {"the hover settled", 981, Motion::Still, false, 0.55, true, 50},
+        {"the tooltip waits", 1500, Motion::Still, false, 0.03125, false, 31},
+        {"the tooltip fades in", 1532, Motion::Still, false, 0, true, 0},
+        {"the tooltip fades in", 1581, Motion::Still, false, 0, true, 0},
+        {"the tooltip stands", 1700, Motion::Still, false, -1, true, 0},
+        {"the tooltip settled", 1950, Motion::Still, false, -1, true, 50},
+        {"a second without a change", 2900, Motion::Still, false, -1, false, 50},
+        {"drawn again after a second", 2950, Motion::Still, false, -1, true, 50},
+        {"the fail screen: its background", 3000, Motion::Slow, true, -1, false, 0},
+        {"the fail screen", 3001, Motion::Slow, false, -1, true, 0},
+        {"the fail screen settled", 3251, Motion::Slow, false, -1, true, 50},
+        {"the fail screen", 3301, Motion::Slow, false, -1, false, 50},
+        {"the fail screen", 3451, Motion::Slow, false, -1, false, 50},
+        {"the fail screen: a quarter second on", 3501, Motion::Slow, false, -1, true, 50},
+        {"a round again", 3600, Motion::Moving, true, -1, false, 0},
+        {"a round", 3616, Motion::Moving, false, -1, true, 0},
     };
     FramePacer pacer;
     for (const auto& frame : frames) {
