@@ -9,6 +9,7 @@
 #include <SFML/System/Clock.hpp>
 
 #include "engine/audio/music_player.h"
+#include "engine/audio/mute.h"
 #include "engine/game_api/quit_request.h"
 #include "engine/input/input_mgr.h"
 #include "engine/interpreter/script_mgr.h"
@@ -24,8 +25,12 @@
 #include "game/app/x_display.h"
 #include "game/records/records.h"
 #include "game/records/records_lua.h"
+#include "game/round/replay.h"
+#include "game/round/replay_config.h"
+#include "game/round/replay_files.h"
 #include "game/round/round_lua.h"
 #include "game/screens/options_screen.h"
+#include "game/screens/replay_check.h"
 #include "game/screens/script_events.h"
 #include "game/screens/startup_notice.h"
 #include "game/screens/world.h"
@@ -45,12 +50,31 @@
 
 namespace {
 
+// A replay named on the command line: watched in the window, or verified
+// without one.
+struct ReplayRequest {
+    bool watch = false;
+    bool verify = false;
+    std::string file;
+    Replay replay;
+};
+
+bool IsReplayOption(const char* argument) {
+    const std::string option = argument;
+    return option == "--replay" || option == "--verify";
+}
+
 std::string Usage(const GamePaths& paths) {
     std::error_code ignored;
     const bool missing = !std::filesystem::is_directory(paths.resourceFolder, ignored);
-    return "Usage: zarvok [--help | --version | --res DIR]\n"
+    return "Usage: zarvok [--help | --version | [--res DIR] [--replay FILE | --verify FILE]]\n"
            "Dodge the bullets, collect the packets.\n"
            "  --res DIR                  play the resource folder DIR (a mod)\n"
+           "  --replay FILE              watch a kept round again: F faster, S slower,\n"
+           "                             P pause, Escape quit\n"
+           "  --verify FILE              play a kept round again without a window and say\n"
+           "                             whether it comes to what it recorded (exit status\n"
+           "                             0 it matches, 1 it does not, 2 it cannot be played)\n"
            "  W A S D or the arrow keys  move\n"
            "  Space or Return (release)  start a round, and again on the fail screen\n"
            "  gamepad                    left stick or directional pad: move;\n"
@@ -83,6 +107,11 @@ std::string Usage(const GamePaths& paths) {
            (paths.dataFolder.empty() ? std::string("none (no home folder)")
                                      : paths.dataFolder + "saves/") +
            "\n"
+           "Replays: " +
+           (paths.dataFolder.empty()
+                ? std::string("none (no home folder)")
+                : ReplayFolderFor(paths.dataFolder, paths.resourceFolder) + kLastReplayName) +
+           " (the last round)\n"
            "Your configuration: " +
            (paths.userConfig.empty() ? "none (no home folder)" : paths.userConfig) +
            " (read after the resource folder's cfg.lua, when it exists)\n";
@@ -138,9 +167,26 @@ void EndWithoutDisplay() {
     FinalWrite();
 }
 
+// Plays the replay of `request` again in a world without a window, silent,
+// prints what it came to and returns the exit status: 0 it matches, 1 not.
+int VerifyReplay(const ReplayRequest& request) {
+    SetAllMuted(true);
+    ReplayCheck check;
+    {
+        World world;
+        check = CheckReplay(world, request.replay);
+        ScriptManager::GetInstance().Close();
+    }
+    std::printf("%s: %s\n", request.file.c_str(), DescribeCheck(check, request.replay).c_str());
+    util::Logger::GetInstance().Log("end game", 1);
+    OnDisplayLost(nullptr);
+    return check.matches ? 0 : 1;
+}
+
 // Runs the game; returns its exit status: 0, or the status a script gave
-// os.exit.
-int RunGame(const GamePaths& paths) {
+// os.exit. With a replay to verify, no window opens and the status is that
+// of the check (0 it matches, 1 it does not, 2 it cannot be played).
+int RunGame(const GamePaths& paths, const ReplayRequest& request) {
     std::printf("resource folder: %s\nlog file: %s\n", paths.resourceFolder.c_str(),
                 paths.logFile.c_str());
     std::fflush(stdout);
@@ -163,9 +209,15 @@ int RunGame(const GamePaths& paths) {
     // written.
     InstallStopSignals();
 
-    // Saved data belongs to the resource folder being played.
-    GameSaveStore().Open(SaveFileFor(paths.dataFolder, paths.resourceFolder),
-                         "saved data has no folder (neither XDG_DATA_HOME nor HOME is set)");
+    // Saved data belongs to the resource folder being played, and so do the
+    // replays of its rounds. Verifying a replay changes neither.
+    if (request.verify) {
+        GameSaveStore().Open("", "a replay being verified keeps no saved data");
+    } else {
+        GameSaveStore().Open(SaveFileFor(paths.dataFolder, paths.resourceFolder),
+                             "saved data has no folder (neither XDG_DATA_HOME nor HOME is set)");
+        SetReplayFolder(ReplayFolderFor(paths.dataFolder, paths.resourceFolder));
+    }
     // Losing the display ends the game with its saved data written.
     OnDisplayLost(EndWithoutDisplay);
     kResDir = paths.resourceFolder;
@@ -191,9 +243,26 @@ int RunGame(const GamePaths& paths) {
     // configuration's: the window opens in them at once.
     settings.RestoreDisplay(paths.userConfig, kFullscreen != shippedFullScreen,
                             kFrameLimit != shippedFrameLimit);
-    if (!ScriptExitRequested()) {
+    // Replays name the scripts of the resource folder the configuration chose.
+    SetReplayScripts(kResDir);
+    std::string unplayable;
+    if (request.watch || request.verify) {
+        unplayable = ReplayMismatch(request.replay);
+        if (unplayable.empty()) {
+            UseReplaySize(request.replay);
+        }
+    }
+    if (!ScriptExitRequested() && unplayable.empty()) {
         LoadGameResources();
         startup.NoteScriptRun("The resource script load_res.lua");
+    }
+    if (!unplayable.empty()) {
+        util::ReportOnce("the replay " + request.file + " cannot be played: " + unplayable);
+        logger.Log("end game", 1);
+        ScriptManager::GetInstance().Close();
+        FinalWrite();
+        OnDisplayLost(nullptr);
+        return 2;
     }
     // A start-up script that called os.exit, or a stop signal during the
     // start-up, ends the game before its window opens.
@@ -206,6 +275,9 @@ int RunGame(const GamePaths& paths) {
     }
     // The game's own words under their keys, where the scripts gave none.
     AddGameTextDefaults();
+    if (request.verify) {
+        return VerifyReplay(request);
+    }
 
     App& app = App::GetInstance();
     app.Open();
@@ -214,6 +286,9 @@ int RunGame(const GamePaths& paths) {
     {
         World world;
         world.SetStartupNotice(startup.Finish(kWidth, kHeight, util::MessageFile(), TextScale()));
+        if (request.watch) {
+            world.WatchReplay(request.replay);
+        }
         logger.Log("begin game loop", 1);
         sf::Clock frameClock;
         // The pacer's times: the run's.
@@ -299,13 +374,17 @@ int main(int argc, char** argv) {
     // when the game exits: standard output is line-buffered wherever it goes.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     PathFacts facts = ReadPathFacts();
-    // --res DIR stands alone: it names the resource folder to play.
+    // --res DIR names the resource folder to play; --replay FILE or
+    // --verify FILE may follow it, or stand alone.
+    int first = 1;
     if (argc >= 2 && std::string(argv[1]) == "--res") {
-        if (argc != 3 || argv[2][0] == '\0') {
+        const bool replayNext = argc >= 4 && IsReplayOption(argv[3]);
+        if (argc < 3 || argv[2][0] == '\0' || (argc > 3 && !replayNext)) {
             std::string usage = Usage(ChooseGamePaths(facts));
             usage.pop_back();
             const char* problem = argc < 3   ? "--res needs a folder"
-                                  : argc > 3 ? "--res DIR stands alone"
+                                  : argc > 3 ? "--res DIR stands alone, or before --replay FILE "
+                                               "or --verify FILE"
                                              : "--res was given an empty folder name (\"\"); "
                                                "name the folder to play";
             util::ReportOnce(std::string(problem) + "\n" + usage);
@@ -318,6 +397,31 @@ int main(int argc, char** argv) {
                              "\" given with --res is not a folder");
             return 2;
         }
+        first = 3;
+    }
+    // --replay FILE or --verify FILE: a round kept to watch or to prove.
+    ReplayRequest request;
+    if (argc > first && IsReplayOption(argv[first])) {
+        if (argc != first + 2 || argv[first + 1][0] == '\0') {
+            std::string usage = Usage(ChooseGamePaths(facts));
+            usage.pop_back();
+            util::ReportOnce(std::string(argv[first]) +
+                             " needs one replay file and nothing after it\n" + usage);
+            return 2;
+        }
+        request.watch = std::string(argv[first]) == "--replay";
+        request.verify = !request.watch;
+        std::string problem;
+        if (!ReadReplayFile(argv[first + 1], request.replay, problem)) {
+            util::ReportOnce(std::string("the replay ") + argv[first + 1] +
+                             " cannot be played: " + problem);
+            return 2;
+        }
+        request.file = argv[first + 1];
+        first = argc;
+    }
+    // Nothing is left once the options are read.
+    if (first == argc) {
         argc = 1;
     }
     const GamePaths paths = ChooseGamePaths(facts);
@@ -349,7 +453,7 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     try {
-        status = RunGame(paths);
+        status = RunGame(paths, request);
     } catch (const std::exception& error) {
         util::ReportOnce(std::string("stopped: ") + error.what());
         return 1;

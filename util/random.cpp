@@ -38,6 +38,10 @@ void SeedRandomFromSystem() {
     SeedRandom(device());
 }
 
+std::uint32_t DrawSeed() {
+    return static_cast<std::uint32_t>(Generator()());
+}
+
 float Random(float low, float high) {
     if (high < low) {
         const float swap = low;

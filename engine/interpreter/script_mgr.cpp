@@ -131,6 +131,13 @@ void CloseScriptsBeforeSingletonsGo() {
 
 }  // namespace
 
+void SeedScriptRandom(std::uint32_t seed) {
+    // The interpreter's math.random draws from the C library's rand(), and
+    // its math.randomseed only calls srand(): the same, here, without going
+    // through a function a script may have replaced.
+    std::srand(static_cast<unsigned int>(seed & 0x7FFFFFFFu));
+}
+
 void OpenScriptSurface(lua_State* L) {
     luaL_openlibs(L);
     ConfineScriptLibraries(L);

@@ -4,6 +4,7 @@
 #define ZARVOK_ENGINE_INTERPRETER_SCRIPT_MGR_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include <lua.hpp>
@@ -134,6 +135,11 @@ private:
 // constructor does for the one interpreter of the program; also used for
 // interpreters of their own (the exit fuzz target).
 void OpenScriptSurface(lua_State* L);
+
+// Seeds the scripts' math.random with `seed`, as math.randomseed(seed) would,
+// whatever a script did to math.randomseed itself: a game that replays a
+// round gives its scripts the same numbers again.
+void SeedScriptRandom(std::uint32_t seed);
 
 template <>
 int ScriptManager::GetGlobal<int>(const std::string& name);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "util/hash.h"
 #include "util/report.h"
 
 #ifndef ZARVOK_DATA_FROM_BIN
@@ -47,16 +48,6 @@ fs::path UserFolder(const std::string& xdg, const std::string& home, const char*
         return fs::path(home) / fallback;
     }
     return {};
-}
-
-// 64-bit FNV-1a: a stable name for a path, the same in every run.
-std::uint64_t Fnv1a(const std::string& text) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    return hash;
 }
 
 }  // namespace
@@ -158,6 +149,15 @@ std::string SaveFileFor(const std::string& dataFolder, const std::string& resour
         name.resize(40);
     }
     char hash[17];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(text)));
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(util::Fnv1a(text)));
     return WithSlash(dataFolder) + "saves/" + (name.empty() ? "root" : name) + "-" + hash + ".save";
+}
+
+std::string ReplayFolderFor(const std::string& dataFolder, const std::string& resourceFolder) {
+    std::string store = SaveFileFor(dataFolder, resourceFolder);
+    if (store.empty()) {
+        return "";
+    }
+    store.resize(store.size() - std::string(".save").size());
+    return store + ".replays/";
 }

@@ -76,5 +76,9 @@ std::string MessageFileFor(const GamePaths& paths);
 // replaced, so no folder name reaches outside "saves/". "" when
 // `dataFolder` is "".
 std::string SaveFileFor(const std::string& dataFolder, const std::string& resourceFolder);
+// The folder the replays of the resource folder's rounds are kept in, beside
+// its saved data: "saves/<name>-<hash>.replays/", ending in "/". "" when
+// `dataFolder` is "".
+std::string ReplayFolderFor(const std::string& dataFolder, const std::string& resourceFolder);
 
 #endif  // ZARVOK_GAME_PATHS_H

@@ -6,49 +6,10 @@
 #include <SFML/System/Vector3.hpp>
 
 #include "engine/audio/sound_mgr.h"
-#include "engine/input/input_mgr.h"
-#include "engine/input/key_bindings.h"
 #include "engine/resources/image_mgr.h"
 #include "game/settings/config.h"
 #include "game/settings/player_choices.h"
 #include "util/logger.h"
-
-namespace {
-
-bool WindowKeyHeld(sf::Keyboard::Key key) {
-    // The held state the window's own key events build: it counts only keys
-    // pressed while the game has the focus and is cleared when the focus goes.
-    // Asking the display for each key instead costs an X server round trip per
-    // key, 16 of them a frame, more than drawing a whole frame.
-    return InputManager::GetInstance().IsKeyDown(key);
-}
-
-Player::KeySource& CurrentKeySource() {
-    static Player::KeySource source = WindowKeyHeld;
-    return source;
-}
-
-bool Held(sf::Keyboard::Key key) {
-    return CurrentKeySource()(key);
-}
-
-// Any key bound to `action` (engine/input/key_bindings.h) is held.
-bool Held(Action action) {
-    for (const int key : KeysOf(action)) {
-        if (Held(static_cast<sf::Keyboard::Key>(key))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
-Player::KeySource Player::SetKeySource(KeySource source) {
-    KeySource previous = std::move(CurrentKeySource());
-    CurrentKeySource() = source ? std::move(source) : KeySource(WindowKeyHeld);
-    return previous;
-}
 
 Player::Player() {
     ImageManager& images = ImageManager::GetInstance();
@@ -108,28 +69,9 @@ bool Player::IsMoving() const {
 }
 
 void Player::Move(float dt) {
-    const float step = kPlayerSpeed * dt;
-    sf::Vector2f direction(0.0f, 0.0f);
-    // Any key of an action moves once; opposite actions cancel; a diagonal
-    // applies both components in full. The keys are the player's
-    // (W A S D and the arrows by default).
-    if (Held(Action::Up)) {
-        direction.y -= 1.0f;
-    }
-    if (Held(Action::Down)) {
-        direction.y += 1.0f;
-    }
-    if (Held(Action::Left)) {
-        direction.x -= 1.0f;
-    }
-    if (Held(Action::Right)) {
-        direction.x += 1.0f;
-    }
-    // A gamepad adds its direction; each component stays within a key's.
-    const sf::Vector2f pad = InputManager::GetInstance().GetPadDirection();
-    direction.x = std::min(std::max(direction.x + pad.x, -1.0f), 1.0f);
-    direction.y = std::min(std::max(direction.y + pad.y, -1.0f), 1.0f);
-    animation_.move(direction * step);
+    // The keys are the player's (W A S D and the arrows by default), as the
+    // step's steering read them.
+    animation_.move(steering_.Direction() * (kPlayerSpeed * dt));
 }
 
 void Player::KeepInsideWindow() {

@@ -2,13 +2,11 @@
 #ifndef ZARVOK_GAME_PLAYER_H
 #define ZARVOK_GAME_PLAYER_H
 
-#include <functional>
-
 #include <SFML/Graphics/Sprite.hpp>
-#include <SFML/Window/Keyboard.hpp>
 
 #include "engine/resources/animation.h"
 #include "game/round/entity.h"
+#include "game/round/steering.h"
 
 // Alive, the player moves with W, A, S, D or the arrow keys, or a gamepad's
 // left stick or directional pad (InputManager::GetPadDirection); exploding,
@@ -19,12 +17,13 @@ class Player : public Entity {
 public:
     enum class Life { Alive, Exploding, Gone };
 
-    // Tells whether a key is held now.
-    using KeySource = std::function<bool(sf::Keyboard::Key)>;
-
     Player();
 
+    // Moves by the steering last given (Steer) while alive; runs the
+    // explosion otherwise.
     void Update(float dt) override;
+    // What moves the player from the next Update on (game/round/steering.h).
+    void Steer(const Steering& steering) { steering_ = steering; }
     void Draw(sf::RenderTarget& target) override;
 
     Life GetLife() const { return life_; }
@@ -45,19 +44,13 @@ public:
     const Animation& GetAnimation() const { return animation_; }
     const sf::Sprite& GetExplosion() const { return explosion_; }
 
-    // The movement step reads held keys from this source. By default it is the
-    // held state built from the game window's key events (so only keys pressed
-    // while the window has the focus); tests hold keys through it without a
-    // keyboard. An empty function restores the
-    // default. Returns the source it replaces.
-    static KeySource SetKeySource(KeySource source);
-
 private:
     void Move(float dt);
     void KeepInsideWindow();
 
     Life life_ = Life::Alive;
     bool moved_ = false;
+    Steering steering_;
     sf::Sprite explosion_;
     Animation animation_;
 };

@@ -97,11 +97,19 @@ void Round::Start() {
     Log("begin playing");
 }
 
-void Round::Wait(float dt) {
+void Round::SchedulePacketsAnew() {
+    packetSchedule_.clear();
+    FillPacketSchedule();
+}
+
+void Round::Wait(float dt, const Steering& steering) {
+    player_.Steer(steering);
     StepPlayer(dt);
 }
 
-void Round::Update(float dt) {
+void Round::Update(double seconds, const Steering& steering) {
+    const float dt = static_cast<float>(seconds);
+    player_.Steer(steering);
     StepPlayer(dt);
     MoveBullets(dt);
     RemoveBulletsOutsideArea();
@@ -115,7 +123,9 @@ void Round::Update(float dt) {
         CollectPackets();
         maxBullets_ = std::max(maxBullets_, BulletsInFlight());
     }
-    time_ += dt;
+    // Counted in double, so that 330 steps of 1/60 s make 5.5 s exactly.
+    elapsed_ += seconds;
+    time_ = static_cast<float>(elapsed_);
 }
 
 void Round::StepPlayer(float dt) {

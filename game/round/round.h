@@ -15,6 +15,7 @@
 #include "game/round/player.h"
 #include "game/round/round_plan.h"
 #include "game/round/sprite_batch.h"
+#include "game/round/steering.h"
 
 // A round is made ready (schedules filled, the player in the window's middle,
 // the clock at 0) and waits while the title screen shows; the player moves
@@ -60,17 +61,24 @@ public:
     // Fills the bullet schedule anew from the current kBaseBulletNumber, for
     // a round made before the count changed. Only before Start.
     void ScheduleBulletsAnew();
+    // Fills the packet schedule anew: the packets' times are drawn from the
+    // game's generator (util/random.h), which a round's seed has just set.
+    // Only before Start.
+    void SchedulePacketsAnew();
 
-    // A frame before the round starts: the player takes its step; the clock
-    // and the schedules wait.
-    void Wait(float dt);
-    // A frame of the round, `dt` seconds long: the player's step, bullets
-    // move, leave the bullet area and are released when due, packets turn and
-    // are released when due, the player's second step, then (until the round
-    // is over) hits, packets collected and the most bullets in flight, and
-    // last the clock. A bullet or packet due at the current round time waits
-    // for the next frame.
-    void Update(float dt);
+    // A step before the round starts: the player takes its step, steered by
+    // `steering`; the clock and the schedules wait.
+    void Wait(float dt, const Steering& steering);
+    // A step of the round, `dt` seconds long (game/round/step_clock.h): the
+    // player's step steered by `steering`, bullets move, leave the bullet
+    // area and are released when due, packets turn and are released when
+    // due, the player's second step, then (until the round is over) hits,
+    // packets collected and the most bullets in flight, and last the clock.
+    // A bullet or packet due at the current round time waits for the next
+    // step.
+    void Update(double dt, const Steering& steering);
+    // The same, steered by the keys held now (tests and benchmarks).
+    void Update(double dt) { Update(dt, ReadSteering(false)); }
 
     // Bullets, then packets, then the player, as each would draw its own
     // sprite.
@@ -205,6 +213,8 @@ private:
     std::vector<std::size_t> absorbed_;
     Player player_;
     float time_ = 0.0f;
+    // The round's time as it is counted; time_ is it rounded.
+    double elapsed_ = 0.0;
     float deathTime_ = 0.0f;
     int bulletsAtEnd_ = 0;
     int packetsOnFieldAtEnd_ = 0;

@@ -6,6 +6,7 @@ const char* const kRoundStartEvent = "roundStart";
 const char* const kRoundEndEvent = "roundEnd";
 const char* const kPacketCollectedEvent = "packetCollected";
 const char* const kPlayerHitEvent = "playerHit";
+const char* const kUpdateEvent = "update";
 
 void FireRoundStart() {
     FireGameEvent(DeclareGameEvent(kRoundStartEvent), nullptr, 0);
@@ -23,6 +24,11 @@ void FireRoundEnd(double timeSurvived, int maxBullets, int packets) {
 void FirePacketCollected(int packets) {
     const HandlerArg arg = HandlerArg::Of(static_cast<double>(packets));
     FireGameEvent(DeclareGameEvent(kPacketCollectedEvent), &arg, 1);
+}
+
+void FireUpdate(float step) {
+    const HandlerArg arg = HandlerArg::Of(static_cast<double>(step));
+    FireGameEvent(DeclareGameEvent(kUpdateEvent), &arg, 1);
 }
 
 bool FirePlayerHit(float x, float y) {

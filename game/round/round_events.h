@@ -4,6 +4,8 @@
 //   "roundEnd"         (time survived, most bullets in flight, packets collected)
 //   "packetCollected"  (packets collected so far in the round)
 //   "playerHit"        (the bullet's x, y) before the hit ends the round
+//   "update"           (the step's length) once a step of a round in play
+//                      and not paused (game/round/step_clock.h)
 // Declared with the game's other events (game/screens/script_events.h).
 #ifndef ZARVOK_GAME_ROUND_EVENTS_H
 #define ZARVOK_GAME_ROUND_EVENTS_H
@@ -12,11 +14,13 @@ extern const char* const kRoundStartEvent;
 extern const char* const kRoundEndEvent;
 extern const char* const kPacketCollectedEvent;
 extern const char* const kPlayerHitEvent;
+extern const char* const kUpdateEvent;
 
 // Each does nothing quickly when the event has no handler.
 void FireRoundStart();
 void FireRoundEnd(double timeSurvived, int maxBullets, int packets);
 void FirePacketCollected(int packets);
+void FireUpdate(float step);
 // A bullet at (x, y) hits the player: true when a handler returned true (the
 // hit is absorbed). Every handler hears it, whatever the others answered.
 bool FirePlayerHit(float x, float y);

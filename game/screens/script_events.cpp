@@ -11,7 +11,7 @@ void DeclareScriptEvents() {
         kFrameEvent,        kKeyPressedEvent,    kKeyReleasedEvent,     kScreenEvent,
         kRoundStartEvent,   kRoundEndEvent,      kPacketCollectedEvent, kPlayerHitEvent,
         kMousePressedEvent, kMouseReleasedEvent, kPadPressedEvent,      kPadReleasedEvent,
-        kLanguageEvent,
+        kLanguageEvent,     kUpdateEvent,
     };
     for (const char* event : events) {
         DeclareGameEvent(event);

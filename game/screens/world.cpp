@@ -6,11 +6,15 @@
 
 #include "engine/audio/music_player.h"
 #include "engine/game_api/game_events.h"
+#include "engine/game_api/quit_request.h"
 #include "engine/game_api/timers.h"
 #include "engine/input/input_mgr.h"
+#include "engine/interpreter/script_mgr.h"
 #include "engine/save/save_store.h"
 #include "engine/ui/screen_roots.h"
 #include "engine/ui/ui_widget.h"
+#include "game/round/replay_config.h"
+#include "game/round/replay_files.h"
 #include "game/round/round_events.h"
 #include "game/screens/donate.h"
 #include "game/screens/options_request.h"
@@ -20,6 +24,7 @@
 #include "game/settings/control_hints.h"
 #include "game/settings/player_choices.h"
 #include "util/logger.h"
+#include "util/random.h"
 
 namespace {
 
@@ -121,30 +126,147 @@ void World::Update(float dt) {
     records_.RetryUnsaved();
     ScreenRoots::GetInstance().Update(ScreenName(screen_), dt);
     FireFrameEvents(dt);
-    const float step = std::min(dt, kMaxRoundStep);
-    // Timers count the round's time, and stand still with a paused round.
-    if (!pause_.IsPaused()) {
-        AdvanceTimers(step);
+    if (watchMode_) {
+        AnswerWatchKeys();
     }
+    // A round in play answers its pause key first; a paused round's steps,
+    // and its timers, wait.
+    if (screen_ == Screen::Play) {
+        pause_.Update();
+    }
+    const bool halted = screen_ == Screen::Play && pause_.IsPaused();
+    if (halted) {
+        clock_.Drop();
+    }
+    // Keys tapped in a frame without a step steer the next step.
+    tappedKeys_ |= ReadSteering(true).keys;
+    const int steps = halted ? 0 : clock_.Take(dt, watching_ ? watchSpeed_ : 1.0f);
+    for (int i = 0; i < steps && !(screen_ == Screen::Play && pause_.IsPaused()); ++i) {
+        Step();
+    }
+    // What the screens answer once a frame: the keys that lead elsewhere.
     switch (screen_) {
         case Screen::Title:
-            UpdateTitle(step);
+            AnswerTitle();
             break;
         case Screen::Play:
-            UpdatePlay(step);
             break;
         case Screen::Fail:
-            UpdateFail(dt, step);
+            // The fail screen takes over in the frame of the hit, and already
+            // answers the start key in it.
+            AnswerFailScreen(dt);
             break;
         case Screen::Options:
             UpdateOptions();
             break;
         case Screen::Scores:
-            UpdateScores(step);
+            AnswerScores();
             break;
     }
     // A request made elsewhere than on the title screen is dropped.
     TakeOptionsRequest();
+}
+
+Steering World::NextSteering() {
+    if (screen_ == Screen::Play && watching_) {
+        return cursor_.Next();
+    }
+    if (watching_) {
+        return Steering();
+    }
+    Steering steering = ReadSteering(false);
+    steering.keys |= tappedKeys_;
+    tappedKeys_ = 0;
+    return steering;
+}
+
+void World::Step() {
+    const Steering steering = NextSteering();
+    // Timers count the round's steps, on every screen but a paused round.
+    AdvanceTimers(kStep);
+    switch (screen_) {
+        case Screen::Title:
+            round_.Wait(kStep, steering);
+            break;
+        case Screen::Play:
+            StepPlay(steering);
+            break;
+        case Screen::Fail:
+            // The round runs on behind the fail screen.
+            round_.Update(kStepSeconds, steering);
+            break;
+        case Screen::Options:
+            break;
+        case Screen::Scores:
+            // The title's figure goes on waiting; a round that ended stands
+            // still behind the table until the fail screen shows again.
+            if (backTo_ == Screen::Title) {
+                round_.Wait(kStep, steering);
+            }
+            break;
+    }
+}
+
+void World::StepPlay(const Steering& steering) {
+    recorder_.Note(steering);
+    FireUpdate(kStep);
+    if (pause_.IsPaused()) {
+        return;
+    }
+    const int packetsBefore = round_.GetPacketsCollected();
+    round_.Update(kStepSeconds, steering);
+    for (int packets = packetsBefore + 1; packets <= round_.GetPacketsCollected(); ++packets) {
+        FirePacketCollected(packets);
+    }
+    if (round_.IsOver()) {
+        EndRound();
+    }
+}
+
+void World::EndRound() {
+    screen_ = Screen::Fail;
+    lastResult_ = {round_.GetDeathTime(), round_.GetPacketsCollected(), round_.GetMaxBullets(), 0};
+    RecordRound();
+    if (recorder_.IsRecording()) {
+        const Replay replay = recorder_.Finish(lastResult_);
+        lastResult_.steps = replay.result.steps;
+        KeepReplay(replay);
+    } else if (watching_) {
+        // A watched round ends as it was played; what comes after is the
+        // player's own.
+        lastResult_.steps = cursorSteps_;
+        watching_ = false;
+    }
+    FireRoundEnd(round_.GetDeathTime(), round_.GetMaxBullets(), round_.GetPacketsCollected());
+    FireScreen(screen_);
+}
+
+void World::AnswerWatchKeys() {
+    const InputManager& input = InputManager::GetInstance();
+    if (input.IsKeyReleased(sf::Keyboard::Escape)) {
+        RequestQuit();
+    }
+    if (input.IsKeyReleased(sf::Keyboard::F)) {
+        watchSpeed_ = std::min(watchSpeed_ * 2.0f, kFastestWatch);
+    }
+    if (input.IsKeyReleased(sf::Keyboard::S)) {
+        watchSpeed_ = std::max(watchSpeed_ * 0.5f, kSlowestWatch);
+    }
+}
+
+bool World::WatchReplay(const Replay& replay) {
+    if (screen_ != Screen::Title && screen_ != Screen::Fail) {
+        return false;
+    }
+    watched_ = replay;
+    watchMode_ = true;
+    watching_ = true;
+    watchSpeed_ = 1.0f;
+    if (screen_ == Screen::Fail) {
+        round_ = Round();
+    }
+    StartRound();
+    return true;
 }
 
 bool World::IsIdle() const {
@@ -190,7 +312,8 @@ Motion World::GetMotion() const {
 }
 
 void World::OnFocusLost() {
-    if (screen_ == Screen::Play) {
+    // A round watched again needs no player at the keys.
+    if (screen_ == Screen::Play && !watching_) {
         pause_.Hold();
     }
 }
@@ -201,9 +324,8 @@ void World::ShowBestTime() {
     }
 }
 
-void World::UpdateTitle(float dt) {
+void World::AnswerTitle() {
     titleScreen_.DismissNoticeOnInput();
-    round_.Wait(dt);
     if (screenFocus_.Update(screen_)) {
         return;
     }
@@ -237,12 +359,7 @@ void World::UpdateOptions() {
     }
 }
 
-void World::UpdateScores(float dt) {
-    // The title's figure goes on waiting; a round that ended stands still
-    // behind the table until the fail screen shows again.
-    if (backTo_ == Screen::Title) {
-        round_.Wait(dt);
-    }
+void World::AnswerScores() {
     if (StartKeyReleased() || TakeStartRequest()) {
         if (round_.IsOver()) {
             round_ = Round();
@@ -259,43 +376,17 @@ void World::ShowScreen(Screen screen) {
     FireScreen(screen_);
 }
 
-void World::UpdatePlay(float dt) {
-    pause_.Update();
-    if (pause_.IsPaused()) {
-        return;
-    }
-    const int packetsBefore = round_.GetPacketsCollected();
-    round_.Update(dt);
-    for (int packets = packetsBefore + 1; packets <= round_.GetPacketsCollected(); ++packets) {
-        FirePacketCollected(packets);
-    }
-    // The fail screen takes over in the frame of the hit, and already answers
-    // the start key in it.
-    if (round_.IsOver()) {
-        screen_ = Screen::Fail;
-        RecordRound();
-        FireRoundEnd(round_.GetDeathTime(), round_.GetMaxBullets(), round_.GetPacketsCollected());
-        FireScreen(screen_);
-        AnswerFailScreen(dt);
-    }
-}
-
 void World::RecordRound() {
-    // A practice round skipped waves: it is neither written nor counted.
+    // A practice round skipped waves: it is neither written nor counted; nor
+    // is a round watched again.
     failScreen_.SetPractice(practice_);
-    if (practice_) {
+    if (practice_ || watching_) {
         failScreen_.SetMarks(RoundMarks());
         return;
     }
     failScreen_.SetMarks(records_.NoteRound(round_.GetDeathTime(), round_.GetPacketsCollected(),
                                             round_.GetMaxBullets()));
     ShowBestTime();
-}
-
-void World::UpdateFail(float dt, float step) {
-    // The round runs on behind the fail screen.
-    round_.Update(step);
-    AnswerFailScreen(dt);
 }
 
 void World::AnswerFailScreen(float dt) {
@@ -329,17 +420,39 @@ void World::StartRound() {
     startRequested_ = false;
     titleRequested_ = false;
     screenFocus_.Hide();
-    // Values scripts set with Game.SetConfig hold from this round on.
+    // Values scripts set with Game.SetConfig hold from this round on; a
+    // round watched again has those it was played with.
     if (ApplyScriptConfig()) {
         round_.ScheduleBulletsAnew();
     }
-    // So do the waves and packets they describe.
+    const Replay* watched = watching_ ? &watched_ : nullptr;
+    if (watched != nullptr) {
+        UseReplayConfig(*watched);
+        round_.ScheduleBulletsAnew();
+        round_.PlacePlayer(sf::Vector2f(watched->startX, watched->startY));
+        cursor_ = ReplayCursor(&watched_.changes);
+        cursorSteps_ = watched->result.steps;
+    }
+    // Everything random in the round, the scripts' math.random included,
+    // follows from its seed.
+    const std::uint32_t seed = watched != nullptr ? watched->seed : util::DrawSeed();
+    util::SeedRandom(seed);
+    SeedScriptRandom(util::ScriptSeed());
+    round_.SchedulePacketsAnew();
+    // The waves and packets scripts describe hold from this round on.
     PlanRound(round_);
     // A practice round starts at the wave the player chose.
-    practice_ = IsPracticeRound();
-    round_.SkipWaves(Choices().startWave);
+    const int firstWave = watched != nullptr ? watched->firstWave : Choices().startWave;
+    practice_ = watched != nullptr ? firstWave > kFirstStartWave : IsPracticeRound();
+    round_.SkipWaves(firstWave);
+    if (watched == nullptr) {
+        recorder_.Begin(RoundBeginning(round_, seed, firstWave));
+    } else {
+        recorder_.Drop();
+    }
     screen_ = Screen::Play;
     pause_.Clear();
+    clock_.Drop();
     round_.Start();
     FireRoundStart();
     FireScreen(screen_);

@@ -2,6 +2,7 @@
 #ifndef ZARVOK_GAME_WORLD_H
 #define ZARVOK_GAME_WORLD_H
 
+#include <cstdint>
 #include <utility>
 
 #include <SFML/Audio/Music.hpp>
@@ -12,8 +13,10 @@
 #include "game/app/screen.h"
 #include "game/records/record_book.h"
 #include "game/round/pause.h"
+#include "game/round/replay.h"
 #include "game/round/round.h"
 #include "game/round/round_script.h"
+#include "game/round/step_clock.h"
 #include "game/screens/fail_screen.h"
 #include "game/screens/hud.h"
 #include "game/screens/options_screen.h"
@@ -31,8 +34,11 @@
 // the screens through the game's events (engine/game_api/game_events), read the
 // round and ask for a start or the title screen through the world made last
 // (game/screens/world_lua); what they may do to the round goes through the
-// round script (game/round/round_script.h), and their timers run once a
-// frame, except while a round is paused (engine/game_api/timers.h).
+// round script (game/round/round_script.h). Their timers and the round
+// advance in the fixed steps of game/round/step_clock.h, except while a round
+// is paused (engine/game_api/timers.h); "update" is heard once a step of a
+// round in play. Every round played is kept as a replay (game/round/replay.h),
+// and a replay can be played again (WatchReplay).
 //
 // From the title screen, H or the Scores button (shown once a round is
 // recorded) leads to the Scores screen (game/screens/scores_screen.h), and H or
@@ -46,12 +52,16 @@
 // brought up to date in the frame a round ends.
 class World {
 public:
-    // The longest step the round takes in one frame, in seconds. A longer
-    // frame (the process stopped, the window dragged, the switch to full
-    // screen) counts as this for the round: its bullets, packets, schedules,
-    // clock and player. Everything else in the frame (the script interface
-    // and its tooltips, the fail screen's button) sees the frame as it was.
-    static constexpr float kMaxRoundStep = 0.1f;
+    // The longest time one frame counts for in the round, in seconds. A
+    // longer frame (the process stopped, the window dragged, the switch to
+    // full screen) counts as this for the round: its bullets, packets,
+    // schedules, clock and player, its timers and "update" handlers.
+    // Everything else in the frame (the script interface and its tooltips,
+    // the fail screen's button) sees the frame as it was.
+    static constexpr float kMaxRoundStep = StepClock::kLongestFrame;
+    // How much faster or slower than played a replay may be watched.
+    static constexpr float kFastestWatch = 8.0f;
+    static constexpr float kSlowestWatch = 0.25f;
 
     World();
     ~World();
@@ -60,11 +70,26 @@ public:
 
     // The frame's picture, drawn before the frame's Update.
     void Draw(sf::RenderTarget& target);
-    // One frame of the game; `dt` is the frame time in seconds.
+    // One frame of the game; `dt` is the frame time in seconds. The round,
+    // the timers and the scripts' "update" advance in fixed steps
+    // (game/round/step_clock.h), as many as the frames' time holds; each
+    // step of a round in play reads the player's steering once.
     void Update(float dt);
+    // Plays `replay` again from the title or fail screen: its round starts
+    // at once with the seed, values and start it began with, steered by its
+    // steering step by step, and nothing of it is recorded. Then, while the
+    // run lasts, Escape quits, F doubles the speed the round is watched at
+    // (kFastestWatch at most) and S halves it. False on another screen.
+    bool WatchReplay(const Replay& replay);
+    // Whether a replay's round is being played (WatchReplay) and has not
+    // ended yet.
+    bool IsWatching() const { return watching_; }
+    float GetWatchSpeed() const { return watchSpeed_; }
+    // What the round that ended last came to; steps counted from its start.
+    const ReplayResult& GetLastResult() const { return lastResult_; }
 
-    // The window lost the keyboard focus: a round in play pauses. Nothing
-    // happens on the title and fail screens.
+    // The window lost the keyboard focus: a round in play pauses, unless it
+    // is a replay's. Nothing happens on the title and fail screens.
     void OnFocusLost();
     // True while a round in play is paused.
     bool IsPaused() const { return pause_.IsPaused(); }
@@ -131,18 +156,29 @@ private:
     // The frame's keys, then the frame itself, for scripts.
     void FireFrameEvents(float dt);
 
-    void UpdateTitle(float dt);
+    // The title screen's part of a frame: its notice, its focus, and the
+    // keys that start a round or lead to the other screens.
+    void AnswerTitle();
     // The Options screen, until the player leaves it for the title screen.
     void UpdateOptions();
-    void UpdateScores(float dt);
+    void AnswerScores();
     // The Options or Scores screen, from the title or the fail screen, which
     // they go back to.
     void ShowOptions();
     void ShowScores();
     void ShowScreen(Screen screen);
-    void UpdatePlay(float dt);
-    // `dt` is the frame's time, `step` the round's (kMaxRoundStep at most).
-    void UpdateFail(float dt, float step);
+    // The steering of the next step: the replay's while one is watched, the
+    // player's own otherwise (with keys tapped since the last step).
+    Steering NextSteering();
+    // One step of kStep seconds: timers, and the round of the screen.
+    void Step();
+    // A step of the round in play: it is recorded, "update" is heard, the
+    // round moves, and a hit ends it (EndRound).
+    void StepPlay(const Steering& steering);
+    // The round just ended: the fail screen, the records, its replay kept.
+    void EndRound();
+    // F, S and Escape while a replay is watched.
+    void AnswerWatchKeys();
     // The fail screen's part of a frame: its button, the start key, and
     // the keys that lead to the other screens.
     void AnswerFailScreen(float dt);
@@ -174,6 +210,19 @@ private:
     Pause pause_;
     RecordBook records_;
     RoundScript roundScript_{round_, screen_, pause_};
+    StepClock clock_;
+    // Keys pressed in frames since the last step (a tap steers once).
+    std::uint8_t tappedKeys_ = 0;
+    ReplayRecorder recorder_;
+    ReplayResult lastResult_;
+    // The replay watched, and where its steering is read.
+    Replay watched_;
+    ReplayCursor cursor_;
+    std::uint32_t cursorSteps_ = 0;
+    bool watching_ = false;
+    // The run shows replays: Escape quits, F and S change the speed.
+    bool watchMode_ = false;
+    float watchSpeed_ = 1.0f;
 };
 
 #endif  // ZARVOK_GAME_WORLD_H

@@ -27,6 +27,7 @@
 #include "engine/resources/soundbuf_mgr.h"
 #include "game/app/screen.h"
 #include "game/round/player.h"
+#include "game/round/steering.h"
 #include "game/settings/config.h"
 #include "game/settings/control_hints.h"
 #include "game/settings/player_choices.h"
@@ -123,9 +124,9 @@ class HeldKeys {
 public:
     explicit HeldKeys(std::initializer_list<sf::Keyboard::Key> keys = {}) : keys_(keys) {
         previous_ =
-            Player::SetKeySource([this](sf::Keyboard::Key key) { return keys_.count(key) != 0; });
+            SetSteeringKeySource([this](sf::Keyboard::Key key) { return keys_.count(key) != 0; });
     }
-    ~HeldKeys() { Player::SetKeySource(std::move(previous_)); }
+    ~HeldKeys() { SetSteeringKeySource(std::move(previous_)); }
     HeldKeys(const HeldKeys&) = delete;
     HeldKeys& operator=(const HeldKeys&) = delete;
 
@@ -133,7 +134,7 @@ public:
 
 private:
     std::set<sf::Keyboard::Key> keys_;
-    Player::KeySource previous_;
+    SteeringKeySource previous_;
 };
 
 inline sf::Event KeyEvent(sf::Event::EventType type, sf::Keyboard::Key code) {

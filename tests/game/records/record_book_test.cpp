@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_test_env.h"
+#include "game/round/step_clock.h"
 #include "game/screens/world.h"
 #include "game/settings/config.h"
 #include "support/read_only_mount.h"
@@ -36,12 +37,12 @@ protected:
     }
 
     // Plays a round (from the title or the fail screen) that ends after
-    // `seconds`.
+    // `seconds` (a whole number of steps, within a float's rounding).
     static void PlayRound(World& world, float seconds) {
         Frame(world, 0.01f, Tap(sf::Keyboard::Space));
         ASSERT_EQ(world.GetScreen(), Screen::Play);
-        while (world.GetRound().GetTime() < seconds) {
-            Frame(world, 0.0625f);
+        while (world.GetRound().GetTime() < seconds - 0.001f) {
+            Frame(world, kStep);
         }
         world.GetRound().AddBulletForTest(world.GetRound().GetPlayer().GetPosition(), {0, 0});
         Frame(world, 0.0625f);
@@ -68,7 +69,7 @@ TEST_F(RecordBookTest, RoundsAreRecordedAndABetterOneIsMarked) {
     // The next run reads them back and shows the best time on the title.
     SaveStore again;
     ASSERT_TRUE(again.Open(dir_.File("records.save")));
-    EXPECT_DOUBLE_EQ(ReadRecords(again).bestTime, 3.0);
+    EXPECT_NEAR(ReadRecords(again).bestTime, 3.0, 1e-4);
     EXPECT_EQ(ReadRecords(again).rounds, 3);
     ASSERT_TRUE(GameSaveStore().Open(dir_.File("records.save")));
     World world;
@@ -137,7 +138,7 @@ TEST_F(RecordBookTest, ARoundNotSavedSaysSoAndIsWrittenWithTheNext) {
     ASSERT_TRUE(again.Open(file));
     const Records records = ReadRecords(again);
     EXPECT_EQ(records.rounds, 3);
-    EXPECT_DOUBLE_EQ(records.bestTime, 3.0);
+    EXPECT_NEAR(records.bestTime, 3.0, 1e-4);
     EXPECT_EQ(records.top.size(), 2u);
 }
 
@@ -160,7 +161,7 @@ TEST_F(RecordBookTest, ARoundNotSavedInAReadOnlyFolderIsWrittenOnceItCanBe) {
     GameSaveStore().Open(file);
     World world;
     EXPECT_TRUE(world.GetRecords().HasBestTime());
-    EXPECT_DOUBLE_EQ(world.GetRecords().Get().bestTime, 2.0);
+    EXPECT_NEAR(world.GetRecords().Get().bestTime, 2.0, 1e-4);
     Frame(world, 0.01f);
     EXPECT_TRUE(world.GetTitleScreen().ShowsBestTime());
     PlayRound(world, 3.0f);
@@ -177,7 +178,7 @@ TEST_F(RecordBookTest, ARoundNotSavedInAReadOnlyFolderIsWrittenOnceItCanBe) {
     ASSERT_TRUE(again.Open(file));
     const Records records = ReadRecords(again);
     EXPECT_EQ(records.rounds, 2);
-    EXPECT_DOUBLE_EQ(records.bestTime, 3.0);
+    EXPECT_NEAR(records.bestTime, 3.0, 1e-4);
 }
 
 // A best time of the wrong kind is left out: the title screen shows no

@@ -17,6 +17,13 @@ namespace {
 
 using game_test::HeldKeys;
 
+// One update of the player steered by the keys held now, as a step of the
+// round steers it.
+void Step(Player& player, float dt) {
+    player.Steer(ReadSteering(false));
+    player.Update(dt);
+}
+
 class EntityTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -190,7 +197,7 @@ TEST_F(EntityTest, PlayerStartsAliveInTheMiddleAndTakesItsPositionAtTheFirstUpda
     const sf::IntRect rect = player.GetAnimation().getTextureRect();
     EXPECT_EQ(player.GetAnimation().getOrigin(),
               sf::Vector2f(rect.width / 2.0f, rect.height / 2.0f));
-    player.Update(0.01f);
+    Step(player, 0.01f);
     EXPECT_EQ(player.GetPosition(), sf::Vector2f(150, 100));
 }
 
@@ -219,7 +226,7 @@ TEST_F(EntityTest, PlayerMovesOneStepPerHeldDirectionWhicheverKeysOfAPairAreHeld
     for (const auto& c : cases) {
         HeldKeys keys(c.keys);
         Player player;
-        player.Update(0.1f);  // 180 px/s
+        Step(player, 0.1f);  // 180 px/s
         const sf::Vector2f p = player.GetPosition();
         EXPECT_NEAR(p.x, 380 + c.dx, 1e-3f) << "case " << (&c - cases);
         EXPECT_NEAR(p.y, 260 + c.dy, 1e-3f) << "case " << (&c - cases);
@@ -258,9 +265,10 @@ TEST_F(EntityTest, PlayerMovesWithAPadsStickOrHatAndKeysAddToIt) {
         pads.Set(0, A::PovX, c.povX);
         pads.Set(0, A::PovY, c.povY);
         Player player;
-        player.Update(0.1f);  // 180 px/s
-        EXPECT_NEAR(player.GetPosition().x, 380 + c.dx, 1e-3f);
-        EXPECT_NEAR(player.GetPosition().y, 260 + c.dy, 1e-3f);
+        Step(player, 0.1f);  // 180 px/s
+        // The stick is read in steps of 1/127 of its travel, as replays keep it.
+        EXPECT_NEAR(player.GetPosition().x, 380 + c.dx, 0.08f);
+        EXPECT_NEAR(player.GetPosition().y, 260 + c.dy, 0.08f);
     }
 }
 
@@ -268,10 +276,10 @@ TEST_F(EntityTest, PlayerSpeedIsReadAtEachStep) {
     HeldKeys keys{sf::Keyboard::D};
     Player player;
     kPlayerSpeed = 100;
-    player.Update(0.5f);
+    Step(player, 0.5f);
     EXPECT_FLOAT_EQ(player.GetPosition().x, 430);
     kPlayerSpeed = 10;
-    player.Update(0.5f);
+    Step(player, 0.5f);
     EXPECT_FLOAT_EQ(player.GetPosition().x, 435);
 }
 
@@ -290,7 +298,7 @@ TEST_F(EntityTest, PlayersMiddleStaysInsideTheWindowHoweverLongAKeyIsHeld) {
         HeldKeys keys(c.keys);
         Player player;
         for (int i = 0; i < 100; ++i) {
-            player.Update(0.1f);
+            Step(player, 0.1f);
             const sf::Vector2f p = player.GetPosition();
             ASSERT_TRUE(p.x >= 0 && p.x <= kWidth && p.y >= 0 && p.y <= kHeight)
                 << p.x << "," << p.y;
@@ -313,7 +321,7 @@ TEST_F(EntityTest, ExplosionGrowsAndFadesOverTwoHundredFiftyFiveCallsAndIsGoneOn
     game_test::LogCapture log;
     HeldKeys keys{sf::Keyboard::Right};
     Player player;
-    player.Update(0.1f);
+    Step(player, 0.1f);
     const sf::Vector2f last = player.GetPosition();
     EXPECT_EQ(DrawnAt(player, 398, 260), game_test::ImageColor("players"));
 
@@ -326,18 +334,18 @@ TEST_F(EntityTest, ExplosionGrowsAndFadesOverTwoHundredFiftyFiveCallsAndIsGoneOn
     EXPECT_EQ(DrawnAt(player, 398, 260), game_test::ImageColor("explosion"));
 
     for (int call = 1; call <= 255; ++call) {
-        player.Update(0.1f);
+        Step(player, 0.1f);
         ASSERT_EQ(player.GetLife(), Player::Life::Exploding) << "call " << call;
         ASSERT_EQ(player.GetExplosion().getColor(), sf::Color(255, 255, 255, 255 - call));
     }
     // The explosion does not move with the keys.
     EXPECT_EQ(player.GetExplosion().getPosition(), last);
     EXPECT_NEAR(player.GetExplosion().getScale().x, std::pow(1.025f, 255), 0.5f);
-    player.Update(0.1f);
+    Step(player, 0.1f);
     EXPECT_EQ(player.GetLife(), Player::Life::Gone);
     EXPECT_EQ(DrawnAt(player, 398, 260), sf::Color::Black);
     // Gone is final.
-    player.Update(0.1f);
+    Step(player, 0.1f);
     EXPECT_EQ(player.GetLife(), Player::Life::Gone);
     EXPECT_EQ(player.GetPosition(), last);
 }
@@ -347,7 +355,7 @@ TEST_F(EntityTest, DyingAgainKeepsTheExplosionWhereItIs) {
     Player player;
     player.Die();
     for (int i = 0; i < 10; ++i) {
-        player.Update(0.1f);
+        Step(player, 0.1f);
     }
     player.Die();
     EXPECT_EQ(player.GetLife(), Player::Life::Exploding);
@@ -359,7 +367,7 @@ TEST_F(EntityTest, DyingAgainKeepsTheExplosionWhereItIs) {
 TEST_F(EntityTest, AssignedPlayerIsAFreshCopy) {
     HeldKeys keys{sf::Keyboard::Up};
     Player player;
-    player.Update(1.0f);
+    Step(player, 1.0f);
     player.Die();
     player = Player();
     EXPECT_EQ(player.GetLife(), Player::Life::Alive);
@@ -367,15 +375,15 @@ TEST_F(EntityTest, AssignedPlayerIsAFreshCopy) {
     EXPECT_EQ(player.GetExplosion().getColor(), sf::Color::White);
 }
 
-TEST_F(EntityTest, KeySourceCanBeReplacedAndRestored) {
-    Player::KeySource held = [](sf::Keyboard::Key key) { return key == sf::Keyboard::Down; };
-    Player::KeySource before = Player::SetKeySource(held);
+TEST_F(EntityTest, SteeringKeySourceCanBeReplacedAndRestored) {
+    SteeringKeySource held = [](sf::Keyboard::Key key) { return key == sf::Keyboard::Down; };
+    SteeringKeySource before = SetSteeringKeySource(held);
     EXPECT_TRUE(static_cast<bool>(before));
     Player player;
-    player.Update(0.1f);
+    Step(player, 0.1f);
     EXPECT_FLOAT_EQ(player.GetPosition().y, 278);
     // The replaced source comes back as the previous one.
-    Player::KeySource mine = Player::SetKeySource(std::move(before));
+    SteeringKeySource mine = SetSteeringKeySource(std::move(before));
     ASSERT_TRUE(static_cast<bool>(mine));
     EXPECT_TRUE(mine(sf::Keyboard::Down));
 }

@@ -23,9 +23,11 @@ class PauseTest : public game_test::GameTest {
 protected:
     PauseTest() : GameTest(7u) {}
 
+    // Starts a round; its first step places the player.
     static void Start(World& world) {
         Frame(world, 0.01f, Tap(sf::Keyboard::Space));
         ASSERT_EQ(world.GetScreen(), Screen::Play);
+        Frame(world, kStep);
     }
 
     // What a frame may change of the round.

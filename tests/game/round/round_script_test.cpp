@@ -52,8 +52,10 @@ protected:
     }
 
     // A world whose rounds release no built-in bullet, in play.
+    // Starts a round with a frame of one step, which places the player on
+    // the title screen first.
     static void StartQuietRound(World& world) {
-        Frame(world, 0.01f, Tap(sf::Keyboard::Space));
+        Frame(world, kStep, Tap(sf::Keyboard::Space));
         ASSERT_EQ(world.GetScreen(), Screen::Play);
     }
 
@@ -304,7 +306,7 @@ TEST_F(RoundScriptTest, BulletsStopAtTheLimitAndSaySoOnce) {
               "flood.lua:3: Game.SpawnPattern: the round already holds the most bullets it can "
               "(50000 in flight); fewer bullets were made than asked");
     EXPECT_EQ(messages.Told()[1].rfind("flood.lua:5: Game.SpawnBullet: the round already", 0), 0u);
-    Frame(world, 0.01f);
+    Frame(world, kStep);
     EXPECT_EQ(world.GetRound().GetMaxBullets(), 50000);
 }
 
@@ -349,17 +351,18 @@ TEST_F(RoundScriptTest, SetWavesTakesEffectFromTheNextRound) {
     // This round keeps the built-in waves.
     EXPECT_EQ(world.GetRound().BulletSchedule().size(), 35u * 5u + 2u * (34u * 35u / 2u));
     world.GetRound().AddBulletForTest(world.GetRound().GetPlayer().GetPosition(), {0, 0});
-    Frame(world, 0.01f);
+    Frame(world, kStep);
     ASSERT_EQ(world.GetScreen(), Screen::Fail);
 
     Frame(world, 0.01f, Tap(sf::Keyboard::Space));
     ASSERT_EQ(world.GetScreen(), Screen::Play);
     const Round& round = world.GetRound();
     EXPECT_TRUE(round.BulletSchedule().empty());
-    // A frame releases what is due before the round time it starts at: the
-    // edge wave's first bullet (0.2 s) in the frame from 0.3 s, the ring
-    // (0.5 s) in the frame from 0.6 s with the edge wave's second (0.45 s).
-    for (int i = 0; i < 3; ++i) {
+    // A step releases what is due before the round time it starts at; a
+    // frame of 0.1 s is six steps. The edge wave's first bullet (0.2 s) comes
+    // in the third frame (the step from 0.2167 s), its second (0.45 s) in the
+    // fifth and the ring (0.5 s) in the sixth.
+    for (int i = 0; i < 2; ++i) {
         Frame(world, 0.1f);
     }
     EXPECT_EQ(round.BulletsInFlight(), 0);
@@ -375,7 +378,7 @@ TEST_F(RoundScriptTest, SetWavesTakesEffectFromTheNextRound) {
     EXPECT_EQ(round.BulletsInFlight(), 4 + 6);
 
     ASSERT_EQ(RunLua("none = Game.SetWaves({}); Game.EndRound()"), "");
-    Frame(world, 0.01f);
+    Frame(world, kStep);
     ASSERT_EQ(world.GetScreen(), Screen::Fail);
     Frame(world, 0.01f, Tap(sf::Keyboard::Space));
     for (int i = 0; i < 100; ++i) {
@@ -398,13 +401,14 @@ TEST_F(RoundScriptTest, PacketsFromAListAndOneNow) {
     StartQuietRound(world);
     const Round& round = world.GetRound();
     EXPECT_EQ(round.PacketSchedule().size(), 1u);
-    Frame(world, 0.1f);
+    // Six steps a frame: each packet comes at the first step after its time.
     Frame(world, 0.1f);
     EXPECT_EQ(round.PacketsOnField(), 0);
     Frame(world, 0.1f);
     ASSERT_EQ(round.PacketsOnField(), 1);
     EXPECT_EQ(round.Packets()[0].GetPosition(), sf::Vector2f(50.0f, 60.0f));
     Frame(world, 0.1f);
+    EXPECT_EQ(round.PacketsOnField(), 1);
     Frame(world, 0.1f);
     EXPECT_EQ(round.PacketsOnField(), 2);
     ASSERT_EQ(RunLua("placed = Game.SpawnPacket{x = 700, y = 500}"), "");
@@ -414,7 +418,7 @@ TEST_F(RoundScriptTest, PacketsFromAListAndOneNow) {
     EXPECT_EQ(game_test::LastSounds(1), std::vector<std::string>{"new_packet"});
     // Taking it counts as any packet.
     ASSERT_EQ(RunLua("Game.SetPlayerPosition(700, 500)"), "");
-    Frame(world, 0.01f);
+    Frame(world, kStep);
     EXPECT_EQ(round.GetPacketsCollected(), 1);
 }
 
@@ -506,7 +510,7 @@ TEST_F(RoundScriptTest, EndRoundEndsABulletlessRoundAsAHitDoes) {
     EXPECT_EQ(log_.Count("player died"), 1);
     EXPECT_EQ(world.GetRecords().Get().rounds, 1);
     EXPECT_NEAR(world.GetRecords().Get().bestTime, 5.0, 1e-3);
-    EXPECT_EQ(Notes(), "screen play\nroundEnd 4.9999976158142\nscreen fail");
+    EXPECT_EQ(Notes(), "screen play\nroundEnd 5\nscreen fail");
     ASSERT_EQ(RunLua("onFail = Game.EndRound()"), "");
     EXPECT_FALSE(scripttest::Bool("onFail"));
     GameSaveStore().Open("", "no store in tests");
@@ -572,12 +576,14 @@ TEST_F(RoundScriptTest, PauseResumeAndTimersAcrossAPause) {
     for (int i = 0; i < 7; ++i) {
         Frame(world, 0.1f);
     }
-    // 1.01 s of timer time: four ticks, and the one-off once, run before the
-    // round's update in the frame (0.2 s before the pause, 0.6 after).
+    // 1 s of timer time (60 steps: 7 on the title, 12 before the pause, 41
+    // after): four ticks, and the one-off once, run before the round's own
+    // step in the step that completes the second (the round's 53rd: the
+    // round stands at 52 steps).
     EXPECT_EQ(Number("ticks"), 4);
-    EXPECT_EQ(Notes(), "after 0.80000007152557");
-    // Frames longer than the round's step count as the step, as for the
-    // round: the next tick is 0.24 s away.
+    EXPECT_EQ(Notes(), "after 0.86666667461395");
+    // Frames longer than the longest frame count as it, as for the round:
+    // the next tick is 0.25 s away.
     Frame(world, 2.0f);
     Frame(world, 0.1f);
     EXPECT_EQ(Number("ticks"), 4);

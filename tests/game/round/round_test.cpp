@@ -119,7 +119,7 @@ TEST_F(RoundTest, WaitingMovesOnlyThePlayerAndStartingLogsIt) {
     {
         HeldKeys right{sf::Keyboard::Right};
         for (int i = 0; i < 10; ++i) {
-            round.Wait(0.1f);
+            round.Wait(0.1f, ReadSteering(false));
         }
     }
     EXPECT_NEAR(round.GetPlayer().GetPosition().x, 380.0f + 10 * 18.0f, 1e-3f);

@@ -97,7 +97,7 @@ TEST(WorldQueueBulletsNowTest, TheNextSpawnStepOfTheRoundReleasesThem) {
     EXPECT_EQ(world.GetRound().Bullets().size(), 0u);  // title screen: nothing moves
     Frame(world, 0.01f, Tap(sf::Keyboard::Space));
     ASSERT_EQ(world.GetScreen(), Screen::Play);
-    Frame(world, 0.01f);
+    Frame(world, kStep);
     ASSERT_EQ(world.GetRound().Bullets().size(), 3u);
     for (const Bullet& bullet : world.GetRound().Bullets()) {
         const sf::Vector2f p = bullet.GetPosition() - sf::Vector2f(kWidth / 2, kHeight / 2);

@@ -82,18 +82,19 @@ protected:
     // Plays until round time `seconds` in steps of 1/16 s (below the longest
     // step a round takes, and exact in binary), then puts a bullet on the
     // player, which hits in the next frame.
-    static constexpr float kStep = 0.0625f;
+    // Three steps of the round a frame.
+    static constexpr float kFrame = 0.05f;
 
     void DieAt(World& world, float seconds) {
-        Frame(world, 0.01f, Tap(sf::Keyboard::Space));
+        Frame(world, kFrame, Tap(sf::Keyboard::Space));
         ASSERT_EQ(world.GetScreen(), Screen::Play);
         while (world.GetRound().GetTime() < seconds) {
-            Frame(world, kStep);
+            Frame(world, kFrame);
         }
         ASSERT_EQ(world.GetScreen(), Screen::Play);
         world.GetRound().AddBulletForTest(world.GetRound().GetPlayer().GetPosition(),
                                           sf::Vector2f(0, 0));
-        Frame(world, kStep);
+        Frame(world, kFrame);
         ASSERT_EQ(world.GetScreen(), Screen::Fail);
     }
 
@@ -146,13 +147,14 @@ TEST_F(WorldScreensTest, TimeCounterKeepsGrowingBehindTheFailScreen) {
     DieAt(world, 2.0f);
     const float death = world.GetRound().GetDeathTime();
     for (int i = 0; i < 16; ++i) {
-        Frame(world, kStep);
+        Frame(world, kFrame);
     }
     EXPECT_FLOAT_EQ(world.GetRound().GetDeathTime(), death);
-    EXPECT_FLOAT_EQ(world.GetRound().GetTime(), death + 1.0625f);
+    // The frame of the hit and 16 more, three steps each.
+    EXPECT_FLOAT_EQ(world.GetRound().GetTime(), death + 0.85f);
     const sf::Image shown = Render(world);
-    const sf::Image expected =
-        RenderTexts({{Format("Time : %f", static_cast<double>(death + 1.0625f)), 15, 20, 10}});
+    const sf::Image expected = RenderTexts(
+        {{Format("Time : %f", static_cast<double>(world.GetRound().GetTime())), 15, 20, 10}});
     EXPECT_EQ(Differing(shown, expected, 0, 0, 300, 32), 0);
 }
 
@@ -167,40 +169,40 @@ TEST_F(WorldScreensTest, IdleAndStillScreensAreTheOnesWhereNothingThePlayerDoesM
         EXPECT_EQ(world.IsIdle(), idle);
         EXPECT_EQ(world.GetMotion(), motion);
     };
-    Frame(world, kStep);
+    Frame(world, kFrame);
     expect("the title screen, the figure standing", false, Motion::Still);
     {
         game_test::HeldKeys left{sf::Keyboard::Left};
-        Frame(world, kStep);
+        Frame(world, kFrame);
         expect("the title screen, the figure moving", false, Motion::Moving);
     }
-    Frame(world, kStep);
+    Frame(world, kFrame);
     expect("the title screen, the figure stopped", false, Motion::Still);
-    Frame(world, kStep, Tap(sf::Keyboard::O));
+    Frame(world, kFrame, Tap(sf::Keyboard::O));
     ASSERT_EQ(world.GetScreen(), Screen::Options);
     expect("the Options screen", true, Motion::Still);
-    Frame(world, kStep, Tap(sf::Keyboard::Backspace));
-    Frame(world, kStep, Tap(sf::Keyboard::H));
+    Frame(world, kFrame, Tap(sf::Keyboard::Backspace));
+    Frame(world, kFrame, Tap(sf::Keyboard::H));
     ASSERT_EQ(world.GetScreen(), Screen::Scores);
     expect("the Scores screen", true, Motion::Still);
-    Frame(world, kStep, Tap(sf::Keyboard::H));
+    Frame(world, kFrame, Tap(sf::Keyboard::H));
     ASSERT_EQ(world.GetScreen(), Screen::Title);
-    Frame(world, kStep, Tap(sf::Keyboard::Space));
+    Frame(world, kFrame, Tap(sf::Keyboard::Space));
     ASSERT_EQ(world.GetScreen(), Screen::Play);
     expect("a round in play", false, Motion::Moving);
-    Frame(world, kStep, Tap(sf::Keyboard::P));
+    Frame(world, kFrame, Tap(sf::Keyboard::P));
     expect("a paused round", true, Motion::Still);
-    Frame(world, kStep, Tap(sf::Keyboard::P));
+    Frame(world, kFrame, Tap(sf::Keyboard::P));
     expect("a round resumed", false, Motion::Moving);
     DieAt(world, 2.0f);
     ASSERT_EQ(world.GetScreen(), Screen::Fail);
     expect("the explosion", false, Motion::Moving);
     for (int i = 0; i < 600 && world.GetRound().GetPlayer().GetLife() != Player::Life::Gone; ++i) {
-        Frame(world, kStep);
+        Frame(world, kFrame);
     }
     ASSERT_EQ(world.GetRound().GetPlayer().GetLife(), Player::Life::Gone);
     expect("the fail screen after the explosion", true, Motion::Slow);
-    Frame(world, kStep, Tap(sf::Keyboard::H));
+    Frame(world, kFrame, Tap(sf::Keyboard::H));
     ASSERT_EQ(world.GetScreen(), Screen::Scores);
     expect("the Scores screen over the round that ended", true, Motion::Still);
 }
@@ -379,7 +381,7 @@ TEST_F(WorldScreensTest, APracticeRoundStartsAtTheChosenWaveAndKeepsNoRecords) {
     Choices().startWave = 20;
     {
         World world;
-        Frame(world, 0.01f, Tap(sf::Keyboard::Space));
+        Frame(world, kFrame, Tap(sf::Keyboard::Space));
         ASSERT_EQ(world.GetScreen(), Screen::Play);
         // Waves 20 to 35 (from 0: 19 to 34), each of kBaseBulletNumber + 2 w
         // bullets, the first from round time 0.
@@ -393,7 +395,7 @@ TEST_F(WorldScreensTest, APracticeRoundStartsAtTheChosenWaveAndKeepsNoRecords) {
         EXPECT_LT(*schedule.begin(), 0.1f);
         world.GetRound().AddBulletForTest(world.GetRound().GetPlayer().GetPosition(),
                                           sf::Vector2f(0, 0));
-        Frame(world, kStep);
+        Frame(world, kFrame);
         ASSERT_EQ(world.GetScreen(), Screen::Fail);
         EXPECT_TRUE(world.GetFailScreen().ShowsPractice());
         EXPECT_FALSE(world.GetFailScreen().ShowsNewBest());
@@ -431,8 +433,9 @@ TEST_F(WorldScreensTest, ClearCountersStopAtTheHitAndLargeTextGrows) {
     World world;
     DieAt(world, 2.0f);
     const int bulletsAtHit = world.GetRound().BulletsAtEnd();
-    for (int i = 0; i < 16; ++i) {
-        Frame(world, kStep);
+    // A second on, before the growing explosion reaches the counters.
+    for (int i = 0; i < 20; ++i) {
+        Frame(world, kFrame);
     }
     ASSERT_GT(world.GetRound().GetTime(), 3.0f);
     sf::Image shown = Render(world);
@@ -469,7 +472,7 @@ TEST_F(WorldScreensTest, ReducedMotionKeepsTheExplosionSmall) {
         World world;
         DieAt(world, 1.0f);
         for (int i = 0; i < 100; ++i) {
-            Frame(world, kStep);
+            Frame(world, kFrame);
         }
         const float scale = world.GetRound().GetPlayer().GetExplosion().getScale().x;
         if (reduced) {

@@ -171,18 +171,19 @@ TEST_F(WorldTest, AfterAHitTheWorldRunsOnWithoutCollisions) {
     const int maxBullets = world.GetRound().GetMaxBullets();
     const float deathTime = world.GetRound().GetDeathTime();
     // Bullets keep coming behind the fail screen, the time keeps counting,
-    // the explosion plays out (two player updates per frame) and nothing
+    // the explosion plays out (two player updates per step) and nothing
     // further is counted.
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 300; ++i) {
         Frame(world, 0.01f);
     }
     EXPECT_EQ(world.GetScreen(), Screen::Fail);
     EXPECT_GT(world.GetRound().Bullets().size(), 2u);
     EXPECT_EQ(world.GetRound().GetMaxBullets(), maxBullets);
     EXPECT_EQ(world.GetRound().GetDeathTime(), deathTime);
-    EXPECT_NEAR(world.GetRound().GetTime(), 2.2f, 1e-3f);
+    EXPECT_NEAR(world.GetRound().GetTime(), 3.2f, 1e-3f);
     EXPECT_EQ(log_.Count("player died"), 1);
-    EXPECT_EQ(world.GetRound().GetPlayer().GetLife(), Player::Life::Gone);  // 400 calls > 256
+    // 180 steps, 360 calls > 256.
+    EXPECT_EQ(world.GetRound().GetPlayer().GetLife(), Player::Life::Gone);
 }
 
 TEST_F(WorldTest, RestartEmptiesEverythingAndRefillsOneRound) {
@@ -219,10 +220,10 @@ TEST_F(WorldTest, RestartEmptiesEverythingAndRefillsOneRound) {
         EXPECT_EQ(world.GetRound().GetPlayer().GetAnimation().getPosition(),
                   sf::Vector2f(380, 260));
         EXPECT_EQ(log_.Count("begin playing"), 2 * (key == sf::Keyboard::Return ? 1 : 2));
-        // The next frame starts the new round as the first did.
-        Frame(world, 0.1f);
+        // The next step starts the new round as the first did.
+        Frame(world, kStep);
         EXPECT_TRUE(world.GetRound().Bullets().empty());
-        Frame(world, 0.1f);
+        Frame(world, kStep);
         EXPECT_EQ(world.GetRound().Bullets().size(), 1u);
     }
 }
