@@ -11,34 +11,38 @@
 
 namespace {
 
-// Every word the screen draws, in one place.
-struct OptionsTexts {
-    const char* title = "Options";
-    const char* rows[kOptionsRowCount] = {
-        "Music volume",  "Effects volume", "Mute all sound", "Display",           "Window size",
-        "Frame cap",     "Language",       "Large text",     "Reduced motion",    "Clear counters",
-        "Start at wave", "Move up",        "Move down",      "Move left",         "Move right",
-        "Start a round", "Pause",          "Mute",           "Reset to defaults", "Back",
-    };
-    const char* on = "on";
-    const char* off = "off";
-    const char* window = "window";
-    const char* fullScreen = "full screen";
-    const char* noCap = "off";
-    const char* perSecond = " a second";
-    const char* tenths = " / 10";
-    const char* sizes[kWindowSizeCount] = {"as configured", "1.5 times", "twice",
-                                           "largest that fits"};
-    const char* languages[kLanguageChoiceCount] = {"as the locale", "Chinese", "English"};
-    const char* firstWave = "1 (a full round)";
-    const char* practiceWave = " (practice, not recorded)";
-    const char* pressKey = "press a key; Backspace keeps these";
-    const char* defaults = "every choice but the sound";
-    const char* hint =
-        "Up and Down choose, Left and Right change, Return switches or changes a key; "
-        "Backspace or O goes back";
+// The game word naming each row, in the rows' order.
+constexpr GameWord kRowWords[kOptionsRowCount] = {
+    GameWord::OptionsMusicVolume,   GameWord::OptionsEffectsVolume, GameWord::OptionsMuteAll,
+    GameWord::OptionsDisplay,       GameWord::OptionsWindowSize,    GameWord::OptionsFrameCap,
+    GameWord::OptionsLanguage,      GameWord::OptionsLargeText,     GameWord::OptionsReducedMotion,
+    GameWord::OptionsClearCounters, GameWord::OptionsStartWave,     GameWord::OptionsKeyUp,
+    GameWord::OptionsKeyDown,       GameWord::OptionsKeyLeft,       GameWord::OptionsKeyRight,
+    GameWord::OptionsKeyStart,      GameWord::OptionsKeyPause,      GameWord::OptionsKeyMute,
+    GameWord::OptionsDefaults,      GameWord::OptionsBack,
 };
-const OptionsTexts kTexts;
+// The values' words of the window sizes and of the language choices, in
+// their enums' order.
+constexpr GameWord kSizeWords[kWindowSizeCount] = {
+    GameWord::OptionsSizeConfigured, GameWord::OptionsSizeOneAndHalf, GameWord::OptionsSizeTwice,
+    GameWord::OptionsSizeLargest};
+constexpr GameWord kLanguageWords[kLanguageChoiceCount] = {
+    GameWord::OptionsAsLocale, GameWord::OptionsChinese, GameWord::OptionsEnglish};
+
+// The characters of `word` in the language in use.
+sf::String Words(GameWord word) {
+    return GameText(word).getString();
+}
+
+// `word` as a row's value, with `number` where its "{}" stands.
+OptionsValue Shown(GameWord word, const std::string& number = std::string()) {
+    return {number.empty() ? Words(word) : WithNumber(Words(word), number), word};
+}
+
+std::string Utf8(const sf::String& text) {
+    const auto bytes = text.toUtf8();
+    return std::string(bytes.begin(), bytes.end());
+}
 
 OptionsHost* gHost = nullptr;
 
@@ -129,42 +133,39 @@ const std::vector<int>& OfferedFrameCaps() {
     return caps;
 }
 
-std::string OptionsTitle() {
-    return kTexts.title;
-}
-
-std::string OptionsHint() {
-    return kTexts.hint;
-}
-
-std::string OptionsPressKey() {
-    return kTexts.pressKey;
+GameWord OptionsRowLabelWord(OptionsRow row) {
+    return kRowWords[static_cast<int>(row)];
 }
 
 std::string OptionsRowLabel(OptionsRow row) {
-    return kTexts.rows[static_cast<int>(row)];
+    return Utf8(Words(OptionsRowLabelWord(row)));
 }
 
-std::string OptionsRowValue(OptionsRow row) {
+OptionsValue OptionsRowShown(OptionsRow row) {
     const PlayerChoices& choices = Choices();
-    const auto onOff = [](bool on) { return std::string(on ? kTexts.on : kTexts.off); };
+    const auto onOff = [](bool on) {
+        return Shown(on ? GameWord::OptionsOn : GameWord::OptionsOff);
+    };
     switch (row) {
         case OptionsRow::MusicVolume:
-            return std::to_string(Tenths(MusicPlayer::GetInstance().GetVolume())) + kTexts.tenths;
+            return Shown(GameWord::OptionsTenths,
+                         std::to_string(Tenths(MusicPlayer::GetInstance().GetVolume())));
         case OptionsRow::EffectsVolume:
-            return std::to_string(Tenths(SoundManager::GetInstance().GetEffectsVolume())) +
-                   kTexts.tenths;
+            return Shown(GameWord::OptionsTenths,
+                         std::to_string(Tenths(SoundManager::GetInstance().GetEffectsVolume())));
         case OptionsRow::Mute:
             return onOff(IsAllMuted());
         case OptionsRow::Display:
-            return gHost != nullptr && gHost->IsFullScreen() ? kTexts.fullScreen : kTexts.window;
+            return Shown(gHost != nullptr && gHost->IsFullScreen() ? GameWord::OptionsFullScreen
+                                                                   : GameWord::OptionsWindow);
         case OptionsRow::WindowSize:
-            return kTexts.sizes[static_cast<int>(choices.windowSize)];
+            return Shown(kSizeWords[static_cast<int>(choices.windowSize)]);
         case OptionsRow::FrameCap:
-            return kFrameLimit == 0 ? std::string(kTexts.noCap)
-                                    : std::to_string(kFrameLimit) + kTexts.perSecond;
+            return kFrameLimit == 0
+                       ? Shown(GameWord::OptionsFrameCapOff)
+                       : Shown(GameWord::OptionsPerSecond, std::to_string(kFrameLimit));
         case OptionsRow::Language:
-            return kTexts.languages[static_cast<int>(choices.language)];
+            return Shown(kLanguageWords[static_cast<int>(choices.language)]);
         case OptionsRow::LargeText:
             return onOff(choices.largeText);
         case OptionsRow::ReducedMotion:
@@ -173,16 +174,16 @@ std::string OptionsRowValue(OptionsRow row) {
             return onOff(choices.clearCounters);
         case OptionsRow::StartWave:
             return choices.startWave <= kFirstStartWave
-                       ? std::string(kTexts.firstWave)
-                       : std::to_string(choices.startWave) + kTexts.practiceWave;
+                       ? Shown(GameWord::OptionsFirstWave, std::to_string(kFirstStartWave))
+                       : Shown(GameWord::OptionsPracticeWave, std::to_string(choices.startWave));
         case OptionsRow::Defaults:
-            return kTexts.defaults;
+            return Shown(GameWord::OptionsDefaultsNote);
         case OptionsRow::Back:
-            return "";
+            return {};
         default:
             break;
     }
-    return KeysText(ActionOfRow(row));
+    return {sf::String(KeysText(ActionOfRow(row))), std::nullopt};
 }
 
 void ChangeOptionsRow(OptionsRow row, int step) {

@@ -1,13 +1,21 @@
 // The rows of the Options screen: their order, what each shows, and how Left,
 // Right and Return change it. The screen itself (game/screens/
 // options_screen.h) lays them out and answers the keys, the pad and the mouse.
+//
+// Every word the screen draws is a game word (game/settings/game_texts.h): a
+// resource script replaces or translates it under its key, and the words
+// follow the language in use.
 #ifndef ZARVOK_GAME_SCREENS_OPTIONS_ROWS_H
 #define ZARVOK_GAME_SCREENS_OPTIONS_ROWS_H
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <SFML/System/String.hpp>
+
 #include "engine/input/key_bindings.h"
+#include "game/settings/game_texts.h"
 
 // What the screen changes beyond the engine's managers: the window and the
 // kept choices. The game installs one (main); without one the display row
@@ -64,14 +72,21 @@ Action ActionOfRow(OptionsRow row);
 // a click on the left half of its value lowers it, on the right half raises it.
 bool IsSteppedRow(OptionsRow row);
 
-// The row's label and its value as drawn ("Music volume", "5 / 10"); a key
-// row's value is its keys.
+// The game word that names `row` ("Music volume").
+GameWord OptionsRowLabelWord(OptionsRow row);
+
+// A row's value as drawn: its characters, and the game word whose look
+// (font, size, style) they take, which holds the number or choice shown
+// ("{} / 10", "on"). A key row's value is its keys, in the built-in font, and
+// Back has none.
+struct OptionsValue {
+    sf::String text;
+    std::optional<GameWord> word;
+};
+OptionsValue OptionsRowShown(OptionsRow row);
+
+// The row's label as drawn ("Music volume"), in UTF-8.
 std::string OptionsRowLabel(OptionsRow row);
-std::string OptionsRowValue(OptionsRow row);
-// The words the screen draws beside its rows.
-std::string OptionsTitle();
-std::string OptionsHint();
-std::string OptionsPressKey();
 
 // Left (-1) or Right (+1) on `row`: a number steps, a choice of two switches.
 void ChangeOptionsRow(OptionsRow row, int step);

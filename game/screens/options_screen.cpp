@@ -9,12 +9,13 @@
 #include "engine/input/input_mgr.h"
 #include "game/screens/hud.h"
 #include "game/settings/config.h"
+#include "game/settings/language_choice.h"
 #include "game/settings/player_choices.h"
 
 namespace {
 
-constexpr unsigned int kTitleSize = 28;
 constexpr unsigned int kRowSize = 16;
+// The hint's shipped size: the list leaves room for it at this size.
 constexpr unsigned int kHintSize = 12;
 constexpr float kTitleTop = 24.0f;
 constexpr float kFirstRow = 72.0f;
@@ -94,59 +95,112 @@ float ListBottom() {
     return kHeight - Scaled(kHintAboveBottom + kListAboveHint) - HintRise();
 }
 
-// `hint` on two lines: after its "; " when it has one, else at the space
-// nearest its middle.
-sf::String OnTwoLines(const std::string& hint) {
+// `hint` on two lines: after its "; " (or a Chinese semicolon) when it has
+// one, else at the space nearest its middle, else at its middle.
+sf::String OnTwoLines(const sf::String& hint) {
+    const sf::String newLine("\n");
     std::size_t cut = hint.find("; ");
-    if (cut != std::string::npos) {
-        return sf::String(hint.substr(0, cut + 1) + "\n" + hint.substr(cut + 2));
+    if (cut != sf::String::InvalidPos) {
+        return hint.substring(0, cut + 1) + newLine + hint.substring(cut + 2);
     }
-    cut = hint.size() / 2;
-    const std::size_t before = hint.rfind(' ', cut);
-    const std::size_t after = hint.find(' ', cut);
-    if (before == std::string::npos && after == std::string::npos) {
-        return sf::String(hint);
+    cut = hint.find(sf::String(static_cast<sf::Uint32>(0xFF1B)));
+    if (cut != sf::String::InvalidPos) {
+        std::size_t next = cut + 1;
+        while (next < hint.getSize() && hint[next] == ' ') {
+            ++next;
+        }
+        return hint.substring(0, cut + 1) + newLine + hint.substring(next);
     }
-    cut = before == std::string::npos   ? after
-          : after == std::string::npos  ? before
-          : cut - before <= after - cut ? before
-                                        : after;
-    return sf::String(hint.substr(0, cut) + "\n" + hint.substr(cut + 1));
+    const std::size_t middle = hint.getSize() / 2;
+    std::size_t before = sf::String::InvalidPos;
+    std::size_t after = sf::String::InvalidPos;
+    for (std::size_t i = 0; i < hint.getSize(); ++i) {
+        if (hint[i] != ' ') {
+            continue;
+        }
+        if (i <= middle) {
+            before = i;
+        } else if (after == sf::String::InvalidPos) {
+            after = i;
+        }
+    }
+    if (before == sf::String::InvalidPos && after == sf::String::InvalidPos) {
+        // Characters without spaces between them (Chinese) break anywhere.
+        return middle == 0 ? hint : hint.substring(0, middle) + newLine + hint.substring(middle);
+    }
+    cut = before == sf::String::InvalidPos    ? after
+          : after == sf::String::InvalidPos   ? before
+          : middle - before <= after - middle ? before
+                                              : after;
+    return hint.substring(0, cut) + newLine + hint.substring(cut + 1);
+}
+
+// `word` as the screen draws it: the game word's characters and look, at
+// its size scaled with the picture, in `colour`.
+sf::Text ScreenText(GameWord word, const sf::Color& colour) {
+    sf::Text text = GameText(word);
+    text.setCharacterSize(ScaledSize(text.getCharacterSize()));
+    text.setFillColor(colour);
+    return text;
 }
 
 }  // namespace
 
 OptionsScreen::OptionsScreen()
-    : title_(MakeHudText(ScaledSize(kTitleSize))),
-      hint_(MakeHudText(ScaledSize(kHintSize))),
-      scrollUp_(MakeHudText(ScaledSize(kRowSize))),
+    : scrollUp_(MakeHudText(ScaledSize(kRowSize))),
       scrollDown_(MakeHudText(ScaledSize(kRowSize))),
       background_(sf::Vector2f(kWidth, kHeight)) {
     background_.setFillColor(kBackground);
     focusBar_.setFillColor(kFocusColour);
     focusBar_.setSize(sf::Vector2f(Scaled(kRowWidth), Scaled(kRowStep)));
-    title_.setString(OptionsTitle());
-    hint_.setString(OptionsHint());
-    hint_.setFillColor(kHintColour);
     // Black up- and down-pointing triangles.
     scrollUp_.setString(sf::String(static_cast<sf::Uint32>(0x25B2)));
     scrollDown_.setString(sf::String(static_cast<sf::Uint32>(0x25BC)));
     scrollUp_.setFillColor(kHintColour);
     scrollDown_.setFillColor(kHintColour);
+    MakeWords();
+}
+
+void OptionsScreen::MakeWords() {
+    languageSerial_ = LanguageSerial();
+    title_ = ScreenText(GameWord::OptionsTitle, sf::Color::White);
+    hintWords_ = GameText(GameWord::OptionsHint);
+    hintSize_ = ScaledSize(hintWords_.getCharacterSize());
+    hint_ = hintWords_;
+    hint_.setCharacterSize(hintSize_);
+    hint_.setFillColor(kHintColour);
+    // The hint is sized and cut for large text at the next draw.
+    textScale_ = 0.0f;
     for (int row = 0; row < kRowCount; ++row) {
-        labels_[row] = MakeHudText(ScaledSize(kRowSize));
-        labels_[row].setString(OptionsRowLabel(static_cast<Row>(row)));
-        labels_[row].setFillColor(kLabelColour);
-        values_[row] = MakeHudText(ScaledSize(kRowSize));
-        values_[row].setFillColor(kValueColour);
+        labels_[row] = ScreenText(OptionsRowLabelWord(static_cast<Row>(row)), kLabelColour);
+        valueLooks_[row] = kNoLook;
     }
+    laidOut_ = false;
+}
+
+OptionsValue OptionsScreen::Shown(Row row) const {
+    if (IsKeyRow(row) && awaitingKey_ && static_cast<int>(row) == focus_) {
+        return {GameText(GameWord::OptionsPressKey).getString(), GameWord::OptionsPressKey};
+    }
+    return OptionsRowShown(row);
 }
 
 std::string OptionsScreen::Value(Row row) const {
-    if (IsKeyRow(row) && awaitingKey_ && static_cast<int>(row) == focus_) {
-        return OptionsPressKey();
+    const auto bytes = Shown(row).text.toUtf8();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void OptionsScreen::ShowValue(int row) {
+    const OptionsValue value = Shown(static_cast<Row>(row));
+    // A value's font, size and style change only with its word.
+    const int look = value.word ? static_cast<int>(*value.word) : kBuiltInLook;
+    if (look != valueLooks_[row]) {
+        valueLooks_[row] = look;
+        values_[row] =
+            value.word ? ScreenText(*value.word, kValueColour) : MakeHudText(ScaledSize(kRowSize));
+        values_[row].setFillColor(kValueColour);
     }
-    return OptionsRowValue(row);
+    values_[row].setString(value.text);
 }
 
 float OptionsScreen::ListTop(int row) {
@@ -419,13 +473,17 @@ void OptionsScreen::LayOut() {
 }
 
 void OptionsScreen::Draw(sf::RenderTarget& target) {
+    // The words follow the language in use (game/settings/language_choice.h).
+    if (languageSerial_ != LanguageSerial()) {
+        MakeWords();
+    }
     // The hint follows large text (game/settings/player_choices.h).
     if (textScale_ != TextScale()) {
         textScale_ = TextScale();
-        hint_.setCharacterSize(
-            std::max(1u, static_cast<unsigned int>(
-                             std::lround(static_cast<float>(ScaledSize(kHintSize)) * textScale_))));
-        hint_.setString(textScale_ > 1.0f ? OnTwoLines(OptionsHint()) : sf::String(OptionsHint()));
+        hint_.setCharacterSize(std::max(1u, static_cast<unsigned int>(std::lround(
+                                                static_cast<float>(hintSize_) * textScale_))));
+        hint_.setString(textScale_ > 1.0f ? OnTwoLines(hintWords_.getString())
+                                          : hintWords_.getString());
         laidOut_ = false;
         ShowFocus();
     }
@@ -453,7 +511,7 @@ void OptionsScreen::Draw(sf::RenderTarget& target) {
         const sf::FloatRect rect = RowRect(row);
         labels_[row].setPosition(rect.left + Scaled(kLabelInset), rect.top + Scaled(kTextDrop));
         target.draw(labels_[row]);
-        values_[row].setString(Value(static_cast<Row>(row)));
+        ShowValue(row);
         values_[row].setPosition(rect.left + Scaled(kValueColumn), rect.top + Scaled(kTextDrop));
         target.draw(values_[row]);
     }

@@ -1,6 +1,8 @@
 // The Options screen: the player's sound, window, language, practice round,
 // how the round is shown, and the keys, in one list used with the keyboard, a
-// pad or the mouse (the rows: game/screens/options_rows.h). Opened from the
+// pad or the mouse (the rows: game/screens/options_rows.h). Its words are
+// game words (game/settings/game_texts.h), made again when the language in
+// use changes. Opened from the
 // title screen (O, a pad's select button, or Game.OpenOptions from a script
 // button); every choice takes effect at once and is kept between runs by the
 // player's settings (game/settings/player_settings.h).
@@ -43,9 +45,16 @@ public:
     int Focus() const { return focus_; }
     // True while the focused key row waits for the key to bind.
     bool IsAwaitingKey() const { return awaitingKey_; }
-    // The row's label and its value as drawn ("Music volume", "5 / 10").
+    // The row's label and its value as drawn ("Music volume", "5 / 10"), in
+    // UTF-8.
     static std::string Label(Row row) { return OptionsRowLabel(row); }
     std::string Value(Row row) const;
+    // The texts as last drawn: the heading, the hint, a row's name and its
+    // value.
+    const sf::Text& TitleText() const { return title_; }
+    const sf::Text& HintText() const { return hint_; }
+    const sf::Text& LabelText(Row row) const { return labels_[static_cast<int>(row)]; }
+    const sf::Text& ValueText(Row row) const { return values_[static_cast<int>(row)]; }
     // The row's rectangle in the picture, for the mouse; a row scrolled out
     // of sight has an empty one.
     sf::FloatRect RowRect(int row) const;
@@ -77,6 +86,13 @@ private:
     // The most rows shown at once from `first` on.
     int ShownFrom(int first) const;
     void LayOut();
+    // The title, the hint and the rows' names anew, in the language in use.
+    void MakeWords();
+    // The row's value now: the key awaited, or the row's own.
+    OptionsValue Shown(Row row) const;
+    // Gives the row's value text its characters, and its word's look when
+    // that word changed.
+    void ShowValue(int row);
 
     int focus_ = 0;
     int firstShown_ = 0;
@@ -92,11 +108,21 @@ private:
     // The wheel's turn not yet taken as whole rows.
     float wheelLeft_ = 0.0f;
     bool laidOut_ = false;
-    // The scale of large text the hint is drawn at.
-    float textScale_ = 1.0f;
+    // The scale of large text the hint is drawn at; 0 before it is sized.
+    float textScale_ = 0.0f;
+    // The language the words were made in (LanguageSerial).
+    unsigned int languageSerial_ = 0;
     sf::Text title_;
+    // The hint's game word as given, and its size on this picture.
+    sf::Text hintWords_;
+    unsigned int hintSize_ = 0;
     sf::Text hint_;
     sf::Text labels_[kRowCount];
+    // The word whose look each value text has (its GameWord as a number), or
+    // the built-in font (a key row's keys), or none yet.
+    static constexpr int kBuiltInLook = -1;
+    static constexpr int kNoLook = -2;
+    int valueLooks_[kRowCount] = {};
     sf::Text values_[kRowCount];
     sf::Text scrollUp_;
     sf::Text scrollDown_;

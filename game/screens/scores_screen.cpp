@@ -1,5 +1,6 @@
 #include "game/screens/scores_screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/input/input_mgr.h"
 #include "game/screens/hud.h"
 #include "game/settings/config.h"
+#include "game/settings/language_choice.h"
 
 namespace {
 
@@ -69,6 +71,18 @@ sf::Text MakeText(unsigned int size, const sf::Color& colour, const std::string&
     return text;
 }
 
+// `word` in its look (font, size, style), in `colour`.
+sf::Text WordText(GameWord word, const sf::Color& colour) {
+    sf::Text text = GameText(word);
+    text.setFillColor(colour);
+    return text;
+}
+
+std::string Utf8(const sf::String& text) {
+    const auto bytes = text.toUtf8();
+    return std::string(bytes.begin(), bytes.end());
+}
+
 bool Released(sf::Keyboard::Key key) {
     return InputManager::GetInstance().IsKeyReleased(key);
 }
@@ -81,47 +95,67 @@ ScoresScreen::ScoresScreen() {
     panel_.setFillColor(kPanelFill);
     panel_.setOutlineColor(kPanelEdge);
     panel_.setOutlineThickness(2.0f);
-    heading_ = MakeText(kHeadingSize, sf::Color::White, "Scores");
-    PlaceCentred(heading_, kHeadingTop);
-    header_.place = MakeText(kHeaderSize, kHeaderColour, "#");
-    header_.time = MakeText(kHeaderSize, kHeaderColour, "Time");
-    header_.packets = MakeText(kHeaderSize, kHeaderColour, "Packets");
-    header_.bullets = MakeText(kHeaderSize, kHeaderColour, "Most bullets");
-    header_.date = MakeText(kHeaderSize, kHeaderColour, "Date");
-    PlaceRight(header_.place, kPlaceRight, kHeaderTop);
-    PlaceRight(header_.time, kTimeRight, kHeaderTop);
-    PlaceRight(header_.packets, kPacketsRight, kHeaderTop);
-    PlaceRight(header_.bullets, kBulletsRight, kHeaderTop);
-    PlaceLeft(header_.date, kDateLeft, kHeaderTop);
-    empty_ = MakeText(kRowSize, kQuiet, "No rounds yet");
-    PlaceCentred(empty_, kFirstRowTop + kRowStep * 4);
-    summary_ = MakeText(kRowSize, kRowColour, "");
-    hint_ = MakeText(kHintSize, kQuiet,
-                     "H or Backspace: back     Space or Return: play     Escape: quit");
-    PlaceCentred(hint_, kHintTop);
-
     button_.setSize(kButtonSize);
     button_.setPosition(std::round(kWidth / 2 - kButtonSize.x / 2), kButtonTop);
     button_.setFillColor(kButtonFill);
     button_.setOutlineColor(kPanelEdge);
     button_.setOutlineThickness(1.0f);
-    buttonText_ = MakeText(kButtonTextSize, kRowColour, "Scores (H)");
+    MakeWords();
+}
+
+void ScoresScreen::MakeWords() {
+    languageSerial_ = LanguageSerial();
+    heading_ = WordText(GameWord::ScoresHeading, sf::Color::White);
+    PlaceCentred(heading_, kHeadingTop);
+    header_.place = WordText(GameWord::ScoresPlace, kHeaderColour);
+    header_.time = WordText(GameWord::ScoresTime, kHeaderColour);
+    header_.packets = WordText(GameWord::ScoresPackets, kHeaderColour);
+    header_.bullets = WordText(GameWord::ScoresBullets, kHeaderColour);
+    header_.date = WordText(GameWord::ScoresDate, kHeaderColour);
+    PlaceRight(header_.place, kPlaceRight, kHeaderTop);
+    PlaceRight(header_.time, kTimeRight, kHeaderTop);
+    PlaceRight(header_.packets, kPacketsRight, kHeaderTop);
+    PlaceRight(header_.bullets, kBulletsRight, kHeaderTop);
+    PlaceLeft(header_.date, kDateLeft, kHeaderTop);
+    empty_ = WordText(GameWord::ScoresEmpty, kQuiet);
+    PlaceCentred(empty_, kFirstRowTop + kRowStep * 4);
+    hint_ = WordText(GameWord::ScoresHint, kQuiet);
+    PlaceCentred(hint_, kHintTop);
+
+    buttonText_ = WordText(GameWord::ScoresButton, kRowColour);
     const sf::FloatRect bounds = buttonText_.getLocalBounds();
     buttonText_.setPosition(
         std::round(button_.getPosition().x + (kButtonSize.x - bounds.width) / 2 - bounds.left),
         std::round(kButtonTop + (kButtonSize.y - bounds.height) / 2 - bounds.top));
+    LayOutRecords();
+}
+
+void ScoresScreen::FollowLanguage() {
+    if (languageSerial_ != LanguageSerial()) {
+        MakeWords();
+    }
 }
 
 void ScoresScreen::Show(const Records& records) {
+    records_ = records;
+    if (languageSerial_ != LanguageSerial()) {
+        MakeWords();
+    } else {
+        LayOutRecords();
+    }
+}
+
+void ScoresScreen::LayOutRecords() {
     rows_.clear();
-    for (std::size_t i = 0; i < records.top.size(); ++i) {
-        const TopResult& result = records.top[i];
+    for (std::size_t i = 0; i < records_.top.size(); ++i) {
+        const TopResult& result = records_.top[i];
         const float top = kFirstRowTop + kRowStep * static_cast<float>(i);
         char time[32];
-        std::snprintf(time, sizeof time, "%.2f s", result.time);
+        std::snprintf(time, sizeof time, "%.2f", result.time);
         Row row;
         row.place = MakeText(kRowSize, kHeaderColour, std::to_string(i + 1));
-        row.time = MakeText(kRowSize, kRowColour, time);
+        row.time = WordText(GameWord::ScoresSeconds, kRowColour);
+        row.time.setString(WithNumber(row.time.getString(), time));
         row.packets = MakeText(kRowSize, kRowColour, std::to_string(result.packets));
         row.bullets = MakeText(kRowSize, kRowColour, std::to_string(result.maxBullets));
         row.date = MakeText(kRowSize - 2, kQuiet, result.date);
@@ -132,12 +166,16 @@ void ScoresScreen::Show(const Records& records) {
         PlaceLeft(row.date, kDateLeft, top + 1.0f);
         rows_.push_back(std::move(row));
     }
-    summary_.setString("Rounds played: " + std::to_string(records.rounds) +
-                       "      Most packets: " + std::to_string(records.mostPackets));
+    // The rounds played and the most packets fill the summary's two "{}" in
+    // that order.
+    summary_ = WordText(GameWord::ScoresSummary, kRowColour);
+    summary_.setString(WithNumber(WithNumber(summary_.getString(), std::to_string(records_.rounds)),
+                                  std::to_string(records_.mostPackets)));
     PlaceCentred(summary_, kSummaryTop);
 }
 
-void ScoresScreen::Draw(sf::RenderTarget& target) const {
+void ScoresScreen::Draw(sf::RenderTarget& target) {
+    FollowLanguage();
     target.draw(panel_);
     target.draw(heading_);
     for (const sf::Text* text :
@@ -165,7 +203,8 @@ bool ScoresScreen::BackRequested() {
     return Released(kOpenKey) || Released(kBackKey);
 }
 
-void ScoresScreen::DrawButton(sf::RenderTarget& target) const {
+void ScoresScreen::DrawButton(sf::RenderTarget& target) {
+    FollowLanguage();
     target.draw(button_);
     target.draw(buttonText_);
 }
@@ -184,13 +223,22 @@ bool ScoresScreen::ButtonClicked() const {
 std::vector<std::string> ScoresScreen::RowsShown() const {
     std::vector<std::string> shown;
     for (const Row& row : rows_) {
-        shown.push_back(
-            row.place.getString().toAnsiString() + " " + row.time.getString().toAnsiString() + " " +
-            row.packets.getString().toAnsiString() + " " + row.bullets.getString().toAnsiString() +
-            " " + row.date.getString().toAnsiString());
+        shown.push_back(Utf8(row.place.getString()) + " " + Utf8(row.time.getString()) + " " +
+                        Utf8(row.packets.getString()) + " " + Utf8(row.bullets.getString()) + " " +
+                        Utf8(row.date.getString()));
     }
     if (shown.empty()) {
-        shown.push_back(empty_.getString().toAnsiString());
+        shown.push_back(Utf8(empty_.getString()));
     }
     return shown;
+}
+
+const sf::Text& ScoresScreen::ColumnHeading(int column) const {
+    const sf::Text* headings[] = {&header_.place, &header_.time, &header_.packets, &header_.bullets,
+                                  &header_.date};
+    return *headings[std::clamp(column, 0, 4)];
+}
+
+std::string ScoresScreen::SummaryShown() const {
+    return Utf8(summary_.getString());
 }

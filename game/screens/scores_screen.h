@@ -1,9 +1,11 @@
 // The Scores screen: the table of the ten best rounds of the resource folder
 // with the rounds played and the most packets, and the small button on the
-// title screen that leads to it.
+// title screen that leads to it. Its words are game words (game/settings/
+// game_texts.h), made again when the language in use changes.
 #ifndef ZARVOK_GAME_SCORES_SCREEN_H
 #define ZARVOK_GAME_SCORES_SCREEN_H
 
+#include <string>
 #include <vector>
 
 #include <SFML/Graphics/Rect.hpp>
@@ -31,7 +33,7 @@ public:
 
     // Lays out `records` for drawing.
     void Show(const Records& records);
-    void Draw(sf::RenderTarget& target) const;
+    void Draw(sf::RenderTarget& target);
 
     // H released in this frame.
     static bool OpenRequested();
@@ -41,15 +43,26 @@ public:
     // The title screen's button ("Scores (H)", 24 pixels high, centred
     // under the best time), shown only once a round is recorded, so the
     // title screen of a player without records stays as it always was.
-    void DrawButton(sf::RenderTarget& target) const;
+    void DrawButton(sf::RenderTarget& target);
     // A left mouse button released over the button in this frame.
     bool ButtonClicked() const;
     sf::FloatRect GetButtonArea() const { return button_.getGlobalBounds(); }
 
     // The rows drawn (each "place time packets bullets date" joined by
-    // spaces), "No rounds yet" when there are none, and the summary line.
+    // spaces), "No rounds yet" when there are none, and the summary line,
+    // in UTF-8.
     std::vector<std::string> RowsShown() const;
-    std::string SummaryShown() const { return summary_.getString().toAnsiString(); }
+    std::string SummaryShown() const;
+    // The texts of the words drawn: the heading, a column's heading (0 to 4:
+    // place, time, packets, bullets, date), the time of a row shown, the line
+    // without rounds, the summary, the hint and the button's text.
+    const sf::Text& HeadingText() const { return heading_; }
+    const sf::Text& ColumnHeading(int column) const;
+    const sf::Text& TimeText(std::size_t row) const { return rows_.at(row).time; }
+    const sf::Text& EmptyText() const { return empty_; }
+    const sf::Text& SummaryText() const { return summary_; }
+    const sf::Text& HintText() const { return hint_; }
+    const sf::Text& ButtonText() const { return buttonText_; }
 
 private:
     struct Row {
@@ -60,6 +73,15 @@ private:
         sf::Text date;
     };
 
+    // The words anew, in the language in use, and the records laid out in them.
+    void MakeWords();
+    // MakeWords when the language in use changed since.
+    void FollowLanguage();
+    void LayOutRecords();
+
+    Records records_;
+    // The language the words were made in (LanguageSerial).
+    unsigned int languageSerial_ = 0;
     sf::RectangleShape panel_;
     sf::Text heading_;
     Row header_;

@@ -6,7 +6,8 @@
 // shipped text in the built-in font at the game's size, exactly as before.
 //
 // A text that shows a number holds "{}" where the number goes; without "{}"
-// the number follows the text.
+// the number follows the text. The Scores screen's summary shows two numbers:
+// each fills the next "{}" in turn.
 #ifndef ZARVOK_GAME_GAME_TEXTS_H
 #define ZARVOK_GAME_GAME_TEXTS_H
 
@@ -40,18 +41,137 @@ enum class GameWord {
     HintPadStart,           // the pad's buttons that start a round
     HintPadMove,            // the pad's controls that move the player
     HintPadResume,          // the pad's button that ends a pause
+    // The Options screen (game/screens/options_rows.h): its heading and hint,
+    // each row's name, and the words of the rows' values.
+    OptionsTitle,        // "Options"
+    OptionsHint,         // how to use the list, at the bottom
+    OptionsMusicVolume,  // the rows' names, in their order
+    OptionsEffectsVolume,
+    OptionsMuteAll,
+    OptionsDisplay,
+    OptionsWindowSize,
+    OptionsFrameCap,
+    OptionsLanguage,
+    OptionsLargeText,
+    OptionsReducedMotion,
+    OptionsClearCounters,
+    OptionsStartWave,
+    OptionsKeyUp,
+    OptionsKeyDown,
+    OptionsKeyLeft,
+    OptionsKeyRight,
+    OptionsKeyStart,
+    OptionsKeyPause,
+    OptionsKeyMute,
+    OptionsDefaults,
+    OptionsBack,            // the last row's name
+    OptionsOn,              // "on", a switch's value
+    OptionsOff,             // "off"
+    OptionsWindow,          // "window", the display's value
+    OptionsFullScreen,      // "full screen"
+    OptionsTenths,          // "{} / 10", a volume
+    OptionsPerSecond,       // "{} a second", a frame cap
+    OptionsFrameCapOff,     // "off", no frame cap
+    OptionsSizeConfigured,  // the window sizes
+    OptionsSizeOneAndHalf,
+    OptionsSizeTwice,
+    OptionsSizeLargest,
+    OptionsAsLocale,  // the language choices
+    OptionsChinese,
+    OptionsEnglish,
+    OptionsFirstWave,     // "{} (a full round)", the first wave
+    OptionsPracticeWave,  // "{} (practice, not recorded)", a later one
+    OptionsDefaultsNote,  // what the reset row resets
+    OptionsPressKey,      // a key row waiting for its key
+    // The Scores screen (game/screens/scores_screen.h) and its button.
+    ScoresHeading,  // "Scores"
+    ScoresPlace,    // the columns' headings: "#"
+    ScoresTime,     // "Time"
+    ScoresPackets,  // "Packets"
+    ScoresBullets,  // "Most bullets"
+    ScoresDate,     // "Date"
+    ScoresSeconds,  // "{} s", a round's time in the table
+    ScoresEmpty,    // "No rounds yet"
+    ScoresSummary,  // the rounds played and the most packets, two "{}"
+    ScoresHint,     // how to go on, at the bottom
+    ScoresButton,   // "Scores (H)", the title screen's button
 };
 
 // Every word, for lists and tests.
 constexpr GameWord kGameWords[] = {
-    GameWord::CounterTime,   GameWord::CounterBullets, GameWord::CounterPackets,
-    GameWord::ResultTime,    GameWord::ResultBullets,  GameWord::ResultPackets,
-    GameWord::NewBestTime,   GameWord::BestTime,       GameWord::Paused,
-    GameWord::PausedHint,    GameWord::NoticeHeading,  GameWord::CounterPacketsOnField,
-    GameWord::Practice,      GameWord::TopPlace,       GameWord::NewRecord,
-    GameWord::NotSaved,      GameWord::StartHint,      GameWord::MoveHint,
-    GameWord::HintOr,        GameWord::HintPadStart,   GameWord::HintPadMove,
+    GameWord::CounterTime,
+    GameWord::CounterBullets,
+    GameWord::CounterPackets,
+    GameWord::ResultTime,
+    GameWord::ResultBullets,
+    GameWord::ResultPackets,
+    GameWord::NewBestTime,
+    GameWord::BestTime,
+    GameWord::Paused,
+    GameWord::PausedHint,
+    GameWord::NoticeHeading,
+    GameWord::CounterPacketsOnField,
+    GameWord::Practice,
+    GameWord::TopPlace,
+    GameWord::NewRecord,
+    GameWord::NotSaved,
+    GameWord::StartHint,
+    GameWord::MoveHint,
+    GameWord::HintOr,
+    GameWord::HintPadStart,
+    GameWord::HintPadMove,
     GameWord::HintPadResume,
+    GameWord::OptionsTitle,
+    GameWord::OptionsHint,
+    GameWord::OptionsMusicVolume,
+    GameWord::OptionsEffectsVolume,
+    GameWord::OptionsMuteAll,
+    GameWord::OptionsDisplay,
+    GameWord::OptionsWindowSize,
+    GameWord::OptionsFrameCap,
+    GameWord::OptionsLanguage,
+    GameWord::OptionsLargeText,
+    GameWord::OptionsReducedMotion,
+    GameWord::OptionsClearCounters,
+    GameWord::OptionsStartWave,
+    GameWord::OptionsKeyUp,
+    GameWord::OptionsKeyDown,
+    GameWord::OptionsKeyLeft,
+    GameWord::OptionsKeyRight,
+    GameWord::OptionsKeyStart,
+    GameWord::OptionsKeyPause,
+    GameWord::OptionsKeyMute,
+    GameWord::OptionsDefaults,
+    GameWord::OptionsBack,
+    GameWord::OptionsOn,
+    GameWord::OptionsOff,
+    GameWord::OptionsWindow,
+    GameWord::OptionsFullScreen,
+    GameWord::OptionsTenths,
+    GameWord::OptionsPerSecond,
+    GameWord::OptionsFrameCapOff,
+    GameWord::OptionsSizeConfigured,
+    GameWord::OptionsSizeOneAndHalf,
+    GameWord::OptionsSizeTwice,
+    GameWord::OptionsSizeLargest,
+    GameWord::OptionsAsLocale,
+    GameWord::OptionsChinese,
+    GameWord::OptionsEnglish,
+    GameWord::OptionsFirstWave,
+    GameWord::OptionsPracticeWave,
+    GameWord::OptionsDefaultsNote,
+    GameWord::OptionsPressKey,
+    GameWord::ScoresHeading,
+    GameWord::ScoresPlace,
+    GameWord::ScoresTime,
+    GameWord::ScoresPackets,
+    GameWord::ScoresBullets,
+    GameWord::ScoresDate,
+    GameWord::ScoresSeconds,
+    GameWord::ScoresEmpty,
+    GameWord::ScoresSummary,
+    GameWord::ScoresHint,
+    GameWord::ScoresButton,
 };
 
 // "zarvok.counterTime", ...: the display-text key of `word`.

@@ -14,6 +14,8 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 
 #include "../game/game_test_env.h"
+#include "engine/resources/font_mgr.h"
+#include "engine/resources/string_mgr.h"
 #include "engine/save/save_store.h"
 #include "engine/ui/screen_roots.h"
 #include "game/app/screen.h"
@@ -21,6 +23,8 @@
 #include "game/records/records.h"
 #include "game/screens/world.h"
 #include "game/settings/config.h"
+#include "game/settings/language_choice.h"
+#include "game/settings/player_choices.h"
 #include "support/temp_dir.h"
 #include "util/random.h"
 
@@ -181,6 +185,88 @@ TEST_F(DefaultScreensTest, OptionsScreen) {
     Frame(world, 0.05f, Tap(sf::Keyboard::Backspace));
     Frame(world, 0.05f, Tap(sf::Keyboard::Backspace));
     EXPECT_EQ(world.GetScreen(), Screen::Title);
+}
+
+// The Language row switches the Options and Scores screens' words at once:
+// Chinese, the shipped resource script's words in the words' own font, then
+// English again, the words they always had.
+TEST_F(DefaultScreensTest, OptionsAndScoresScreensFollowTheLanguageChosen) {
+    if (language_ != "zh") {
+        GTEST_SKIP() << "the locale chooses " << language_
+                     << "; these pictures are of the game with no language chosen";
+    }
+    AttachInterfacesAnew();
+    TempDir dir;
+    ASSERT_TRUE(GameSaveStore().Open(dir.File("saves/language.save")));
+    TopResult round;
+    round.time = 12.25;
+    round.packets = 3;
+    round.maxBullets = 21;
+    round.date = "2026-12-01 20:15";
+    Records merged;
+    RoundMarks marks;
+    std::string problem;
+    ASSERT_TRUE(CommitRounds(GameSaveStore(), {round}, merged, marks, problem)) << problem;
+    StringManager& strings = StringManager::GetInstance();
+    const auto chinese = [&strings](const char* key) {
+        return strings.GetString(std::string(key) + ".zh").getString();
+    };
+    {
+        World world;
+        // Opens the Options screen from the title screen and steps the
+        // Language row once to the right.
+        const auto nextLanguage = [&world] {
+            Frame(world, 0.05f, Tap(sf::Keyboard::O));
+            ASSERT_EQ(world.GetScreen(), Screen::Options);
+            for (int i = 0; i < static_cast<int>(OptionsScreen::Row::Language); ++i) {
+                Frame(world, 0.05f, Tap(sf::Keyboard::Down));
+            }
+            Frame(world, 0.05f, Tap(sf::Keyboard::Right));
+            Frame(world, 0.05f);
+        };
+        const auto openScores = [&world] {
+            Frame(world, 0.05f, Tap(sf::Keyboard::BackSpace));
+            ASSERT_EQ(world.GetScreen(), Screen::Title);
+            Frame(world, 0.05f, Tap(sf::Keyboard::H));
+            ASSERT_EQ(world.GetScreen(), Screen::Scores);
+            Frame(world, 0.05f);
+        };
+        Frame(world, 0.05f);
+        nextLanguage();
+        ASSERT_EQ(Choices().language, LanguageChoice::Chinese);
+        ExpectScreen(world, "options_zh");
+        const OptionsScreen& options = world.GetOptionsScreen();
+        EXPECT_EQ(options.TitleText().getString(), chinese("zarvok.optionsTitle"));
+        EXPECT_EQ(options.TitleText().getFont(), &FontManager::GetInstance().GetFont("words24"));
+        EXPECT_EQ(options.LabelText(OptionsScreen::Row::Language).getString(),
+                  chinese("zarvok.optionsLanguage"));
+        EXPECT_EQ(options.ValueText(OptionsScreen::Row::Language).getString(),
+                  chinese("zarvok.optionsChinese"));
+        EXPECT_EQ(options.ValueText(OptionsScreen::Row::MusicVolume).getFont(),
+                  &FontManager::GetInstance().GetFont("words16"));
+        openScores();
+        ExpectScreen(world, "scores_zh");
+        const ScoresScreen& scores = world.GetScoresScreen();
+        EXPECT_EQ(scores.HeadingText().getString(), chinese("zarvok.scoresHeading"));
+        EXPECT_EQ(scores.TimeText(0).getString(),
+                  WithNumber(chinese("zarvok.scoresSeconds"), "12.25"));
+        EXPECT_EQ(scores.HintText().getFont(), &FontManager::GetInstance().GetFont("words16"));
+
+        Frame(world, 0.05f, Tap(sf::Keyboard::BackSpace));
+        nextLanguage();
+        ASSERT_EQ(Choices().language, LanguageChoice::English);
+        world.Draw(target_);
+        EXPECT_EQ(options.TitleText().getString(), sf::String("Options"));
+        EXPECT_EQ(options.ValueText(OptionsScreen::Row::Language).getString(),
+                  sf::String("English"));
+        openScores();
+        world.Draw(target_);
+        EXPECT_EQ(scores.HeadingText().getString(), sf::String("Scores"));
+        EXPECT_EQ(scores.RowsShown(), std::vector<std::string>{"1 12.25 s 3 21 2026-12-01 20:15"});
+    }
+    Choices() = PlayerChoices();
+    SetLanguageInUse(language_);
+    GameSaveStore().Open("", "no store in tests");
 }
 
 // The Scores screen over a table of fixed rounds, and the title screen that

@@ -1,15 +1,19 @@
 // The game's own words as display texts with keys: their shipped texts, a
-// replacement given by a script (a replaced "Paused"), the numbers in them,
-// the numbers hidden with Game.ShowCounters, and the start-up notice that
-// goes at the first key or click and lies under the interfaces.
+// replacement given by a script (a replaced "Paused", every word of the
+// Options and Scores screens), the numbers in them, the numbers hidden with
+// Game.ShowCounters, and the start-up notice that goes at the first key or
+// click and lies under the interfaces.
 #include "game/settings/game_texts.h"
 
+#include <functional>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <SFML/Graphics/RenderTexture.hpp>
 
+#include "engine/audio/music_player.h"
+#include "engine/audio/mute.h"
 #include "engine/resource_test_support.h"
 #include "engine/resources/default_font.h"
 #include "engine/resources/font_mgr.h"
@@ -20,6 +24,8 @@
 #include "game/app/screen.h"
 #include "game/game_test_env.h"
 #include "game/screens/hud.h"
+#include "game/screens/options_screen.h"
+#include "game/screens/scores_screen.h"
 #include "game/screens/title_screen.h"
 #include "game/screens/world.h"
 #include "game/settings/config.h"
@@ -210,6 +216,260 @@ TEST_F(GameTextsTest, TheNoticeGoesAtTheFirstKeyOrClickAndLiesUnderInterfaces) {
         uitest::ResetInput();
         ScreenRoots::GetInstance().Clear();
         DeclareScreens();
+    }
+}
+
+// A window that is in full screen or not, as the test says.
+class FixedDisplay : public OptionsHost {
+public:
+    bool IsFullScreen() const override { return fullScreen; }
+    void SetFullScreen(bool value) override { fullScreen = value; }
+    bool ForgetChoices() override { return false; }
+    bool fullScreen = false;
+};
+
+// The Options and Scores screens as the game makes them, and what they are
+// shown.
+struct WordScreens {
+    OptionsScreen options;
+    ScoresScreen scores;
+    FixedDisplay display;
+    sf::RenderTexture* target = nullptr;
+
+    // The Options screen drawn with the focus moved down to `row`, the row's
+    // key awaited when `awaitKey`.
+    void DrawOptionsAt(OptionsRow row, bool awaitKey = false) {
+        options.Open();
+        const auto step = [this](sf::Keyboard::Key key) {
+            for (const sf::Event& event : Tap(key)) {
+                InputManager::GetInstance().OnEvent(event);
+            }
+            options.Update();
+            InputManager::GetInstance().ResetFrame();
+        };
+        for (int i = 0; i < static_cast<int>(row); ++i) {
+            step(sf::Keyboard::Down);
+        }
+        if (awaitKey) {
+            step(sf::Keyboard::Enter);
+        }
+        target->clear(sf::Color::Black);
+        options.Draw(*target);
+    }
+    sf::Text Label(OptionsRow row) {
+        DrawOptionsAt(row);
+        return options.LabelText(row);
+    }
+    sf::Text Value(OptionsRow row, const std::function<void()>& choose = nullptr) {
+        if (choose) {
+            choose();
+        }
+        DrawOptionsAt(row);
+        return options.ValueText(row);
+    }
+    // The Scores screen drawn over two rounds played, the best in the table,
+    // or over none.
+    void DrawScores(bool rounds = true) {
+        Records records;
+        if (rounds) {
+            records.rounds = 2;
+            records.mostPackets = 3;
+            TopResult best;
+            best.time = 12.25;
+            best.packets = 3;
+            best.maxBullets = 21;
+            best.date = "2026-12-01 20:15";
+            records.top.push_back(best);
+        }
+        scores.Show(records);
+        target->clear(sf::Color::Black);
+        scores.Draw(*target);
+        scores.DrawButton(*target);
+    }
+};
+
+// Every word of the Options and Scores screens: its key, its shipped English
+// (the words the screens always drew), and what the screen draws of it; then
+// a resource script's text under each key, which the screens made after it
+// draw in the script's characters, font and size.
+TEST_F(GameTextsTest, TheOptionsAndScoresWordsAreGameWordsAScriptReplaces) {
+    using Row = OptionsRow;
+    using W = GameWord;
+    using Read = std::function<sf::Text(WordScreens&)>;
+    const auto label = [](Row row) { return Read([row](WordScreens& s) { return s.Label(row); }); };
+    const auto value = [](Row row, std::function<void()> choose = nullptr) {
+        return Read([row, choose](WordScreens& s) { return s.Value(row, choose); });
+    };
+    const auto size = [](WindowSize chosen) { return [chosen] { Choices().windowSize = chosen; }; };
+    const auto language = [](LanguageChoice chosen) {
+        return [chosen] { Choices().language = chosen; };
+    };
+    const auto scores = [](std::function<const sf::Text&(const ScoresScreen&)> text) {
+        return Read([text](WordScreens& s) {
+            s.DrawScores();
+            return text(s.scores);
+        });
+    };
+    const struct {
+        GameWord word;
+        const char* key;
+        const char* english;
+        const char* drawn;  // as the screen draws it, when not the English itself
+        Read read;
+    } cases[] = {
+        {W::OptionsTitle, "zarvok.optionsTitle", "Options", nullptr,
+         [](WordScreens& s) {
+             s.DrawOptionsAt(Row::MusicVolume);
+             return s.options.TitleText();
+         }},
+        {W::OptionsHint, "zarvok.optionsHint",
+         "Up and Down choose, Left and Right change, Return switches or changes a key; "
+         "Backspace or O goes back",
+         nullptr,
+         [](WordScreens& s) {
+             s.DrawOptionsAt(Row::MusicVolume);
+             return s.options.HintText();
+         }},
+        {W::OptionsMusicVolume, "zarvok.optionsMusicVolume", "Music volume", nullptr,
+         label(Row::MusicVolume)},
+        {W::OptionsEffectsVolume, "zarvok.optionsEffectsVolume", "Effects volume", nullptr,
+         label(Row::EffectsVolume)},
+        {W::OptionsMuteAll, "zarvok.optionsMuteAll", "Mute all sound", nullptr, label(Row::Mute)},
+        {W::OptionsDisplay, "zarvok.optionsDisplay", "Display", nullptr, label(Row::Display)},
+        {W::OptionsWindowSize, "zarvok.optionsWindowSize", "Window size", nullptr,
+         label(Row::WindowSize)},
+        {W::OptionsFrameCap, "zarvok.optionsFrameCap", "Frame cap", nullptr, label(Row::FrameCap)},
+        {W::OptionsLanguage, "zarvok.optionsLanguage", "Language", nullptr, label(Row::Language)},
+        {W::OptionsLargeText, "zarvok.optionsLargeText", "Large text", nullptr,
+         label(Row::LargeText)},
+        {W::OptionsReducedMotion, "zarvok.optionsReducedMotion", "Reduced motion", nullptr,
+         label(Row::ReducedMotion)},
+        {W::OptionsClearCounters, "zarvok.optionsClearCounters", "Clear counters", nullptr,
+         label(Row::ClearCounters)},
+        {W::OptionsStartWave, "zarvok.optionsStartWave", "Start at wave", nullptr,
+         label(Row::StartWave)},
+        {W::OptionsKeyUp, "zarvok.optionsKeyUp", "Move up", nullptr, label(Row::KeyUp)},
+        {W::OptionsKeyDown, "zarvok.optionsKeyDown", "Move down", nullptr, label(Row::KeyDown)},
+        {W::OptionsKeyLeft, "zarvok.optionsKeyLeft", "Move left", nullptr, label(Row::KeyLeft)},
+        {W::OptionsKeyRight, "zarvok.optionsKeyRight", "Move right", nullptr, label(Row::KeyRight)},
+        {W::OptionsKeyStart, "zarvok.optionsKeyStart", "Start a round", nullptr,
+         label(Row::KeyStart)},
+        {W::OptionsKeyPause, "zarvok.optionsKeyPause", "Pause", nullptr, label(Row::KeyPause)},
+        {W::OptionsKeyMute, "zarvok.optionsKeyMute", "Mute", nullptr, label(Row::KeyMute)},
+        {W::OptionsDefaults, "zarvok.optionsDefaults", "Reset to defaults", nullptr,
+         label(Row::Defaults)},
+        {W::OptionsBack, "zarvok.optionsBack", "Back", nullptr, label(Row::Back)},
+        {W::OptionsOn, "zarvok.optionsOn", "on", nullptr,
+         value(Row::Mute, [] { SetAllMuted(true); })},
+        {W::OptionsOff, "zarvok.optionsOff", "off", nullptr, value(Row::LargeText)},
+        {W::OptionsWindow, "zarvok.optionsWindow", "window", nullptr, value(Row::Display)},
+        {W::OptionsFullScreen, "zarvok.optionsFullScreen", "full screen", nullptr,
+         [](WordScreens& s) {
+             s.display.fullScreen = true;
+             return s.Value(Row::Display);
+         }},
+        {W::OptionsTenths, "zarvok.optionsTenths", "{} / 10", "7 / 10",
+         value(Row::MusicVolume, [] { MusicPlayer::GetInstance().SetVolume(70.0f); })},
+        {W::OptionsPerSecond, "zarvok.optionsPerSecond", "{} a second", "120 a second",
+         value(Row::FrameCap, [] { kFrameLimit = 120; })},
+        {W::OptionsFrameCapOff, "zarvok.optionsFrameCapOff", "off", nullptr,
+         value(Row::FrameCap, [] { kFrameLimit = 0; })},
+        {W::OptionsSizeConfigured, "zarvok.optionsSizeConfigured", "as configured", nullptr,
+         value(Row::WindowSize)},
+        {W::OptionsSizeOneAndHalf, "zarvok.optionsSizeOneAndHalf", "1.5 times", nullptr,
+         value(Row::WindowSize, size(WindowSize::OneAndAHalf))},
+        {W::OptionsSizeTwice, "zarvok.optionsSizeTwice", "twice", nullptr,
+         value(Row::WindowSize, size(WindowSize::Double))},
+        {W::OptionsSizeLargest, "zarvok.optionsSizeLargest", "largest that fits", nullptr,
+         value(Row::WindowSize, size(WindowSize::Largest))},
+        {W::OptionsAsLocale, "zarvok.optionsAsLocale", "as the locale", nullptr,
+         value(Row::Language)},
+        {W::OptionsChinese, "zarvok.optionsChinese", "Chinese", nullptr,
+         value(Row::Language, language(LanguageChoice::Chinese))},
+        {W::OptionsEnglish, "zarvok.optionsEnglish", "English", nullptr,
+         value(Row::Language, language(LanguageChoice::English))},
+        {W::OptionsFirstWave, "zarvok.optionsFirstWave", "{} (a full round)", "1 (a full round)",
+         value(Row::StartWave)},
+        {W::OptionsPracticeWave, "zarvok.optionsPracticeWave", "{} (practice, not recorded)",
+         "3 (practice, not recorded)", value(Row::StartWave, [] { Choices().startWave = 3; })},
+        {W::OptionsDefaultsNote, "zarvok.optionsDefaultsNote", "every choice but the sound",
+         nullptr, value(Row::Defaults)},
+        {W::OptionsPressKey, "zarvok.optionsPressKey", "press a key; Backspace keeps these",
+         nullptr,
+         [](WordScreens& s) {
+             s.DrawOptionsAt(Row::KeyPause, true);
+             return s.options.ValueText(Row::KeyPause);
+         }},
+        {W::ScoresHeading, "zarvok.scoresHeading", "Scores", nullptr,
+         scores([](const ScoresScreen& s) -> const sf::Text& { return s.HeadingText(); })},
+        {W::ScoresPlace, "zarvok.scoresPlace", "#", nullptr,
+         scores([](const ScoresScreen& s) -> const sf::Text& { return s.ColumnHeading(0); })},
+        {W::ScoresTime, "zarvok.scoresTime", "Time", nullptr,
+         scores([](const ScoresScreen& s) -> const sf::Text& { return s.ColumnHeading(1); })},
+        {W::ScoresPackets, "zarvok.scoresPackets", "Packets", nullptr,
+         scores([](const ScoresScreen& s) -> const sf::Text& { return s.ColumnHeading(2); })},
+        {W::ScoresBullets, "zarvok.scoresBullets", "Most bullets", nullptr,
+         scores([](const ScoresScreen& s) -> const sf::Text& { return s.ColumnHeading(3); })},
+        {W::ScoresDate, "zarvok.scoresDate", "Date", nullptr,
+         scores([](const ScoresScreen& s) -> const sf::Text& { return s.ColumnHeading(4); })},
+        {W::ScoresSeconds, "zarvok.scoresSeconds", "{} s", "12.25 s",
+         scores([](const ScoresScreen& s) -> const sf::Text& { return s.TimeText(0); })},
+        {W::ScoresEmpty, "zarvok.scoresEmpty", "No rounds yet", nullptr,
+         [](WordScreens& s) {
+             s.DrawScores(false);
+             return s.scores.EmptyText();
+         }},
+        {W::ScoresSummary, "zarvok.scoresSummary", "Rounds played: {}      Most packets: {}",
+         "Rounds played: 2      Most packets: 3",
+         scores([](const ScoresScreen& s) -> const sf::Text& { return s.SummaryText(); })},
+        {W::ScoresHint, "zarvok.scoresHint",
+         "H or Backspace: back     Space or Return: play     Escape: quit", nullptr,
+         scores([](const ScoresScreen& s) -> const sf::Text& { return s.HintText(); })},
+        {W::ScoresButton, "zarvok.scoresButton", "Scores (H)", nullptr,
+         scores([](const ScoresScreen& s) -> const sf::Text& { return s.ButtonText(); })},
+    };
+    const auto readIn = [this](WordScreens& screens, const auto& c) {
+        OptionsHost* const previous = InstallOptionsHost(&screens.display);
+        screens.target = &target_;
+        const sf::Text text = c.read(screens);
+        // Back to the defaults for the next word.
+        InstallOptionsHost(previous);
+        screens.display.fullScreen = false;
+        Choices() = PlayerChoices();
+        SetAllMuted(false);
+        MusicPlayer::GetInstance().SetVolume(MusicPlayer::kDefaultVolume);
+        kFrameLimit = 60;
+        return text;
+    };
+    kFrameLimit = 60;
+    {
+        WordScreens shipped;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.key);
+            EXPECT_EQ(GameTextKey(c.word), std::string(c.key));
+            EXPECT_EQ(GameTextDefault(c.word), std::string(c.english));
+            const sf::Text text = readIn(shipped, c);
+            EXPECT_EQ(text.getString(), sf::String(c.drawn != nullptr ? c.drawn : c.english));
+            EXPECT_EQ(text.getFont(), &GetDefaultFont());
+        }
+    }
+    if (!FontManager::GetInstance().HasFont("texts_latin")) {
+        FontManager::GetInstance().LoadFont(restest::kLatinFont, "texts_latin", 20, sf::String());
+    }
+    std::string script;
+    for (const auto& c : cases) {
+        script += std::string("StringManager.AddString('") + c.key + "', '~ " + c.english +
+                  "', 'texts_latin', 20)\n";
+    }
+    ASSERT_EQ(scripttest::RunLua(script), "");
+    WordScreens replaced;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const sf::Text text = readIn(replaced, c);
+        EXPECT_EQ(text.getString(),
+                  sf::String(std::string("~ ") + (c.drawn != nullptr ? c.drawn : c.english)));
+        EXPECT_EQ(text.getFont(), &FontManager::GetInstance().GetFont("texts_latin"));
+        EXPECT_EQ(text.getCharacterSize(), 20u);
     }
 }
 
