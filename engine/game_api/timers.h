@@ -1,15 +1,15 @@
 // Script functions run later: once after a delay (Game.After) or again and
 // again (Game.Every), until cancelled (Game.Cancel).
 //
-// Timers count the time of the frames the game hands to AdvanceTimers, which
-// it does once a frame except while a round is paused: a timer stands still
-// meanwhile. Each due timer is called through the same call as every handler
-// of the game's events (engine/script/script_callback), so it runs under the handler
-// time limit and a failing timer is told once per place, with its file:line,
-// and keeps its turn. A timer runs at most once a frame: an Every timer whose
-// period is shorter than the frame runs once in it and is due again at the
-// next frame. Timers made while timers run start counting at the next frame;
-// one cancelled before its turn does not run.
+// Timers count the time the game hands to AdvanceTimers, which it does once
+// a step of its fixed step, except while a round is paused: a timer stands
+// still meanwhile. Each due timer is called through the same call as every
+// handler of the game's events (engine/script/script_callback), so it runs
+// under the handler time limit and a failing timer is told once per place,
+// with its file:line, and keeps its turn. A timer runs at most once a call:
+// an Every timer whose period is shorter than the step runs once in it and
+// is due again at the next. Timers made while timers run start counting at
+// the next call; one cancelled before its turn does not run.
 #ifndef ZARVOK_ENGINE_GAME_API_TIMERS_H
 #define ZARVOK_ENGINE_GAME_API_TIMERS_H
 
