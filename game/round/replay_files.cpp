@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -54,6 +55,52 @@ bool KeepReplay(const Replay& replay, const std::string& name) {
     }
     util::ReportOnce("the round's replay was not kept: " + problem);
     return false;
+}
+
+std::string TopReplayName(const TopResult& row) {
+    char time[40];
+    std::snprintf(time, sizeof time, "%.17g", row.time);
+    const std::string identity = std::string(time) + " " + std::to_string(row.packets) + " " +
+                                 std::to_string(row.maxBullets) + " " + row.date;
+    char name[40];
+    std::snprintf(name, sizeof name, "top-%016llx.zreplay",
+                  static_cast<unsigned long long>(util::Fnv1a(identity)));
+    return name;
+}
+
+void KeepTopReplays(const Replay& replay, const TopResult* row, const std::vector<TopResult>& top) {
+    if (Folder().empty()) {
+        return;
+    }
+    if (row != nullptr) {
+        KeepReplay(replay, TopReplayName(*row));
+    }
+    std::vector<std::string> kept;
+    for (const TopResult& result : top) {
+        kept.push_back(TopReplayName(result));
+    }
+    std::vector<fs::path> gone;
+    std::error_code error;
+    for (fs::directory_iterator it(Folder(), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        const bool topReplay = name.rfind("top-", 0) == 0 && it->path().extension() == ".zreplay";
+        if (topReplay && std::find(kept.begin(), kept.end(), name) == kept.end()) {
+            gone.push_back(it->path());
+        }
+    }
+    for (const fs::path& path : gone) {
+        std::error_code ignored;
+        fs::remove(path, ignored);
+    }
+}
+
+std::string TopReplayFile(const TopResult& row) {
+    if (Folder().empty()) {
+        return "";
+    }
+    const std::string file = Folder() + TopReplayName(row);
+    return util::LookAt(file) == util::PathKind::File ? file : "";
 }
 
 bool ReadReplayFile(const std::string& path, Replay& replay, std::string& problem) {

@@ -8,6 +8,7 @@
 #include <SFML/Window/Mouse.hpp>
 
 #include "engine/input/input_mgr.h"
+#include "game/round/replay_files.h"
 #include "game/screens/hud.h"
 #include "game/settings/config.h"
 #include "game/settings/language_choice.h"
@@ -138,6 +139,11 @@ void ScoresScreen::FollowLanguage() {
 
 void ScoresScreen::Show(const Records& records) {
     records_ = records;
+    chosen_ = -1;
+    watchable_.clear();
+    for (const TopResult& row : records_.top) {
+        watchable_.push_back(!TopReplayFile(row).empty());
+    }
     if (languageSerial_ != LanguageSerial()) {
         MakeWords();
     } else {
@@ -182,6 +188,15 @@ void ScoresScreen::Draw(sf::RenderTarget& target) {
          {&header_.place, &header_.time, &header_.packets, &header_.bullets, &header_.date}) {
         target.draw(*text);
     }
+    if (chosen_ >= 0 && static_cast<std::size_t>(chosen_) < rows_.size()) {
+        chosenFrame_.setSize(sf::Vector2f(kPanelWidth - 24.0f, kRowStep));
+        chosenFrame_.setPosition(kPanelLeft + 12.0f,
+                                 kFirstRowTop - 3.0f + kRowStep * static_cast<float>(chosen_));
+        chosenFrame_.setFillColor(sf::Color::Transparent);
+        chosenFrame_.setOutlineColor(kHeaderColour);
+        chosenFrame_.setOutlineThickness(1.0f);
+        target.draw(chosenFrame_);
+    }
     for (const Row& row : rows_) {
         for (const sf::Text* text :
              {&row.place, &row.time, &row.packets, &row.bullets, &row.date}) {
@@ -207,6 +222,36 @@ void ScoresScreen::DrawButton(sf::RenderTarget& target) {
     FollowLanguage();
     target.draw(button_);
     target.draw(buttonText_);
+}
+
+int ScoresScreen::WatchRequested() {
+    const int rows = static_cast<int>(std::min(watchable_.size(), rows_.size()));
+    const auto watchable = [this](int row) { return watchable_[static_cast<std::size_t>(row)]; };
+    // Up and Down skip the rows without a replay.
+    const int step = Released(sf::Keyboard::Down) ? 1 : Released(sf::Keyboard::Up) ? -1 : 0;
+    if (step != 0) {
+        for (int row = chosen_ + step; row >= 0 && row < rows; row += step) {
+            if (watchable(row)) {
+                chosen_ = row;
+                break;
+            }
+        }
+    }
+    if (chosen_ >= 0 && Released(sf::Keyboard::Return)) {
+        return chosen_;
+    }
+    for (const InputManager::MouseEdge& edge : InputManager::GetInstance().GetMouseEdges()) {
+        if (edge.button != sf::Mouse::Left || edge.down || edge.x < kPanelLeft ||
+            edge.x > kPanelLeft + kPanelWidth) {
+            continue;
+        }
+        const float y = static_cast<float>(edge.y) - (kFirstRowTop - 3.0f);
+        const int row = y < 0.0f ? -1 : static_cast<int>(y / kRowStep);
+        if (row >= 0 && row < rows && watchable(row)) {
+            return row;
+        }
+    }
+    return -1;
 }
 
 bool ScoresScreen::ButtonClicked() const {

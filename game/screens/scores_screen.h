@@ -44,6 +44,14 @@ public:
     // under the best time), shown only once a round is recorded, so the
     // title screen of a player without records stays as it always was.
     void DrawButton(sf::RenderTarget& target);
+    // Rows whose round's replay is kept can be watched again: Up and Down
+    // choose one of them (a frame marks it), Return on it or a click on any
+    // of them asks to watch it. Once a frame on the Scores screen: the row
+    // asked for (from 0), or -1. Return without a chosen row, and Space,
+    // still start a round.
+    int WatchRequested();
+    // The row chosen with Up and Down, -1 for none.
+    int GetChosenRow() const { return chosen_; }
     // A left mouse button released over the button in this frame.
     bool ButtonClicked() const;
     sf::FloatRect GetButtonArea() const { return button_.getGlobalBounds(); }
@@ -80,6 +88,10 @@ private:
     void LayOutRecords();
 
     Records records_;
+    // Per row: its replay is kept.
+    std::vector<bool> watchable_;
+    int chosen_ = -1;
+    sf::RectangleShape chosenFrame_;
     // The language the words were made in (LanguageSerial).
     unsigned int languageSerial_ = 0;
     sf::RectangleShape panel_;

@@ -6,7 +6,6 @@
 
 #include "engine/audio/music_player.h"
 #include "engine/game_api/game_events.h"
-#include "engine/game_api/quit_request.h"
 #include "engine/game_api/timers.h"
 #include "engine/input/input_mgr.h"
 #include "engine/interpreter/script_mgr.h"
@@ -25,6 +24,7 @@
 #include "game/settings/player_choices.h"
 #include "util/logger.h"
 #include "util/random.h"
+#include "util/report.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ void World::Update(float dt) {
     records_.RetryUnsaved();
     ScreenRoots::GetInstance().Update(ScreenName(screen_), dt);
     FireFrameEvents(dt);
-    if (watchMode_) {
+    if (watching_) {
         AnswerWatchKeys();
     }
     // A round in play answers its pause key first; a paused round's steps,
@@ -192,8 +192,16 @@ void World::Step() {
             StepPlay(steering);
             break;
         case Screen::Fail:
-            // The round runs on behind the fail screen.
+            // The round runs on behind the fail screen; a round watched from
+            // the Scores screen goes back there once its explosion is over.
             round_.Update(kStepSeconds, steering);
+            if (backToScores_ && round_.GetPlayer().GetLife() == Player::Life::Gone) {
+                backToScores_ = false;
+                round_ = Round();
+                backTo_ = Screen::Title;
+                scoresScreen_.Show(records_.Get());
+                ShowScreen(Screen::Scores);
+            }
             break;
         case Screen::Options:
             break;
@@ -226,11 +234,24 @@ void World::StepPlay(const Steering& steering) {
 void World::EndRound() {
     screen_ = Screen::Fail;
     lastResult_ = {round_.GetDeathTime(), round_.GetPacketsCollected(), round_.GetMaxBullets(), 0};
-    RecordRound();
+    const bool recorded = RecordRound();
     if (recorder_.IsRecording()) {
         const Replay replay = recorder_.Finish(lastResult_);
         lastResult_.steps = replay.result.steps;
         KeepReplay(replay);
+        // A round that entered the table keeps its replay while its row
+        // stays: the row with its figures, the newest of equal ones.
+        const std::vector<TopResult>& top = records_.Get().top;
+        const TopResult* row = nullptr;
+        for (const TopResult& result : top) {
+            const bool same = recorded && result.time == round_.GetDeathTime() &&
+                              result.packets == round_.GetPacketsCollected() &&
+                              result.maxBullets == round_.GetMaxBullets();
+            if (same && (row == nullptr || result.date >= row->date)) {
+                row = &result;
+            }
+        }
+        KeepTopReplays(replay, row, top);
     } else if (watching_) {
         // A watched round ends as it was played; what comes after is the
         // player's own.
@@ -243,9 +264,6 @@ void World::EndRound() {
 
 void World::AnswerWatchKeys() {
     const InputManager& input = InputManager::GetInstance();
-    if (input.IsKeyReleased(sf::Keyboard::Escape)) {
-        RequestQuit();
-    }
     if (input.IsKeyReleased(sf::Keyboard::F)) {
         watchSpeed_ = std::min(watchSpeed_ * 2.0f, kFastestWatch);
     }
@@ -254,12 +272,33 @@ void World::AnswerWatchKeys() {
     }
 }
 
+bool World::WatchTopRow(std::size_t row) {
+    const std::vector<TopResult>& top = records_.Get().top;
+    const std::string file = row < top.size() ? TopReplayFile(top[row]) : "";
+    Replay replay;
+    std::string problem = file.empty() ? "it is not kept" : "";
+    if (problem.empty() && ReadReplayFile(file, replay, problem)) {
+        problem = ReplayMismatch(replay);
+    }
+    if (!problem.empty()) {
+        util::ReportOnce("the replay of the round at place " + std::to_string(row + 1) +
+                         " cannot be played: " + problem);
+        return false;
+    }
+    watched_ = replay;
+    watching_ = true;
+    backToScores_ = true;
+    watchSpeed_ = 1.0f;
+    round_ = Round();
+    StartRound();
+    return true;
+}
+
 bool World::WatchReplay(const Replay& replay) {
     if (screen_ != Screen::Title && screen_ != Screen::Fail) {
         return false;
     }
     watched_ = replay;
-    watchMode_ = true;
     watching_ = true;
     watchSpeed_ = 1.0f;
     if (screen_ == Screen::Fail) {
@@ -346,6 +385,7 @@ void World::ShowOptions() {
 }
 
 void World::ShowScores() {
+    backToScores_ = false;
     backTo_ = screen_;
     scoresScreen_.Show(records_.Get());
     ShowScreen(Screen::Scores);
@@ -360,6 +400,13 @@ void World::UpdateOptions() {
 }
 
 void World::AnswerScores() {
+    // A row asked for is watched; one that cannot be is told, and that key
+    // or click does nothing else.
+    const int row = scoresScreen_.WatchRequested();
+    if (row >= 0) {
+        WatchTopRow(static_cast<std::size_t>(row));
+        return;
+    }
     if (StartKeyReleased() || TakeStartRequest()) {
         if (round_.IsOver()) {
             round_ = Round();
@@ -376,17 +423,19 @@ void World::ShowScreen(Screen screen) {
     FireScreen(screen_);
 }
 
-void World::RecordRound() {
+bool World::RecordRound() {
     // A practice round skipped waves: it is neither written nor counted; nor
     // is a round watched again.
     failScreen_.SetPractice(practice_);
     if (practice_ || watching_) {
         failScreen_.SetMarks(RoundMarks());
-        return;
+        return false;
     }
-    failScreen_.SetMarks(records_.NoteRound(round_.GetDeathTime(), round_.GetPacketsCollected(),
-                                            round_.GetMaxBullets()));
+    const RoundMarks marks = records_.NoteRound(round_.GetDeathTime(), round_.GetPacketsCollected(),
+                                                round_.GetMaxBullets());
+    failScreen_.SetMarks(marks);
     ShowBestTime();
+    return true;
 }
 
 void World::AnswerFailScreen(float dt) {

@@ -77,9 +77,9 @@ public:
     void Update(float dt);
     // Plays `replay` again from the title or fail screen: its round starts
     // at once with the seed, values and start it began with, steered by its
-    // steering step by step, and nothing of it is recorded. Then, while the
-    // run lasts, Escape quits, F doubles the speed the round is watched at
-    // (kFastestWatch at most) and S halves it. False on another screen.
+    // steering step by step, and nothing of it is recorded. While it plays,
+    // F doubles the speed it is watched at (kFastestWatch at most) and S
+    // halves it. False on another screen.
     bool WatchReplay(const Replay& replay);
     // Whether a replay's round is being played (WatchReplay) and has not
     // ended yet.
@@ -177,7 +177,7 @@ private:
     void StepPlay(const Steering& steering);
     // The round just ended: the fail screen, the records, its replay kept.
     void EndRound();
-    // F, S and Escape while a replay is watched.
+    // F and S while a replay is watched.
     void AnswerWatchKeys();
     // The fail screen's part of a frame: its button, the start key, and
     // the keys that lead to the other screens.
@@ -186,9 +186,13 @@ private:
     // From the fail screen back to the title screen, with a new round
     // waiting, as at the start.
     void ShowTitle();
-    // The round just ended: the records (none for a practice round), and
-    // the fail screen's marks.
-    void RecordRound();
+    // The round just ended: the records (none for a practice round or a
+    // replay's), and the fail screen's marks. True when it was recorded.
+    bool RecordRound();
+    // Plays the kept replay of the table's row `row` (from 0) from the
+    // Scores screen, which comes back once its explosion is over. False,
+    // with a message, when that replay cannot be played.
+    bool WatchTopRow(std::size_t row);
     void ShowBestTime();
 
     Screen screen_ = Screen::Title;
@@ -220,8 +224,9 @@ private:
     ReplayCursor cursor_;
     std::uint32_t cursorSteps_ = 0;
     bool watching_ = false;
-    // The run shows replays: Escape quits, F and S change the speed.
-    bool watchMode_ = false;
+    // The replay watched came from the Scores screen, which comes back at
+    // its end.
+    bool backToScores_ = false;
     float watchSpeed_ = 1.0f;
 };
 

@@ -5,6 +5,7 @@
 #include "game/screens/replay_check.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@
 
 #include "engine/game_api/game_events.h"
 #include "engine/game_api/timers.h"
+#include "engine/save/save_store.h"
 #include "engine/script_widget_test_support.h"
 #include "game/game_test_env.h"
+#include "game/records/records.h"
 #include "game/round/replay_files.h"
 #include "game/round/round_plan.h"
 #include "game/round/step_clock.h"
@@ -42,14 +45,16 @@ protected:
         // the steps the scripts heard.
         ASSERT_EQ(RunLua(R"(
             updates = 0
+            local spawner
             Game.On("update", function(dt) updates = updates + 1 end)
             Game.On("roundStart", function()
                 updates = 0
-                Game.Every(0.2, function()
+                spawner = Game.Every(0.2, function()
                     Game.SpawnBullet{x = math.random(0, 760), y = 1, vx = math.random(-60, 60),
                                      vy = 140}
                 end)
-            end))"),
+            end)
+            Game.On("roundEnd", function() Game.Cancel(spawner) end))"),
                   "");
     }
     void TearDown() override {
@@ -145,6 +150,60 @@ TEST_F(ReplayCheckTest, VerifyingSaysWhetherTheRoundMatches) {
     EXPECT_NE(line.find(": does not match ("), std::string::npos) << line;
     EXPECT_NE(line.find(std::to_string(claimed.result.packets) + " packets"), std::string::npos)
         << line;
+}
+
+}  // namespace
+
+namespace {
+
+// Each row of the table of best rounds keeps its replay while it stays in
+// the table; on the Scores screen Down and Return watch one, and the Scores
+// screen comes back at its end, nothing counted.
+TEST_F(ReplayCheckTest, RowsOfTheTableKeepTheirReplaysAndAreWatchedFromTheScores) {
+    ASSERT_TRUE(GameSaveStore().Open(dir_.File("records.save")));
+    kBaseBulletNumber = 30;
+    World world;
+    Frame(world, kStep);
+    const std::string folder = dir_.Path().string() + "/replays/";
+    const auto topFiles = [&folder] {
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            files += entry.path().filename().string().rfind("top-", 0) == 0;
+        }
+        return files;
+    };
+    for (int round = 0; round < kTopSize + 2; ++round) {
+        Frame(world, kStep, Tap(sf::Keyboard::Space));
+        ASSERT_EQ(world.GetScreen(), Screen::Play);
+        for (int i = 0; i < 60 * 60 && world.GetScreen() == Screen::Play; ++i) {
+            Frame(world, kStep);
+        }
+        ASSERT_EQ(world.GetScreen(), Screen::Fail);
+    }
+    const Records records = world.GetRecords().Get();
+    ASSERT_EQ(records.top.size(), static_cast<std::size_t>(kTopSize));
+    // The rounds pushed out took theirs along (equal rows share one).
+    EXPECT_LE(topFiles(), kTopSize);
+    for (const TopResult& row : records.top) {
+        EXPECT_NE(TopReplayFile(row), "") << row.time;
+    }
+
+    Frame(world, kStep, Tap(sf::Keyboard::H));
+    ASSERT_EQ(world.GetScreen(), Screen::Scores);
+    Frame(world, kStep, Tap(sf::Keyboard::Down));
+    Frame(world, kStep, Tap(sf::Keyboard::Down));
+    EXPECT_EQ(world.GetScoresScreen().GetChosenRow(), 1);
+    Frame(world, kStep, Tap(sf::Keyboard::Return));
+    ASSERT_TRUE(world.IsWatching());
+    EXPECT_EQ(world.GetScreen(), Screen::Play);
+    for (int i = 0; i < 60 * 120 && world.GetScreen() != Screen::Scores; ++i) {
+        Frame(world, 1.0f / 30);
+    }
+    EXPECT_EQ(world.GetScreen(), Screen::Scores);
+    EXPECT_FALSE(world.IsWatching());
+    EXPECT_EQ(world.GetLastResult().timeSurvived, static_cast<float>(records.top[1].time));
+    EXPECT_EQ(world.GetRecords().Get().rounds, records.rounds);
+    GameSaveStore().Open("", "no store in tests");
 }
 
 }  // namespace
