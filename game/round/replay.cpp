@@ -12,6 +12,10 @@ namespace {
 const char* const kMagic = "zarvok replay";
 // The longest header a replay has; anything longer is not one.
 constexpr std::size_t kMaxHeader = 4096;
+// The longest game version a replay names. With it bounded, a replay that is
+// read is written again well within kMaxHeader, however short its numbers were
+// written in the file it came from.
+constexpr std::size_t kMaxGameVersion = 256;
 
 // Floats written with enough digits to come back exactly.
 std::string FloatText(float value) {
@@ -175,7 +179,7 @@ bool DecodeReplay(const std::string& bytes, Replay& replay, std::string& problem
                     &replay.result.packets, &replay.result.mostBullets, &steps, &extra) == 4 &&
         steps <= UINT32_MAX && Line(lines, "body", values) &&
         std::sscanf(values.c_str(), "%llu %16llx%c", &body, &check, &extra) == 2;
-    if (!read) {
+    if (!read || replay.gameVersion.size() > kMaxGameVersion) {
         problem = "its header is damaged";
         return false;
     }
