@@ -12,6 +12,7 @@
 #include "engine/audio/mute.h"
 #include "engine/game_api/quit_request.h"
 #include "engine/input/input_mgr.h"
+#include "engine/interpreter/script_loaders.h"
 #include "engine/interpreter/script_mgr.h"
 #include "engine/save/save_store.h"
 #include "engine/script/script_deadline.h"
@@ -221,6 +222,8 @@ int RunGame(const GamePaths& paths, const ReplayRequest& request) {
     // Losing the display ends the game with its saved data written.
     OnDisplayLost(EndWithoutDisplay);
     kResDir = paths.resourceFolder;
+    // require finds the modules of the resource folder being played first.
+    SetScriptModuleFolder(kResDir + "scripts/");
     // Either start-up script may attach interfaces to the screens, by name,
     // and call the game's own functions of the table "Game".
     DeclareScreens();
@@ -245,6 +248,7 @@ int RunGame(const GamePaths& paths, const ReplayRequest& request) {
                             kFrameLimit != shippedFrameLimit);
     // Replays name the scripts of the resource folder the configuration chose.
     SetReplayScripts(kResDir);
+    SetScriptModuleFolder(kResDir + "scripts/");
     std::string unplayable;
     if (request.watch || request.verify) {
         unplayable = ReplayMismatch(request.replay);

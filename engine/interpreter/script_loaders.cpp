@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "util/file.h"
 
@@ -18,6 +19,12 @@ const char kPrecompiledRefusal[] =
 const char kNotAFileRefusal[] = "it is not a file";
 
 namespace {
+
+// The folder require looks in first, ending in "/"; empty for none.
+std::string& ModuleFolder() {
+    static std::string folder;
+    return folder;
+}
 
 // Reads an open file in blocks, after a "\n" that stands for a skipped "#"
 // line, so line numbers stay right.
@@ -176,27 +183,77 @@ const char* PushNextTemplate(lua_State* L, const char* path) {
     return end;
 }
 
-// The searcher of require for script files, as the package library's own,
-// on package.path (the package table is upvalue 1). A file that exists is
-// taken even when it is then refused, so the refusal is what the script sees.
+// True when `name` is a module name: parts of letters, digits and "_",
+// joined by single dots. Nothing else reaches a file name, so no name climbs
+// out of a folder ("..") or names a path ("/").
+bool IsModuleName(const char* name) {
+    bool partStarted = false;
+    for (const char* c = name; *c != '\0'; ++c) {
+        if (*c == '.') {
+            if (!partStarted) {
+                return false;
+            }
+            partStarted = false;
+        } else if ((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
+                   (*c >= '0' && *c <= '9') || *c == '_') {
+            partStarted = true;
+        } else {
+            return false;
+        }
+    }
+    return partStarted;
+}
+
+// Loads the file `file` (at the top of the stack) for the module at
+// argument 1 and returns 1 with the chunk pushed; a refusal is a script
+// error naming the module and the file.
+int LoadModuleFile(lua_State* L, const char* file) {
+    if (LoadScriptFile(L, file) != 0) {
+        return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", lua_tostring(L, 1),
+                          file, lua_tostring(L, -1));
+    }
+    return 1;
+}
+
+// The searcher of require for script files: first `<module folder><name>.lua`
+// (a dot in the name stands for a folder), then as the package library's own,
+// on package.path (the package table is upvalue 1). A name that is no module
+// name is a script error. A file that exists is taken even when it is then
+// refused, so the refusal is what the script sees.
 int SearchScriptFile(lua_State* L) {
     const char* name = luaL_checkstring(L, 1);
+    if (!IsModuleName(name)) {
+        return luaL_error(L,
+                          "'%s' is no module name: use letters, digits and _, in parts joined "
+                          "by single dots (\"enemies.waves\"), not a path",
+                          name);
+    }
     name = luaL_gsub(L, name, ".", LUA_DIRSEP);
+    lua_pushliteral(L, "");
+    if (!ModuleFolder().empty()) {
+        lua_pushlstring(L, ModuleFolder().data(), ModuleFolder().size());
+        lua_pushstring(L, name);
+        lua_pushliteral(L, ".lua");
+        lua_concat(L, 3);
+        const char* file = lua_tostring(L, -1);
+        if (access(file, R_OK) == 0) {
+            return LoadModuleFile(L, file);
+        }
+        lua_pushfstring(L, "\n\tno file '%s'", file);
+        lua_remove(L, -2);
+        lua_concat(L, 2);
+    }
     lua_getfield(L, lua_upvalueindex(1), "path");
     const char* path = lua_tostring(L, -1);
     if (path == nullptr) {
         return luaL_error(L, "'package.path' must be a string");
     }
-    lua_pushliteral(L, "");
+    lua_insert(L, -2);
     while ((path = PushNextTemplate(L, path)) != nullptr) {
         const char* file = luaL_gsub(L, lua_tostring(L, -1), LUA_PATH_MARK, name);
         lua_remove(L, -2);
         if (access(file, R_OK) == 0) {
-            if (LoadScriptFile(L, file) != 0) {
-                return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s",
-                                  lua_tostring(L, 1), file, lua_tostring(L, -1));
-            }
-            return 1;
+            return LoadModuleFile(L, file);
         }
         lua_pushfstring(L, "\n\tno file '%s'", file);
         lua_remove(L, -2);
@@ -258,6 +315,13 @@ int LoadScriptFile(lua_State* L, const char* path, const char** refusal) {
     }
     lua_remove(L, nameIndex);
     return status;
+}
+
+void SetScriptModuleFolder(const std::string& folder) {
+    ModuleFolder() = folder;
+    if (!folder.empty() && folder.back() != '/') {
+        ModuleFolder() += '/';
+    }
 }
 
 void InstallScriptLoaders(lua_State* L) {

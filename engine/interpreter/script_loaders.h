@@ -9,6 +9,8 @@
 #ifndef ZARVOK_ENGINE_INTERPRETER_SCRIPT_LOADERS_H
 #define ZARVOK_ENGINE_INTERPRETER_SCRIPT_LOADERS_H
 
+#include <string>
+
 #include <lua.hpp>
 
 // The reasons given for a refusal.
@@ -22,6 +24,13 @@ extern const char kNotAFileRefusal[];
 // interpreter words it, or "<path>: <refusal>". On a refusal `refusal`
 // (optional) receives the reason alone, else null.
 int LoadScriptFile(lua_State* L, const char* path, const char** refusal = nullptr);
+
+// The folder the searcher of require looks in first: require("name") loads
+// `<folder>name.lua` (require("a.b") `<folder>a/b.lua`) when it exists, then
+// searches package.path. A name is a module name, parts of letters, digits
+// and "_" joined by single dots; anything else (a path, "..") is a script
+// error of require. Empty (the start) searches package.path alone.
+void SetScriptModuleFolder(const std::string& folder);
 
 // Replaces the base library's load, loadstring, loadfile and dofile and the
 // searcher of require that loads script files (package.loaders[2]) with

@@ -20,6 +20,7 @@
 #include "engine/resources/soundbuf_mgr_lua.h"
 #include "engine/resources/string_mgr_lua.h"
 #include "engine/save/save_lua.h"
+#include "engine/script/missing_names.h"
 #include "engine/script/script_callback.h"
 #include "engine/script/script_confine.h"
 #include "engine/script/script_deadline.h"
@@ -181,6 +182,10 @@ void OpenScriptSurface(lua_State* L) {
         luaL_register(L, library.first, library.second);
         lua_settop(L, 0);
     }
+    // After every library: their names are the ones suggested for a slip.
+    for (const char* table : {"Game", "UI", "Screens"}) {
+        WatchMissingNames(L, table);
+    }
     RegisterScriptLife(L);
 }
 
@@ -255,7 +260,7 @@ void ScriptManager::RunFile(const std::string& path) {
         util::Logger::GetInstance().Log("ok " + path, 1);
         return;
     }
-    lastError_ = refusal != nullptr ? refusal : util::ErrorText(luaState_);
+    lastError_ = refusal != nullptr ? refusal : ExplainMissingCall(util::ErrorText(luaState_));
     lua_settop(luaState_, top);
     if (!(status == LUA_ERRMEM && memoryTold)) {
         util::ReportOnce("script " + path + " failed: " + lastError_);

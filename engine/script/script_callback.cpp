@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "engine/script/missing_names.h"
 #include "engine/script/script_deadline.h"
 #include "engine/script/script_exit.h"
 #include "engine/script/script_memory.h"
@@ -72,29 +73,51 @@ bool IsMainThread(lua_State* L) {
     return main;
 }
 
+// How many script frames below the one that failed a handler's message
+// names: enough to show the call site of a helper that was refused.
+constexpr int kCallerLines = 3;
+
 // Message handler of the protected call: puts the file and line of the
 // innermost script code in front of the message unless the message already
 // starts with a position (as the interpreter's own errors and error() with a
-// string do). Uses no C++ object with a destructor: pushing may longjmp.
+// string do), then names up to kCallerLines script frames that called it,
+// one a line ("\n\tcalled from file:line"). An error in the handler's own
+// body has no script caller and keeps its one line. Uses no C++ object with
+// a destructor: pushing may longjmp.
 int AddPosition(lua_State* L) {
     const char* message = lua_tostring(L, 1);
     if (message == nullptr) {
         message = lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
     }
+    const int base = lua_gettop(L);
     lua_Debug frame;
-    for (int level = 0; lua_getstack(L, level, &frame) != 0; ++level) {
+    int level = 0;
+    for (; lua_getstack(L, level, &frame) != 0; ++level) {
         lua_getinfo(L, "Sl", &frame);
         if (frame.currentline > 0) {
             char where[LUA_IDSIZE + 24];
             std::snprintf(where, sizeof where, "%s:%d:", frame.short_src, frame.currentline);
             if (std::strncmp(message, where, std::strlen(where)) != 0) {
                 lua_pushfstring(L, "%s %s", where, message);
-                return 1;
+            } else {
+                lua_pushstring(L, message);
             }
             break;
         }
     }
-    lua_pushstring(L, message);
+    if (lua_gettop(L) == base) {
+        lua_pushstring(L, message);
+        return 1;
+    }
+    int told = 0;
+    for (++level; told < kCallerLines && lua_getstack(L, level, &frame) != 0; ++level) {
+        lua_getinfo(L, "Sl", &frame);
+        if (frame.currentline > 0) {
+            lua_pushfstring(L, "\n\tcalled from %s:%d", frame.short_src, frame.currentline);
+            ++told;
+        }
+    }
+    lua_concat(L, told + 1);
     return 1;
 }
 
@@ -295,7 +318,7 @@ bool ScriptCallback::CallWith(const HandlerArg* args, int count) {
         lua_settop(L, top);
         return false;
     }
-    const std::string message = util::ErrorText(L);
+    const std::string message = ExplainMissingCall(util::ErrorText(L));
     lua_settop(L, top);
     if (memory && memoryTold) {
         return false;  // the refusal said where and why

@@ -17,7 +17,7 @@ int ScreenRoots::Find(const std::string& name) const {
 
 void ScreenRoots::Declare(const std::string& name) {
     if (Find(name) < 0) {
-        screens_.push_back({name, std::make_unique<UIWidget>()});
+        screens_.push_back({name, std::make_unique<UIWidget>(), std::make_unique<UIWidget>()});
     }
 }
 
@@ -33,7 +33,8 @@ std::vector<std::string> ScreenRoots::Names() const {
     return names;
 }
 
-ScreenRoots::AttachResult ScreenRoots::Attach(const std::string& screen, UIWidget* widget) {
+ScreenRoots::AttachResult ScreenRoots::Attach(const std::string& screen, UIWidget* widget,
+                                              Layer layer) {
     const int place = Find(screen);
     if (place < 0) {
         return AttachResult::UnknownScreen;
@@ -48,9 +49,9 @@ ScreenRoots::AttachResult ScreenRoots::Attach(const std::string& screen, UIWidge
         // Held aside with a parent, so it cannot be attached or adopted
         // twice before it joins its root.
         pending_->AddChild(widget, widget->GetName());
-        pendingOrder_.emplace_back(place, widget);
+        pendingOrder_.push_back({place, layer, widget});
     } else {
-        screens_[place].root->AddChild(widget, widget->GetName());
+        screens_[place].Of(layer).AddChild(widget, widget->GetName());
     }
     return AttachResult::Attached;
 }
@@ -65,24 +66,31 @@ void ScreenRoots::Update(const std::string& screen, float elapsedTime) {
     const bool outer = !updating_;
     updating_ = true;
     screens_[place].root->Update(elapsedTime);
+    screens_[place].back->Update(elapsedTime);
     if (outer) {
         updating_ = false;
         JoinPending();
     }
 }
 
-void ScreenRoots::Draw(const std::string& screen, sf::RenderTarget& target) {
+void ScreenRoots::Draw(const std::string& screen, sf::RenderTarget& target, Layer layer) {
     const int place = Find(screen);
     if (place >= 0) {
-        screens_[place].root->Draw(target);
+        screens_[place].Of(layer).Draw(target);
     }
+}
+
+bool ScreenRoots::HasMovingLooks(const std::string& screen) const {
+    const int place = Find(screen);
+    return place >= 0 &&
+           (screens_[place].root->HasMovingLooks() || screens_[place].back->HasMovingLooks());
 }
 
 void ScreenRoots::JoinPending() {
     // In the order of attaching, which decides the order among equal names.
-    for (const auto& [place, widget] : pendingOrder_) {
-        if (pending_->RemoveChild(widget)) {
-            screens_[place].root->AddChild(widget, widget->GetName());
+    for (const Pending& held : pendingOrder_) {
+        if (pending_->RemoveChild(held.widget)) {
+            screens_[held.place].Of(held.layer).AddChild(held.widget, held.widget->GetName());
         }
     }
     pendingOrder_.clear();
@@ -93,10 +101,11 @@ void ScreenRoots::Clear() {
     pending_ = std::make_unique<UIWidget>();
     for (Declared& screen : screens_) {
         screen.root = std::make_unique<UIWidget>();
+        screen.back = std::make_unique<UIWidget>();
     }
 }
 
-const UIWidget* ScreenRoots::Root(const std::string& screen) const {
+const UIWidget* ScreenRoots::Root(const std::string& screen, Layer layer) const {
     const int place = Find(screen);
-    return place < 0 ? nullptr : screens_[place].root.get();
+    return place < 0 ? nullptr : &screens_[place].Of(layer);
 }

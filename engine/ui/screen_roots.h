@@ -1,11 +1,12 @@
 // The interfaces scripts attach to the game's screens.
 //
-// One invisible root widget per screen holds the trees that scripts attach
-// with Screens.Attach. The engine knows no screens of its own: the game
-// declares its screens by name before its scripts run, and scripts and the
-// game then name a screen by the name it was declared under. The game updates
-// and draws the root of the screen it shows, last, over everything else on
-// that screen.
+// Two invisible root widgets per screen, its layers, hold the trees that
+// scripts attach with Screens.Attach. The engine knows no screens of its own:
+// the game declares its screens by name before its scripts run, and scripts
+// and the game then name a screen by the name it was declared under. The game
+// updates both layers of the screen it shows; it draws the front layer last,
+// over everything else on that screen, and the back layer first, under what
+// moves on it.
 //
 // Ownership: the roots and every tree attached to them belong to ScreenRoots.
 // They live for the whole run (a new round keeps them) and are deleted once,
@@ -21,7 +22,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -33,6 +33,8 @@ class UIWidget;
 class ScreenRoots : public util::IGetInstance<ScreenRoots> {
 public:
     enum class AttachResult { Attached, UnknownScreen, NullWidget, HasParent };
+    // Where a tree is drawn among what the game draws on its screen.
+    enum class Layer { Front, Back };
 
     ~ScreenRoots() override;
 
@@ -44,28 +46,31 @@ public:
     // The names declared, in the order of declaring.
     std::vector<std::string> Names() const;
 
-    // Makes `widget` (with its subtree) a child of the root of the screen
-    // called `screen`, under the widget's own name, and takes ownership of
-    // it. A screen never declared, a null widget, or a widget that already
-    // has a parent (inside another widget, or attached already) is refused
-    // and the widget stays as it was.
-    AttachResult Attach(const std::string& screen, UIWidget* widget);
+    // Makes `widget` (with its subtree) a child of the root of the layer
+    // `layer` of the screen called `screen`, under the widget's own name, and
+    // takes ownership of it. A screen never declared, a null widget, or a
+    // widget that already has a parent (inside another widget, or attached
+    // already) is refused and the widget stays as it was.
+    AttachResult Attach(const std::string& screen, UIWidget* widget, Layer layer = Layer::Front);
 
-    // Updates the screen's root (mouse events, hover, press, click,
-    // tooltips). Attachments made meanwhile join their roots at the end. A
-    // screen never declared has nothing attached: nothing happens.
+    // Updates the screen's two roots, front first (mouse events, hover,
+    // press, click, tooltips). Attachments made meanwhile join their roots at
+    // the end. A screen never declared has nothing attached: nothing happens.
     void Update(const std::string& screen, float elapsedTime);
-    // Draws the screen's root: every attached tree, in name order. Nothing
-    // for a screen never declared.
-    void Draw(const std::string& screen, sf::RenderTarget& target);
+    // Draws the root of one layer of the screen: every tree attached there,
+    // in name order. Nothing for a screen never declared.
+    void Draw(const std::string& screen, sf::RenderTarget& target, Layer layer = Layer::Front);
+    // True when a shown tree of either layer of the screen plays a look of
+    // more than one cell (UIWidget::HasMovingLooks).
+    bool HasMovingLooks(const std::string& screen) const;
 
     // Deletes every attached tree, each once, and leaves the declared
     // screens with empty roots.
     void Clear();
 
-    // The root of the screen called `screen`, whose children are the attached
-    // trees; null for a screen never declared.
-    const UIWidget* Root(const std::string& screen) const;
+    // The root of one layer of the screen called `screen`, whose children
+    // are the trees attached there; null for a screen never declared.
+    const UIWidget* Root(const std::string& screen, Layer layer = Layer::Front) const;
 
 private:
     friend class util::IGetInstance<ScreenRoots>;
@@ -73,7 +78,17 @@ private:
 
     struct Declared {
         std::string name;
-        std::unique_ptr<UIWidget> root;
+        std::unique_ptr<UIWidget> root;  // the front layer
+        std::unique_ptr<UIWidget> back;
+
+        UIWidget& Of(Layer layer) const { return layer == Layer::Back ? *back : *root; }
+    };
+
+    // What waits in pending_ to join a root.
+    struct Pending {
+        int place;
+        Layer layer;
+        UIWidget* widget;
     };
 
     // The place of the screen called `name` in screens_, or -1.
@@ -86,8 +101,8 @@ private:
     // Holds trees attached during an update; never updated or drawn.
     std::unique_ptr<UIWidget> pending_;
     // Each tree held aside with the place of the screen it joins (screens
-    // are never taken back, so the place stays valid).
-    std::vector<std::pair<int, UIWidget*>> pendingOrder_;
+    // are never taken back, so the place stays valid) and its layer.
+    std::vector<Pending> pendingOrder_;
     bool updating_ = false;
 };
 

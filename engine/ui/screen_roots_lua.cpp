@@ -26,10 +26,33 @@ std::string ScreenChoices() {
     return choices;
 }
 
-// Screens.Attach(screen, widget) -> boolean
+// The layer named by argument `arg`: "front" (also when absent or nil) or
+// "back". False after telling of any other value.
+bool LayerArg(lua_State* L, int arg, const char* function, ScreenRoots::Layer& layer) {
+    layer = ScreenRoots::Layer::Front;
+    if (lua_isnoneornil(L, arg)) {
+        return true;
+    }
+    if (lua_type(L, arg) == LUA_TSTRING) {
+        const std::string name = lua_tostring(L, arg);
+        if (name == "front" || name == "back") {
+            layer = name == "back" ? ScreenRoots::Layer::Back : ScreenRoots::Layer::Front;
+            return true;
+        }
+    }
+    const std::string got = lua_type(L, arg) == LUA_TSTRING
+                                ? "\"" + std::string(lua_tostring(L, arg)) + "\""
+                                : std::string(luaL_typename(L, arg));
+    util::ReportOnce(L, std::string(function) + ": unknown layer " + got +
+                            "; use \"front\" or \"back\"; not attached");
+    return false;
+}
+
+// Screens.Attach(screen, widget [, layer]) -> boolean
 // `screen` names one of the screens the program declared; the widget, with
 // everything in it, is shown on that screen from then on and belongs to the
-// program.
+// program. On the layer "front" (the default) it is drawn over everything
+// the program draws on the screen, on "back" under what moves there.
 int Attach(lua_State* L) {
     const char* const function = "Screens.Attach";
     ScreenRoots& roots = ScreenRoots::GetInstance();
@@ -46,12 +69,17 @@ int Attach(lua_State* L) {
     }
     // Stays valid while the name is on the stack.
     const char* const screen = lua_tostring(L, 1);
+    ScreenRoots::Layer layer = ScreenRoots::Layer::Front;
+    if (!LayerArg(L, 3, function, layer)) {
+        lua_pushboolean(L, 0);
+        return 1;
+    }
     UIWidget* widget = CheckScriptWidget(L, 2, function, 2);
     if (widget == nullptr) {
         lua_pushboolean(L, 0);
         return 1;
     }
-    const ScreenRoots::AttachResult result = roots.Attach(screen, widget);
+    const ScreenRoots::AttachResult result = roots.Attach(screen, widget, layer);
     if (result == ScreenRoots::AttachResult::HasParent) {
         util::ReportOnce(L, std::string(function) +
                                 ": the widget already has a parent (it is inside another widget "

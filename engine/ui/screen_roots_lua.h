@@ -5,7 +5,7 @@
 #include <lua.hpp>
 
 // Name and function pairs registered as the table "Screens":
-//   Screens.Attach(screen, widget) -> boolean
+//   Screens.Attach(screen, widget [, layer]) -> boolean   layer "front" (default) or "back"
 extern const luaL_Reg kScreensLib[];
 
 #endif  // ZARVOK_ENGINE_UI_SCREEN_ROOTS_LUA_H

@@ -287,6 +287,23 @@ void ReadPanelFill(lua_State* L, UIWidget* widget) {
     }
 }
 
+// "fillColor" and "backColor": the rectangles a bar draws without images.
+void ReadProgressbarColors(lua_State* L, UIWidget* widget) {
+    auto* bar = static_cast<UIProgressbar*>(widget);
+    if (PushTableField(L, "backColor")) {
+        sf::Color color(0, 0, 0, 255);
+        ReadColor(L, color);
+        bar->SetBackColor(color);
+        lua_pop(L, 1);
+    }
+    if (PushTableField(L, "fillColor")) {
+        sf::Color color(255, 255, 255, 255);
+        ReadColor(L, color);
+        bar->SetFillColor(color);
+        lua_pop(L, 1);
+    }
+}
+
 void ReadWindowExtras(lua_State* L, UIWidget* widget) {
     ReadPanelFill(L, widget);
     if (PushTableField(L, "closeBtn")) {
@@ -373,8 +390,8 @@ std::vector<Kind> BuildKinds() {
          &kProgressbarLooks,
          false,
          Children::Adopted,
-         {},
-         nullptr,
+         {"fillColor", "backColor"},
+         ReadProgressbarColors,
          true,
          {}},
         {"Widget",

@@ -5,8 +5,11 @@
 #include <string>
 
 #include "engine/resources/string_mgr.h"
+#include "engine/script/util_lua.h"
 #include "engine/ui/ui_label.h"
+#include "engine/ui/ui_line.h"
 #include "engine/ui/ui_lua.h"
+#include "engine/ui/ui_panel.h"
 #include "engine/ui/ui_progressbar.h"
 #include "engine/ui/ui_widget.h"
 #include "util/lua_base.h"
@@ -161,10 +164,118 @@ int GetValue(lua_State* L) {
     return 1;
 }
 
+// UI.SetSize(widget, width, height) -> boolean
+// A Label takes the size of its text, so it is refused; so is a size that is
+// negative or not a finite number.
+int SetSize(lua_State* L) {
+    const lua_Number width = util::CheckNumberArg(L, 2, "UI.SetSize", "width");
+    const lua_Number height = util::CheckNumberArg(L, 3, "UI.SetSize", "height");
+    UIWidget* widget = CheckScriptWidget(L, 1, "UI.SetSize", 1);
+    if (widget == nullptr) {
+        lua_pushboolean(L, 0);
+        return 1;
+    }
+    if (dynamic_cast<UILabel*>(widget) != nullptr) {
+        util::ReportOnce(L,
+                         "UI.SetSize: a Label takes the size of its text; use its \"size\" or "
+                         "UI.SetCaption; size unchanged");
+        lua_pushboolean(L, 0);
+        return 1;
+    }
+    if (!(width >= 0.0 && height >= 0.0 && std::isfinite(width) && std::isfinite(height))) {
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "UI.SetSize: width %.14g and height %.14g must be finite and not negative; "
+                      "size unchanged",
+                      width, height);
+        util::ReportOnce(L, line);
+        lua_pushboolean(L, 0);
+        return 1;
+    }
+    widget->SetSize(sf::Vector2f(util::ToCoordinate(width), util::ToCoordinate(height)));
+    lua_pushboolean(L, 1);
+    return 1;
+}
+
+// UI.SetColor(widget, {r, g, b, a}) -> boolean
+// A label's text, a line, a panel's (or window's) fill, a progress bar's
+// fill. The table is read as the widget keys "color" and "fillColor" are:
+// components left out keep the colour's. While the widget's opacity is below
+// 255 (UI.SetAlpha or "alpha"), a label's text and a line keep that opacity,
+// as they do when built with both; a fill's alpha is multiplied by it.
+int SetColor(lua_State* L) {
+    if (!lua_istable(L, 2)) {
+        util::ArgError(L, 2, "UI.SetColor", "color", "a table {r, g, b, a}");
+    }
+    UIWidget* widget = CheckScriptWidget(L, 1, "UI.SetColor", 1);
+    if (widget == nullptr) {
+        lua_pushboolean(L, 0);
+        return 1;
+    }
+    lua_settop(L, 2);
+    const float alpha = widget->GetAlpha();
+    if (auto* label = dynamic_cast<UILabel*>(widget)) {
+        sf::Color color = label->GetText().getFillColor();
+        ReadColor(L, color);
+        label->SetColor(color);
+    } else if (auto* line = dynamic_cast<UILine*>(widget)) {
+        sf::Color color = line->GetColor();
+        ReadColor(L, color);
+        line->SetColor(color);
+    } else if (auto* panel = dynamic_cast<UIPanel*>(widget)) {
+        sf::Color color = panel->HasFill() ? panel->GetFillColor() : sf::Color(0, 0, 0, 255);
+        ReadColor(L, color);
+        panel->SetFillColor(color);
+    } else if (auto* bar = dynamic_cast<UIProgressbar*>(widget)) {
+        sf::Color color(255, 255, 255, 255);
+        ReadColor(L, color);
+        bar->SetFillColor(color);
+    } else {
+        util::ReportOnce(L,
+                         "UI.SetColor: argument 1 (widget) must be a Label, Line, Panel, Window "
+                         "or Progressbar; colour unchanged");
+        lua_pushboolean(L, 0);
+        return 1;
+    }
+    if (alpha < 255.0f) {
+        widget->SetAlpha(alpha);
+    }
+    lua_pushboolean(L, 1);
+    return 1;
+}
+
+// UI.SetAlpha(widget, alpha) -> boolean
+// The opacity of the widget and everything in it, 0 (unseen) to 255.
+int SetAlpha(lua_State* L) {
+    const lua_Number alpha = util::CheckNumberArg(L, 2, "UI.SetAlpha", "alpha");
+    UIWidget* widget = CheckScriptWidget(L, 1, "UI.SetAlpha", 1);
+    if (widget == nullptr) {
+        lua_pushboolean(L, 0);
+        return 1;
+    }
+    if (!(alpha >= 0.0 && alpha <= 255.0)) {
+        char line[160];
+        if (std::isnan(alpha)) {
+            std::snprintf(line, sizeof line,
+                          "UI.SetAlpha: alpha is not a number (NaN); opacity unchanged");
+        } else {
+            std::snprintf(line, sizeof line,
+                          "UI.SetAlpha: alpha %.14g is outside 0 to 255; opacity unchanged", alpha);
+        }
+        util::ReportOnce(L, line);
+        lua_pushboolean(L, 0);
+        return 1;
+    }
+    widget->SetAlpha(static_cast<float>(alpha));
+    lua_pushboolean(L, 1);
+    return 1;
+}
+
 }  // namespace
 
 const luaL_Reg kUILib[] = {
     {"Show", Show},         {"Hide", Hide},         {"IsVisible", IsVisible},
     {"SetText", SetText},   {"GetSize", GetSize},   {"SetPosition", SetPosition},
-    {"SetValue", SetValue}, {"GetValue", GetValue}, {nullptr, nullptr},
+    {"SetValue", SetValue}, {"GetValue", GetValue}, {"SetSize", SetSize},
+    {"SetColor", SetColor}, {"SetAlpha", SetAlpha}, {nullptr, nullptr},
 };

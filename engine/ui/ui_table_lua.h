@@ -15,6 +15,11 @@
 //   UI.SetValue(bar, value)          -> number    a progress bar's value, 0 to 100 (kept
 //                                                 within; NaN changes nothing), or false
 //   UI.GetValue(bar)                 -> number    its value (0 until set), or nil
+//   UI.SetSize(widget, width, height) -> boolean  resizes the widget (not a Label)
+//   UI.SetColor(widget, color)       -> boolean   a label's text, a line, a panel's or a
+//                                                 bar's fill
+//   UI.SetAlpha(widget, alpha)       -> boolean   opacity 0 to 255 of the widget and its
+//                                                 subtree
 // A value that is not a live widget (or not a label for SetText) is reported
 // with the script's file and line and gives false; a key or coordinate of
 // the wrong type is a script error, as in the manager tables.

@@ -38,6 +38,7 @@ const TableKey kWidgetKeys[] = {
     {"size", KeyKind::Number, false, "the default size"},
     {"color", KeyKind::Table, false, "ignored"},
     {"fillColor", KeyKind::Table, false, "ignored"},
+    {"backColor", KeyKind::Table, false, "ignored"},
     {"closeBtn", KeyKind::Table, false, "ignored"},
     {"alpha", KeyKind::Number, false, "it reads as 0 (invisible)"},
     {"onClick", KeyKind::Any, false, ""},
@@ -154,7 +155,7 @@ void CheckWidgetKeys(lua_State* L, const char* what, const std::vector<std::stri
         if (reads && rule != nullptr) {
             if (!HoldsKind(L, value, rule->kind, true)) {
                 TellWrongKind(L, *rule, value);
-            } else if (key == "color" || key == "fillColor") {
+            } else if (key == "color" || key == "fillColor" || key == "backColor") {
                 CheckNumberEntries(L, value, rule->name, 4, {"r", "g", "b", "a"});
             } else if (key == "tooltipTopleft") {
                 CheckNumberEntries(L, value, "tooltipTopleft", 2, {});

@@ -323,10 +323,9 @@ bool World::IsIdle() const {
 }
 
 Motion World::GetMotion() const {
-    const UIWidget* root = ScreenRoots::GetInstance().Root(ScreenName(screen_));
     const bool scriptsMove = CountGameEventHandlers(DeclareGameEvent(kFrameEvent)) > 0 ||
                              (CountTimers() > 0 && !pause_.IsPaused()) ||
-                             (root != nullptr && root->HasMovingLooks());
+                             ScreenRoots::GetInstance().HasMovingLooks(ScreenName(screen_));
     if (scriptsMove) {
         return Motion::Moving;
     }
@@ -508,9 +507,11 @@ void World::StartRound() {
 }
 
 void World::Draw(sf::RenderTarget& target) {
+    ScreenRoots& roots = ScreenRoots::GetInstance();
     if (screen_ == Screen::Options) {
+        roots.Draw(ScreenName(screen_), target, ScreenRoots::Layer::Back);
         optionsScreen_.Draw(target);
-        ScreenRoots::GetInstance().Draw(ScreenName(screen_), target);
+        roots.Draw(ScreenName(screen_), target);
         return;
     }
     if (screen_ == Screen::Title) {
@@ -522,6 +523,9 @@ void World::Draw(sf::RenderTarget& target) {
     if (screen_ == Screen::Fail) {
         failScreen_.DrawBehind(target);
     }
+    // The back layer of the interfaces lies under the bullets, the packets
+    // and the player.
+    roots.Draw(ScreenName(screen_), target, ScreenRoots::Layer::Back);
     round_.Draw(target);
     hud_.Draw(round_, target);
     if (screen_ == Screen::Scores) {
@@ -535,7 +539,7 @@ void World::Draw(sf::RenderTarget& target) {
     if (screen_ == Screen::Title) {
         titleScreen_.DrawNotice(target);
     }
-    ScreenRoots::GetInstance().Draw(ScreenName(screen_), target);
+    roots.Draw(ScreenName(screen_), target);
     screenFocus_.Draw(screen_, target);
     if (screen_ == Screen::Play) {
         pause_.Draw(target);

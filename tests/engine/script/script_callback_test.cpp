@@ -376,4 +376,56 @@ TEST(ScriptCallbackTest, MadeOnlyForFunctionsOnAKnownInterpreter) {
     delete onMain;
 }
 
+// A handler that fails inside helpers names up to three script lines that
+// called the failing one, so a refusal deep in a helper names the call site
+// too; one that fails in its own body keeps its one line.
+TEST(ScriptCallbackTest, AFailureInsideHelpersNamesItsCallers) {
+    const char* const helpers =
+        "local function inner() error('deliberate') end\n"
+        "local function middle() inner() end\n"
+        "local function outer() middle() end\n"
+        "local function top() outer() end\n"
+        "local function place() UI.SetPosition(nil, 'left', 1) end\n";
+    const struct {
+        const char* body;  // the handler's, on line 6
+        const char* message;
+    } cases[] = {
+        {"error('own')", ":6: frame handler failed: own"},
+        {"inner()", ":1: frame handler failed: deliberate\n\tcalled from #:6"},
+        {"middle()", ":1: frame handler failed: deliberate\n\tcalled from #:2\n\tcalled from #:6"},
+        {"top()",
+         ":1: frame handler failed: deliberate\n\tcalled from #:2\n\tcalled from #:3\n\tcalled "
+         "from #:4"},
+        {"place()",
+         ":5: frame handler failed: UI.SetPosition: argument 2 (left) must be a number, got "
+         "string\n\tcalled from #:6"},
+    };
+    lua_State* L = scripttest::State();
+    int line = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        ++line;
+        const std::string chunk = "callers_" + std::to_string(line) + ".lua";
+        ASSERT_EQ(RunLua(std::string(helpers) + "callersHandler = function() " + c.body + " end",
+                         "@" + chunk),
+                  "");
+        lua_getglobal(L, "callersHandler");
+        ScriptCallback* callback = ScriptCallback::Make(L, -1, "frame");
+        lua_pop(L, 1);
+        std::vector<std::string> told;
+        util::ReportSink previous =
+            util::SetReportSink([&told](const std::string& m) { told.push_back(m); });
+        callback->CallWith(nullptr, 0);
+        util::SetReportSink(std::move(previous));
+        delete callback;
+        std::string expected = chunk + c.message;
+        for (std::size_t at = expected.find('#'); at != std::string::npos;
+             at = expected.find('#')) {
+            expected.replace(at, 1, chunk);
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], expected);
+    }
+}
+
 }  // namespace

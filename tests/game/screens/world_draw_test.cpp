@@ -1,9 +1,14 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 
+#include "engine/ui/screen_roots.h"
+#include "engine/ui/ui_panel.h"
+#include "game/app/screen.h"
 #include "game/game_test_env.h"
 #include "game/screens/world.h"
 #include "game/settings/config.h"
@@ -109,6 +114,82 @@ TEST(WorldQueueBulletsNowTest, TheNextSpawnStepOfTheRoundReleasesThem) {
     world.GetRound().QueueBulletsNow(-2);
     Frame(world, 0.01f);
     EXPECT_EQ(world.GetRound().Bullets().size(), 3u);
+    ResetGameConfig();
+}
+
+// An interface attached to the play screen's back layer lies under the
+// player, one on its front layer over it: the picture around the player is
+// that of the back panel, the player, then the front panel.
+TEST(WorldDrawTest, TheBackLayerLiesUnderThePlayerAndTheFrontOverIt) {
+    game_test::LoadTestResources();
+    ResetGameConfig();
+    kResDir = game_test::ResourceDir().Path().string() + "/";
+    kBulletSpeed = 0.0f;  // bullets stay on their circle, outside the window
+    InputManager::GetInstance().ResetAll();
+    util::SeedRandom(5u);
+
+    World world;
+    DeclareScreens();
+    Frame(world, 0.01f, Tap(sf::Keyboard::Space));
+    Frame(world, 0.01f);
+    ASSERT_EQ(world.GetScreen(), Screen::Play);
+    const sf::Vector2f at = world.GetRound().GetPlayer().GetFigurePosition();
+    const sf::Color backColor(200, 0, 200, 255);
+    const sf::Color frontColor(0, 180, 0, 255);
+    const sf::FloatRect frontRect(at.x - 4.0f, at.y - 4.0f, 8.0f, 8.0f);
+    // Owned by the roots from here; the world clears them as it goes.
+    auto* back = new UIPanel();
+    back->SetPosition(sf::Vector2f(0.0f, 0.0f));
+    back->SetSize(sf::Vector2f(760.0f, 520.0f));
+    back->SetFillColor(backColor);
+    auto* front = new UIPanel();
+    front->SetPosition(sf::Vector2f(frontRect.left, frontRect.top));
+    front->SetSize(sf::Vector2f(frontRect.width, frontRect.height));
+    front->SetFillColor(frontColor);
+    ScreenRoots& roots = ScreenRoots::GetInstance();
+    ASSERT_EQ(roots.Attach(ScreenName(Screen::Play), back, ScreenRoots::Layer::Back),
+              ScreenRoots::AttachResult::Attached);
+    ASSERT_EQ(roots.Attach(ScreenName(Screen::Play), front), ScreenRoots::AttachResult::Attached);
+
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(760, 520));
+    target.clear(sf::Color::Black);
+    world.Draw(target);
+    target.display();
+    const sf::Image drawn = target.getTexture().copyToImage();
+
+    target.clear(sf::Color::Black);
+    sf::RectangleShape backShape(sf::Vector2f(760.0f, 520.0f));
+    backShape.setFillColor(backColor);
+    target.draw(backShape);
+    Player player = world.GetRound().GetPlayer();
+    player.Draw(target);
+    sf::RectangleShape frontShape(sf::Vector2f(frontRect.width, frontRect.height));
+    frontShape.setPosition(frontRect.left, frontRect.top);
+    frontShape.setFillColor(frontColor);
+    target.draw(frontShape);
+    target.display();
+    const sf::Image expected = target.getTexture().copyToImage();
+
+    int backShown = 0;
+    int playerShown = 0;
+    int frontShown = 0;
+    const int x0 = static_cast<int>(at.x) - 40;
+    const int y0 = static_cast<int>(at.y) - 40;
+    for (int y = std::max(y0, 40); y < std::min(y0 + 80, 520); ++y) {
+        for (int x = std::max(x0, 0); x < std::min(x0 + 80, 760); ++x) {
+            const sf::Color pixel =
+                expected.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            ASSERT_EQ(pixel, drawn.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)))
+                << "pixel (" << x << ", " << y << ")";
+            backShown += pixel == backColor ? 1 : 0;
+            frontShown += pixel == frontColor ? 1 : 0;
+            playerShown += pixel != backColor && pixel != frontColor ? 1 : 0;
+        }
+    }
+    EXPECT_GT(backShown, 100);
+    EXPECT_GT(playerShown, 20);
+    EXPECT_EQ(frontShown, 64);
     ResetGameConfig();
 }
 
