@@ -30,6 +30,7 @@
 #include "game/round/replay_config.h"
 #include "game/round/replay_files.h"
 #include "game/round/round_lua.h"
+#include "game/round/round_score_lua.h"
 #include "game/screens/options_screen.h"
 #include "game/screens/replay_check.h"
 #include "game/screens/script_events.h"
@@ -150,6 +151,7 @@ void AddGameScriptFunctions() {
     ScriptManager::AddLibrary("Game", kConfigLib);
     ScriptManager::AddLibrary("Game", kRecordsLib);
     ScriptManager::AddLibrary("Game", kRoundLib);
+    ScriptManager::AddLibrary("Game", kRoundScoreLib);
     ScriptManager::AddLibrary("Game", kWorldLib);
 }
 

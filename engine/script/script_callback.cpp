@@ -167,6 +167,9 @@ void PushArg(lua_State* L, const HandlerArg& arg) {
         case HandlerArg::Kind::Pointer:
             lua_pushlightuserdata(L, arg.pointer);
             break;
+        case HandlerArg::Kind::Boolean:
+            lua_pushboolean(L, arg.number != 0.0 ? 1 : 0);
+            break;
     }
 }
 

@@ -40,10 +40,11 @@ struct ScriptLife {
 // made on demand when `L` is a main thread that has no marker yet.
 void RegisterScriptLife(lua_State* L);
 
-// One argument of a handler call: a number, a text or a light user data. A
-// text belongs to the caller and must live until the call returns.
+// One argument of a handler call: a number, a text (nil for a null text), a
+// boolean or a light user data. A text belongs to the caller and must live
+// until the call returns.
 struct HandlerArg {
-    enum class Kind { Number, Text, Pointer };
+    enum class Kind { Number, Text, Pointer, Boolean };
     Kind kind = Kind::Number;
     double number = 0.0;
     const char* text = nullptr;
@@ -52,6 +53,9 @@ struct HandlerArg {
     static HandlerArg Of(double value) { return {Kind::Number, value, nullptr, nullptr}; }
     static HandlerArg Of(const char* value) { return {Kind::Text, 0.0, value, nullptr}; }
     static HandlerArg Of(void* value) { return {Kind::Pointer, 0.0, nullptr, value}; }
+    static HandlerArg Flag(bool value) {
+        return {Kind::Boolean, value ? 1.0 : 0.0, nullptr, nullptr};
+    }
 };
 
 class ScriptCallback : public util::IDelegate1<UIWidget*> {

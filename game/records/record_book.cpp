@@ -51,7 +51,8 @@ RecordBook::~RecordBook() {
     }
 }
 
-RoundMarks RecordBook::NoteRound(double time, int packets, int maxBullets) {
+RoundMarks RecordBook::NoteRound(double time, int packets, int maxBullets, bool cleared,
+                                 bool hasScore, double score) {
     if (!kept_) {
         return RoundMarks();
     }
@@ -60,6 +61,9 @@ RoundMarks RecordBook::NoteRound(double time, int packets, int maxBullets) {
     result.packets = packets;
     result.maxBullets = maxBullets;
     result.date = clock_();
+    result.cleared = cleared;
+    result.hasScore = hasScore;
+    result.score = score;
     unsaved_.push_back(result);
     Records merged;
     RoundMarks marks;

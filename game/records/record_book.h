@@ -42,11 +42,13 @@ public:
     std::size_t Unsaved() const { return unsaved_.size(); }
 
     // A round ended after `time` seconds with `packets` collected and at most
-    // `maxBullets` in flight: the records are updated and written. The marks
+    // `maxBullets` in flight, `cleared` or with a hit, with the score
+    // `score` when `hasScore`: the records are updated and written. The marks
     // say what the fail screen shows: a new best time (the first round ever
     // beats nothing), a new most packets, its place in the table, or that it
     // was not saved and why.
-    RoundMarks NoteRound(double time, int packets, int maxBullets);
+    RoundMarks NoteRound(double time, int packets, int maxBullets, bool cleared = false,
+                         bool hasScore = false, double score = 0.0);
 
     // Once a frame: rounds not yet written are tried again every
     // SaveStore::kWriteInterval (waiting only briefly for another copy), so

@@ -11,6 +11,8 @@ const char* const kBestTimeKey = "zarvok.bestTime";
 const char* const kMostPacketsKey = "zarvok.mostPackets";
 const char* const kRoundsKey = "zarvok.rounds";
 const char* const kTopKey = "zarvok.top";
+const char* const kClearedKey = "zarvok.cleared";
+const char* const kScoredKey = "zarvok.scored";
 
 namespace {
 
@@ -74,7 +76,39 @@ bool ReadTopResult(const SaveValue& value, TopResult& result) {
     result.maxBullets =
         static_cast<int>(std::min(std::floor(std::get<double>(*maxBullets)), kMostCount));
     result.date = std::get<std::string>(*date);
+    // Optional: rounds kept before cleared rounds and scores have neither.
+    const SaveValue* cleared = Field(*table, "cleared");
+    const SaveValue* score = Field(*table, "score");
+    if (cleared != nullptr) {
+        const auto* flag = std::get_if<bool>(cleared);
+        if (flag == nullptr) {
+            return false;
+        }
+        result.cleared = *flag;
+    }
+    if (score != nullptr) {
+        const auto* number = std::get_if<double>(score);
+        if (number == nullptr || !std::isfinite(*number)) {
+            return false;
+        }
+        result.hasScore = true;
+        result.score = *number;
+    }
     return true;
+}
+
+// The flag under `key`, false when there is none or it cannot be read (told).
+bool ReadFlag(const SaveStore::Map& values, const std::string& file, const char* key) {
+    const auto found = values.find(key);
+    if (found == values.end()) {
+        return false;
+    }
+    const auto* flag = std::get_if<bool>(&found->second);
+    if (flag == nullptr) {
+        TellUnreadable(file, key, "not true or false");
+        return false;
+    }
+    return *flag;
 }
 
 std::vector<TopResult> ReadTop(const SaveStore::Map& values, const std::string& file) {
@@ -111,11 +145,18 @@ SaveValue TopValue(const std::vector<TopResult>& top) {
     SaveTable table;
     for (std::size_t i = 0; i < top.size(); ++i) {
         SaveTable round;
-        // In key order: date, maxBullets, packets, time.
+        // In key order: cleared, date, maxBullets, packets, score, time; cleared
+        // and score only when the round has them.
+        if (top[i].cleared) {
+            round.entries.push_back({std::string("cleared"), true});
+        }
         round.entries.push_back({std::string("date"), top[i].date});
         round.entries.push_back(
             {std::string("maxBullets"), static_cast<double>(top[i].maxBullets)});
         round.entries.push_back({std::string("packets"), static_cast<double>(top[i].packets)});
+        if (top[i].hasScore) {
+            round.entries.push_back({std::string("score"), top[i].score});
+        }
         round.entries.push_back({std::string("time"), top[i].time});
         table.entries.push_back({static_cast<double>(i + 1), std::move(round)});
     }
@@ -126,6 +167,13 @@ void StoreRecords(SaveStore::Map& values, const Records& records) {
     values[kBestTimeKey] = records.bestTime;
     values[kMostPacketsKey] = static_cast<double>(records.mostPackets);
     values[kRoundsKey] = static_cast<double>(records.rounds);
+    // Saved data without cleared rounds or scores stays as it always was.
+    if (records.cleared > 0) {
+        values[kClearedKey] = static_cast<double>(records.cleared);
+    }
+    if (records.scored) {
+        values[kScoredKey] = true;
+    }
     values[kTopKey] = TopValue(records.top);
 }
 
@@ -133,7 +181,9 @@ std::vector<TopResult> MergedTop(std::vector<TopResult> top, const std::vector<T
     for (const TopResult& result : more) {
         const bool there = std::any_of(top.begin(), top.end(), [&](const TopResult& kept) {
             return kept.time == result.time && kept.packets == result.packets &&
-                   kept.maxBullets == result.maxBullets && kept.date == result.date;
+                   kept.maxBullets == result.maxBullets && kept.date == result.date &&
+                   kept.cleared == result.cleared && kept.hasScore == result.hasScore &&
+                   kept.score == result.score;
         });
         if (!there) {
             top.push_back(result);
@@ -153,6 +203,8 @@ Records ReadRecords(const SaveStore::Map& values, const std::string& file) {
     records.bestTime = ReadCount(values, file, kBestTimeKey);
     records.mostPackets = ReadWholeCount(values, file, kMostPacketsKey);
     records.rounds = ReadWholeCount(values, file, kRoundsKey);
+    records.cleared = ReadWholeCount(values, file, kClearedKey);
+    records.scored = ReadFlag(values, file, kScoredKey);
     records.top = ReadTop(values, file);
     return records;
 }
@@ -162,6 +214,12 @@ Records ReadRecords(const SaveStore& store) {
 }
 
 bool RanksBefore(const TopResult& a, const TopResult& b) {
+    if (a.hasScore != b.hasScore) {
+        return a.hasScore;
+    }
+    if (a.hasScore && a.score != b.score) {
+        return a.score > b.score;
+    }
     if (a.time != b.time) {
         return a.time > b.time;
     }
@@ -193,6 +251,10 @@ Records WithRound(const Records& records, double time, int packets) {
 
 Records WithRound(const Records& records, const TopResult& result) {
     Records next = WithRound(records, result.time, result.packets);
+    if (result.cleared && next.cleared < 2000000000) {
+        ++next.cleared;
+    }
+    next.scored = records.scored || result.hasScore;
     const int place = TopPlace(records.top, result);
     if (place > 0) {
         next.top.insert(next.top.begin() + (place - 1), result);
@@ -247,6 +309,8 @@ bool WriteRecords(SaveStore& store, const Records& records) {
             next.bestTime = std::max(kept.bestTime, records.bestTime);
             next.mostPackets = std::max(kept.mostPackets, records.mostPackets);
             next.rounds = std::max(kept.rounds, records.rounds);
+            next.cleared = std::max(kept.cleared, records.cleared);
+            next.scored = kept.scored || records.scored;
             next.top = MergedTop(kept.top, records.top);
             StoreRecords(stored, next);
         },

@@ -2,14 +2,21 @@
 // (engine/save/save_store.h) beside what scripts save, and read by
 // scripts through Game.GetRecords (game/records/records_lua).
 //
-// Four entries under reserved keys, which Game.Save refuses and Game.Load
-// reads like any other (IsReservedKey):
+// Entries under reserved keys, which Game.Save refuses and Game.Load reads
+// like any other (IsReservedKey):
 //   "zarvok.bestTime"     the longest time survived in a round, in seconds
 //   "zarvok.mostPackets"  the most packets collected in one round
-//   "zarvok.rounds"       how many rounds have ended with a hit
+//   "zarvok.rounds"       how many rounds have ended (with a hit or cleared)
+//   "zarvok.cleared"      how many of them were cleared (Game.EndRound{cleared
+//                         = true}); written once one was
+//   "zarvok.scored"       true once a round of the folder's scripts had a
+//                         score (Game.SetScore); written once one had
 //   "zarvok.top"          the ten best rounds, best first: a list of tables
-//                         {time = s, packets = n, maxBullets = n, date = "..."}
-// A value that is missing counts as no record (0, or an empty table). A value
+//                         {time = s, packets = n, maxBullets = n, date = "..."},
+//                         with cleared = true for a cleared round and score = n
+//                         for a round with a score
+// A value that is missing counts as no record (0, false, or an empty table),
+// so saved data from before the cleared rounds and scores loads as it did. A value
 // that is there but not a number at or above 0 (a string, a negative number),
 // or a round of the table that is not such a table, cannot be read: it is
 // told on standard error and left out (never shown as 0) until a round
@@ -30,10 +37,13 @@
 // One round in the table of the best rounds; each field becomes the table
 // field of the same name in Game.GetRecords.
 struct TopResult {
-    double time = 0.0;   // seconds survived
-    int packets = 0;     // packets collected
-    int maxBullets = 0;  // the most bullets in flight at once
-    std::string date;    // when the round ended, local time "YYYY-MM-DD HH:MM"
+    double time = 0.0;      // seconds survived
+    int packets = 0;        // packets collected
+    int maxBullets = 0;     // the most bullets in flight at once
+    std::string date;       // when the round ended, local time "YYYY-MM-DD HH:MM"
+    bool cleared = false;   // ended by Game.EndRound{cleared = true}
+    bool hasScore = false;  // the scripts set a score in the round (Game.SetScore)
+    double score = 0.0;
 };
 
 // Best time, most packets, rounds and the best rounds: what Game.GetRecords
@@ -42,15 +52,18 @@ struct TopResult {
 struct Records {
     double bestTime = 0.0;  // the longest time survived in a round, in seconds
     int mostPackets = 0;    // the most packets collected in one round
-    int rounds = 0;         // how many rounds have ended with a hit
-    // The best rounds, best first (the longest time; then the most packets;
-    // then the earliest), at most ten (kTopSize).
+    int rounds = 0;         // how many rounds have ended
+    int cleared = 0;        // how many of them were cleared
+    bool scored = false;    // a round of the folder's scripts had a score
+    // The best rounds, best first (RanksBefore), at most ten (kTopSize).
     std::vector<TopResult> top;
 };
 
 extern const char* const kBestTimeKey;
 extern const char* const kMostPacketsKey;
 extern const char* const kRoundsKey;
+extern const char* const kClearedKey;
+extern const char* const kScoredKey;
 extern const char* const kTopKey;
 
 // How many rounds the table keeps.
@@ -61,8 +74,9 @@ constexpr int kTopSize = 10;
 Records ReadRecords(const SaveStore& store);
 Records ReadRecords(const SaveStore::Map& values, const std::string& file);
 
-// True when `a` ranks before `b` in the table: a longer time, then more
-// packets, then the earlier date.
+// True when `a` ranks before `b` in the table: a round with a score before
+// one without, a higher score, then a longer time, then more packets, then
+// the earlier date. Without scores: the longer time first, as always.
 bool RanksBefore(const TopResult& a, const TopResult& b);
 // The place (1 to kTopSize) `result` takes in `top`, or 0 when it stays out.
 int TopPlace(const std::vector<TopResult>& top, const TopResult& result);

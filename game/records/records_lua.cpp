@@ -25,10 +25,13 @@ void ReadRecordsIntoHolder() {
 int GetRecords(lua_State* L) {
     ReadRecordsIntoHolder();
     const Records& records = HeldRecords();
-    lua_createtable(L, 0, 4);
+    lua_createtable(L, 0, 6);
     SetNumberField(L, "bestTime", records.bestTime);
     SetNumberField(L, "mostPackets", records.mostPackets);
     SetNumberField(L, "rounds", records.rounds);
+    SetNumberField(L, "cleared", records.cleared);
+    lua_pushboolean(L, records.scored ? 1 : 0);
+    lua_setfield(L, -2, "scored");
     lua_createtable(L, static_cast<int>(records.top.size()), 0);
     for (std::size_t i = 0; i < records.top.size(); ++i) {
         const TopResult& result = records.top[i];
@@ -38,6 +41,13 @@ int GetRecords(lua_State* L) {
         SetNumberField(L, "maxBullets", result.maxBullets);
         lua_pushlstring(L, result.date.data(), result.date.size());
         lua_setfield(L, -2, "date");
+        if (result.cleared) {
+            lua_pushboolean(L, 1);
+            lua_setfield(L, -2, "cleared");
+        }
+        if (result.hasScore) {
+            SetNumberField(L, "score", result.score);
+        }
         lua_rawseti(L, -2, static_cast<int>(i + 1));
     }
     lua_setfield(L, -2, "top");

@@ -42,6 +42,16 @@ void Packet::SetPosition(sf::Vector2f p) {
     sprite_.setPosition(p);
 }
 
+void Packet::SetLook(const PacketLook& look) {
+    if (look.hasKind) {
+        kind_ = std::string(look.kind);
+    }
+    if (look.image != nullptr) {
+        sprite_.setTexture(*look.image, true);
+        SetCenterRelative(sprite_, 0.5f, 0.5f);
+    }
+}
+
 float Packet::GetPulse() {
     return pulse;
 }

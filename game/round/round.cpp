@@ -109,7 +109,8 @@ void Round::Wait(float dt, const Steering& steering) {
 
 void Round::Update(double seconds, const Steering& steering) {
     const float dt = static_cast<float>(seconds);
-    player_.Steer(steering);
+    // A cleared round's player stands still behind the fail screen.
+    player_.Steer(cleared_ ? Steering() : steering);
     StepPlayer(dt);
     MoveBullets(dt);
     RemoveBulletsOutsideArea();
@@ -261,8 +262,14 @@ void Round::UsePackets(const std::vector<PlannedPacket>& packets) {
     packetSchedule_.clear();
     placedPackets_.clear();
     for (const PlannedPacket& packet : packets) {
-        if (!packet.placed) {
+        const bool plain = !packet.look.hasKind && packet.look.image == nullptr;
+        if (!packet.placed && plain) {
             packetSchedule_.insert(static_cast<float>(packet.at));
+            continue;
+        }
+        if (!packet.placed) {
+            placedPackets_.emplace(static_cast<float>(packet.at),
+                                   PlacedPacket{false, sf::Vector2f(), packet.look});
             continue;
         }
         const sf::Vector2f inside(std::min(std::max(packet.x, 0.0f), kWidth),
@@ -272,7 +279,8 @@ void Round::UsePackets(const std::vector<PlannedPacket>& packets) {
                 "a packet planned outside the picture (Game.SetPackets) appears at its "
                 "nearest edge");
         }
-        placedPackets_.emplace(static_cast<float>(packet.at), inside);
+        placedPackets_.emplace(static_cast<float>(packet.at),
+                               PlacedPacket{true, inside, packet.look});
     }
 }
 
@@ -368,8 +376,8 @@ int Round::ClearBullets() {
     return cleared;
 }
 
-void Round::AddPacket(sf::Vector2f p) {
-    ReleasePacketAt(p);
+void Round::AddPacket(sf::Vector2f p, const PacketLook& look) {
+    ReleasePacketAt(p, look);
 }
 
 bool Round::EndNow() {
@@ -377,6 +385,16 @@ bool Round::EndNow() {
         return false;
     }
     player_.Die();
+    End();
+    return true;
+}
+
+bool Round::ClearNow() {
+    if (over_) {
+        return false;
+    }
+    cleared_ = true;
+    Log("round cleared");
     End();
     return true;
 }
@@ -412,13 +430,20 @@ void Round::ReleaseDuePackets() {
         packetSchedule_.erase(packetSchedule_.begin());
     }
     while (!placedPackets_.empty() && time_ > placedPackets_.begin()->first) {
-        ReleasePacketAt(placedPackets_.begin()->second);
+        const PlacedPacket& packet = placedPackets_.begin()->second;
+        sf::Vector2f at = packet.at;
+        if (!packet.placed) {
+            at.x = util::Random(kPacketMargin, kWidth - kPacketMargin);
+            at.y = util::Random(kPacketMargin, kHeight - kPacketMargin);
+        }
+        ReleasePacketAt(at, packet.look);
         placedPackets_.erase(placedPackets_.begin());
     }
 }
 
-void Round::ReleasePacketAt(sf::Vector2f p) {
+void Round::ReleasePacketAt(sf::Vector2f p, const PacketLook& look) {
     packets_.emplace_back();
+    packets_.back().SetLook(look);
     packets_.back().SetPosition(p);
     PlaySound("new_packet", kNewPacketVolume);
 }
@@ -478,8 +503,10 @@ void Round::End() {
 }
 
 void Round::CollectPackets() {
+    taken_.clear();
     for (auto it = packets_.begin(); it != packets_.end();) {
         if (Touches(player_, *it)) {
+            taken_.push_back(*it);
             it = packets_.erase(it);
             CountCollectedPacket();
         } else {

@@ -129,13 +129,25 @@ public:
     int AddPattern(const PatternLaunch& pattern);
     // Removes every bullet in flight; how many there were.
     int ClearBullets();
-    // A packet at `p` now, with the sound of a new packet.
-    void AddPacket(sf::Vector2f p);
+    // A packet at `p` now, with the sound of a new packet, of `look`'s kind
+    // and image.
+    void AddPacket(sf::Vector2f p, const PacketLook& look = PacketLook());
+    // The packets the player took in the last Update, in the order taken.
+    const std::vector<Packet>& TakenInLastUpdate() const { return taken_; }
     // Puts a living player at `p` (Player::PlaceAt).
     void PlacePlayer(sf::Vector2f p) { player_.PlaceAt(p); }
     // Ends the round in play as a hit does (the explosion, the clock
     // stopped); false when it is over already.
     bool EndNow();
+    // Ends the round in play as won: no explosion, the player stands where
+    // it is from then on, the clock's end kept as a hit keeps it; logs
+    // "round cleared". False when it is over already.
+    bool ClearNow();
+    // True once the round ended by ClearNow.
+    bool IsCleared() const { return cleared_; }
+    // True once nothing more happens to the player: the explosion is over,
+    // or the round was cleared.
+    bool IsSettled() const { return cleared_ || player_.GetLife() == Player::Life::Gone; }
 
     // For tests only: puts a bullet into play at `position`, flying along
     // `direction` (scaled by the bullet's speed factor, as an aimed bullet).
@@ -182,7 +194,7 @@ private:
     // count and the log line.
     void CountCollectedPacket();
     // A packet into the field at `p`, with its sound.
-    void ReleasePacketAt(sf::Vector2f p);
+    void ReleasePacketAt(sf::Vector2f p, const PacketLook& look = PacketLook());
     // The round ends at the hit.
     void End();
 
@@ -200,8 +212,16 @@ private:
     };
     std::vector<ScheduledWave> waves_;
     std::size_t nextWave_ = 0;
-    // Placed packets of the scripts (UsePackets), by round time.
-    std::multimap<float, sf::Vector2f> placedPackets_;
+    // Placed packets of the scripts (UsePackets), by round time, and those
+    // of a kind or image at a random place (unplaced).
+    struct PlacedPacket {
+        bool placed = true;
+        sf::Vector2f at;
+        PacketLook look;
+    };
+    std::multimap<float, PlacedPacket> placedPackets_;
+    // The packets taken in the last Update.
+    std::vector<Packet> taken_;
     // Images other than "bullet" that scripts gave bullets in this round.
     std::vector<const sf::Texture*> scriptImages_;
     // Counts ClearBullets calls: a hit handler may clear the bullets under
@@ -221,6 +241,7 @@ private:
     int maxBullets_ = 0;
     int packetsCollected_ = 0;
     bool over_ = false;
+    bool cleared_ = false;
     // Draw's list of bullet and packet sprites, kept to reuse its memory.
     SpriteBatch batch_;
     // Posed by Draw for one bullet after another.

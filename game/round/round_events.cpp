@@ -12,18 +12,23 @@ void FireRoundStart() {
     FireGameEvent(DeclareGameEvent(kRoundStartEvent), nullptr, 0);
 }
 
-void FireRoundEnd(double timeSurvived, int maxBullets, int packets) {
+void FireRoundEnd(double timeSurvived, int maxBullets, int packets, bool cleared) {
     const HandlerArg args[] = {
         HandlerArg::Of(timeSurvived),
         HandlerArg::Of(static_cast<double>(maxBullets)),
         HandlerArg::Of(static_cast<double>(packets)),
+        HandlerArg::Flag(cleared),
     };
-    FireGameEvent(DeclareGameEvent(kRoundEndEvent), args, 3);
+    FireGameEvent(DeclareGameEvent(kRoundEndEvent), args, 4);
 }
 
-void FirePacketCollected(int packets) {
-    const HandlerArg arg = HandlerArg::Of(static_cast<double>(packets));
-    FireGameEvent(DeclareGameEvent(kPacketCollectedEvent), &arg, 1);
+void FirePacketCollected(int packets, const char* kind) {
+    // Without a kind the second value is left out: the handlers read nil.
+    const HandlerArg args[] = {
+        HandlerArg::Of(static_cast<double>(packets)),
+        HandlerArg::Of(kind),
+    };
+    FireGameEvent(DeclareGameEvent(kPacketCollectedEvent), args, kind != nullptr ? 2 : 1);
 }
 
 void FireUpdate(float step) {

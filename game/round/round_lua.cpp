@@ -281,21 +281,60 @@ int SetWaves(lua_State* L) {
 
 // ---- Packets
 
-enum PacketField { kPacketX, kPacketY, kPacketAt };
+enum PacketField { kPacketX, kPacketY, kPacketKind, kPacketImage, kPacketAt };
 const TableKey kPacketRules[] = {
     {"x", KeyKind::Number, true},
     {"y", KeyKind::Number, true},
+    {"kind", KeyKind::Text, false},
+    {"image", KeyKind::Text, false},
 };
 const TableKey kPlannedPacketRules[] = {
-    {"x", KeyKind::Number, false},
-    {"y", KeyKind::Number, false},
-    {"at", KeyKind::Number, true},
+    {"x", KeyKind::Number, false},   {"y", KeyKind::Number, false}, {"kind", KeyKind::Text, false},
+    {"image", KeyKind::Text, false}, {"at", KeyKind::Number, true},
 };
 
-bool SpawnPacketNow(lua_State* L, float x, float y) {
+// The kind and image of a packet from its fields: a kind of at most
+// kMaxPacketKind bytes, the name of a loaded image ("packet" is the game's).
+bool ReadPacketLook(lua_State* L, int index, const TableValues& fields, PacketLook& look,
+                    TableProblem& problem) {
+    if (fields.present[kPacketKind]) {
+        std::size_t length = 0;
+        lua_pushstring(L, "kind");
+        lua_rawget(L, index);
+        const char* kind = lua_tolstring(L, -1, &length);
+        if (length > static_cast<std::size_t>(kMaxPacketKind)) {
+            lua_pop(L, 1);
+            Say(problem, "kind must be at most %d bytes long, got %lu", kMaxPacketKind,
+                static_cast<unsigned long>(length));
+            return false;
+        }
+        if (std::memchr(kind, '\0', length) != nullptr) {
+            lua_pop(L, 1);
+            Say(problem, "kind must not hold a zero byte");
+            return false;
+        }
+        std::memcpy(look.kind, kind, length);
+        look.kind[length] = '\0';
+        look.hasKind = true;
+        lua_pop(L, 1);
+    }
+    const char* image = fields.text[kPacketImage];
+    look.image = nullptr;
+    if (image == nullptr || std::strcmp(image, "packet") == 0) {
+        return true;
+    }
+    look.image = FindImageNamed(image);
+    if (look.image == nullptr) {
+        Say(problem, "no image named \"%s\" was loaded (ImageManager.LoadImage)", image);
+        return false;
+    }
+    return true;
+}
+
+bool SpawnPacketNow(lua_State* L, float x, float y, const PacketLook& look) {
     std::string problem = kNoRound;
     RoundScript* round = RoundScript::Active();
-    if (round != nullptr && round->SpawnPacket(x, y, problem)) {
+    if (round != nullptr && round->SpawnPacket(x, y, look, problem)) {
         return true;
     }
     Tell(L, "Game.SpawnPacket", problem.c_str(), "no packet made");
@@ -308,18 +347,21 @@ int SpawnPacket(lua_State* L) {
     }
     TableValues fields;
     TableProblem problem;
-    if (!ReadTable(L, 1, kPacketRules, 2, fields, problem)) {
+    PacketLook look;
+    if (!ReadTable(L, 1, kPacketRules, 4, fields, problem) ||
+        !ReadPacketLook(L, 1, fields, look, problem)) {
         return Refuse(L, "Game.SpawnPacket", problem, "no packet made");
     }
     const bool made = SpawnPacketNow(L, static_cast<float>(fields.number[kPacketX]),
-                                     static_cast<float>(fields.number[kPacketY]));
+                                     static_cast<float>(fields.number[kPacketY]), look);
     lua_pushboolean(L, made ? 1 : 0);
     return 1;
 }
 
 bool ReadPlannedPacket(lua_State* L, PlannedPacket& packet, TableProblem& problem) {
     TableValues fields;
-    if (!ReadTable(L, lua_gettop(L), kPlannedPacketRules, 3, fields, problem)) {
+    if (!ReadTable(L, lua_gettop(L), kPlannedPacketRules, 5, fields, problem) ||
+        !ReadPacketLook(L, lua_gettop(L), fields, packet.look, problem)) {
         return false;
     }
     if (fields.present[kPacketX] != fields.present[kPacketY]) {
@@ -401,18 +443,39 @@ int SetPlayerPosition(lua_State* L) {
 
 // ---- Ending and pausing
 
-bool EndRoundNow(lua_State* L) {
+bool EndRoundNow(lua_State* L, bool cleared) {
     std::string problem = kNoRound;
     RoundScript* round = RoundScript::Active();
-    if (round != nullptr && round->EndRound(problem)) {
+    if (round != nullptr && round->EndRound(problem, cleared)) {
         return true;
     }
     Tell(L, "Game.EndRound", problem.c_str(), "nothing changed");
     return false;
 }
 
+const TableKey kEndRules[] = {
+    {"cleared", KeyKind::Boolean, false},
+};
+
+// Game.EndRound() or Game.EndRound{cleared = true}: without a table, or
+// with cleared false, the round ends as a hit ends it.
 int EndRound(lua_State* L) {
-    lua_pushboolean(L, EndRoundNow(L) ? 1 : 0);
+    if (!lua_isnoneornil(L, 1) && !lua_istable(L, 1)) {
+        return util::ArgError(L, 1, "Game.EndRound", "how", "a table or nil");
+    }
+    bool cleared = false;
+    if (lua_istable(L, 1)) {
+        TableValues fields;
+        TableProblem problem;
+        if (!ReadTable(L, 1, kEndRules, 1, fields, problem)) {
+            return Refuse(L, "Game.EndRound", problem, "nothing changed");
+        }
+        lua_pushstring(L, "cleared");
+        lua_rawget(L, 1);
+        cleared = lua_toboolean(L, -1) != 0;
+        lua_pop(L, 1);
+    }
+    lua_pushboolean(L, EndRoundNow(L, cleared) ? 1 : 0);
     return 1;
 }
 

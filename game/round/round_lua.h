@@ -8,11 +8,11 @@
 //       [, angle = 0] [, spread = 30] [, image = "bullet"]}  -> number made
 //   Game.ClearBullets()                -> number of bullets removed
 //   Game.SetWaves([list])              -> true; no list: the built-in waves
-//   Game.SpawnPacket{x =, y =}         -> true
+//   Game.SpawnPacket{x =, y = [, kind =] [, image = "packet"]} -> true
 //   Game.SetPackets([list])            -> true; no list: the built-in packets
 //   Game.GetPlayer()                   -> {x =, y =, life = "alive" | ...}
 //   Game.SetPlayerPosition(x, y)       -> true
-//   Game.EndRound(), Game.Pause(), Game.Resume() -> true
+//   Game.EndRound([{cleared = true}]), Game.Pause(), Game.Resume() -> true
 //
 // A refusal (a value out of range, an unknown key, a call on the wrong
 // screen) is told with the script's file:line and answers false (nil for

@@ -59,6 +59,18 @@ struct PlannedWave {
     PatternLaunch pattern;
 };
 
+// The longest kind a packet may have, in bytes.
+constexpr int kMaxPacketKind = 64;
+
+// What a script's packet is: its kind, told to "packetCollected" (none for
+// the game's own packets), and its image (null for the game's "packet").
+// Plain data, so lists of them can be read as scripts hand them over.
+struct PacketLook {
+    bool hasKind = false;
+    char kind[kMaxPacketKind + 1] = {};
+    const sf::Texture* image = nullptr;
+};
+
 // One packet, released at round time `at`, at (x, y) when `placed`, else at
 // a random place as the game's own packets are.
 struct PlannedPacket {
@@ -66,6 +78,7 @@ struct PlannedPacket {
     bool placed = false;
     float x = 0.0f;
     float y = 0.0f;
+    PacketLook look;
 };
 
 // The longest lists a script may give.

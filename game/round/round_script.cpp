@@ -80,7 +80,7 @@ int RoundScript::ClearBullets() {
     return round_.ClearBullets();
 }
 
-bool RoundScript::SpawnPacket(float x, float y, std::string& problem) {
+bool RoundScript::SpawnPacket(float x, float y, const PacketLook& look, std::string& problem) {
     if (!InPlay(problem)) {
         return false;
     }
@@ -92,7 +92,7 @@ bool RoundScript::SpawnPacket(float x, float y, std::string& problem) {
         problem = where;
         return false;
     }
-    round_.AddPacket(sf::Vector2f(x, y));
+    round_.AddPacket(sf::Vector2f(x, y), look);
     return true;
 }
 
@@ -115,13 +115,13 @@ bool RoundScript::SetPlayerPosition(float x, float y, std::string& problem) {
     return true;
 }
 
-bool RoundScript::EndRound(std::string& problem) {
+bool RoundScript::EndRound(std::string& problem, bool cleared) {
     if (!InPlay(problem)) {
         return false;
     }
     // A paused round ends too: the world ends it in this frame's update.
     pause_.Clear();
-    return round_.EndNow();
+    return cleared ? round_.ClearNow() : round_.EndNow();
 }
 
 bool RoundScript::SetPaused(bool paused, std::string& problem) {

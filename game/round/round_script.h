@@ -49,23 +49,24 @@ public:
     int SpawnPattern(const PatternLaunch& pattern, std::string& problem);
     // Removes every bullet in flight, on any screen: how many there were.
     int ClearBullets();
-    // A packet at (x, y), in the round in play.
-    bool SpawnPacket(float x, float y, std::string& problem);
+    // A packet at (x, y) of `look`'s kind and image, in the round in play.
+    bool SpawnPacket(float x, float y, const PacketLook& look, std::string& problem);
     PlayerFacts GetPlayer() const;
     // Moves a living player to (x, y), kept inside the window as the keys
     // keep it.
     bool SetPlayerPosition(float x, float y, std::string& problem);
-    // Ends the round in play as a hit does.
-    bool EndRound(std::string& problem);
+    // Ends the round in play as a hit does, or, `cleared`, as won
+    // (Round::ClearNow).
+    bool EndRound(std::string& problem, bool cleared = false);
     // Pauses (`paused`) or resumes the round in play as P does; true when
     // the round is then in the state asked, whatever it was before.
     bool SetPaused(bool paused, std::string& problem);
 
-private:
     // True on the play screen with the round not yet over; else false with
     // `problem`.
     bool InPlay(std::string& problem) const;
 
+private:
     Round& round_;
     const Screen& screen_;
     Pause& pause_;

@@ -1,7 +1,10 @@
 #include "game/screens/fail_screen.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
+
+#include <SFML/Graphics/Image.hpp>
 
 #include "engine/resources/animation.h"
 #include "engine/resources/image_mgr.h"
@@ -25,6 +28,16 @@ const sf::Vector2f kTopPlaceOffset(-205.0f, -32.0f);
 // Centred over the image, above the heading over the results.
 constexpr float kNotSavedAbove = 71.0f;
 const sf::Vector2f kDonateSize(58.0f, 23.0f);
+// The band of the fail image that holds its heading, as shares of its
+// height, and the row of plain panel it is filled with for a cleared round;
+// "Cleared!" is centred on kHeadingMiddle.
+constexpr float kHeadingBandTop = 0.06f;
+constexpr float kHeadingBandBottom = 0.265f;
+constexpr float kPlainRow = 0.26f;
+constexpr float kHeadingMiddle = 0.145f;
+const sf::Color kClearedColour(120, 230, 140);
+// The score's line: between the hint to play again and the donate pointer.
+constexpr float kScoreMiddle = 0.41f;
 
 }  // namespace
 
@@ -118,6 +131,57 @@ void FailScreen::SetPractice(bool practice) {
     }
 }
 
+void FailScreen::SetCleared(bool cleared) {
+    cleared_ = cleared;
+    if (!cleared_) {
+        return;
+    }
+    if (!clearedTextureMade_) {
+        // The image read back once, its heading's rows painted over with a
+        // row of plain panel (the frame's sides included).
+        sf::Image picture = imageTexture_.copyToImage();
+        const sf::Vector2u size = picture.getSize();
+        const auto row = [&size](float share) {
+            return static_cast<unsigned int>(static_cast<float>(size.y) * share);
+        };
+        const unsigned int plain = row(kPlainRow);
+        for (unsigned int y = row(kHeadingBandTop); y < row(kHeadingBandBottom) && y < size.y;
+             ++y) {
+            for (unsigned int x = 0; x < size.x; ++x) {
+                picture.setPixel(x, y, picture.getPixel(x, plain));
+            }
+        }
+        clearedTextureMade_ = clearedTexture_.loadFromImage(picture);
+        clearedTexture_.setSmooth(smoothImage_);
+    }
+    clearedText_ = GameText(GameWord::Cleared);
+    clearedText_.setFillColor(kClearedColour);
+    const sf::FloatRect bounds = clearedText_.getLocalBounds();
+    const sf::FloatRect image = image_.getGlobalBounds();
+    clearedText_.setPosition(
+        std::round(image.left + image.width / 2 - bounds.left - bounds.width / 2),
+        std::round(image.top + image.height * kHeadingMiddle - bounds.top - bounds.height / 2));
+}
+
+void FailScreen::SetScore(bool shown, const std::optional<double>& score) {
+    scoreShown_ = shown;
+    if (!scoreShown_) {
+        return;
+    }
+    char number[40] = "-";
+    if (score.has_value()) {
+        std::snprintf(number, sizeof number, "%.14g", *score);
+    }
+    scoreText_ = GameText(GameWord::Score);
+    scoreText_.setString(scoreText_.getString() + ": " + number);
+    scoreText_.setFillColor(kGold);
+    const sf::FloatRect bounds = scoreText_.getLocalBounds();
+    const sf::FloatRect image = image_.getGlobalBounds();
+    scoreText_.setPosition(
+        std::round(image.left + image.width / 2 - bounds.left - bounds.width / 2),
+        std::round(image.top + image.height * kScoreMiddle - bounds.top - bounds.height / 2));
+}
+
 void FailScreen::Update(float dt) {
     if (donateShown_) {
         donateButton_.Update(dt);
@@ -141,7 +205,17 @@ void FailScreen::DrawOver(const Round& round, sf::RenderTarget& target) {
                                static_cast<float>(port.height) == view.getSize().y &&
                                corner.x == std::floor(corner.x) && corner.y == std::floor(corner.y);
     imageTexture_.setSmooth(smoothImage_ && !pixelForPixel);
-    target.draw(image_);
+    if (cleared_ && clearedTextureMade_) {
+        clearedTexture_.setSmooth(smoothImage_ && !pixelForPixel);
+        sf::Sprite without = image_;
+        without.setTexture(clearedTexture_);
+        target.draw(without);
+    } else {
+        target.draw(image_);
+    }
+    if (cleared_) {
+        target.draw(clearedText_);
+    }
     if (GameNumbersShown()) {
         deathTime_.Draw("%f", round.GetDeathTime(), target);
         maxBullets_.Draw("%d", round.GetMaxBullets(), target);
@@ -154,6 +228,9 @@ void FailScreen::DrawOver(const Round& round, sf::RenderTarget& target) {
         }
         if (newMostPackets_) {
             target.draw(newMostPacketsText_);
+        }
+        if (scoreShown_) {
+            target.draw(scoreText_);
         }
     }
     if (notSaved_) {

@@ -3,6 +3,8 @@
 #ifndef ZARVOK_GAME_FAIL_SCREEN_H
 #define ZARVOK_GAME_FAIL_SCREEN_H
 
+#include <optional>
+
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
@@ -57,6 +59,22 @@ public:
     const sf::Text& GetNewMostPacketsText() const { return newMostPacketsText_; }
     const sf::Text& GetNotSavedText() const { return notSavedText_; }
 
+    // Marks the round on show as cleared (Game.EndRound{cleared = true}):
+    // the fail image is drawn without the band of its heading ("You were
+    // hit!"), and "Cleared!" stands there instead, whether the counters
+    // show or not.
+    void SetCleared(bool cleared);
+    bool ShowsCleared() const { return cleared_; }
+    const sf::Text& GetClearedText() const { return clearedText_; }
+
+    // Shows `score` (Game.SetScore) as "Score: <score>" in gold ("Score: -"
+    // for a round without one), centred over the image between its two
+    // lines of hints, hidden with the counters; `shown` false shows none
+    // (the default).
+    void SetScore(bool shown, const std::optional<double>& score);
+    bool ShowsScore() const { return scoreShown_; }
+    const sf::Text& GetScoreText() const { return scoreText_; }
+
     // Marks the round on show as a practice round, which keeps no records:
     // "Practice" in gold above the heading over the results, where "Not
     // saved" would stand.
@@ -92,6 +110,13 @@ private:
     bool notSaved_ = false;
     sf::Text practiceText_;
     bool practice_ = false;
+    // The fail image without its heading, made at the first cleared round.
+    sf::Texture clearedTexture_;
+    bool clearedTextureMade_ = false;
+    sf::Text clearedText_;
+    bool cleared_ = false;
+    sf::Text scoreText_;
+    bool scoreShown_ = false;
     UIButton donateButton_;
     bool donateShown_ = true;
 };

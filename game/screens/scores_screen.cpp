@@ -43,6 +43,29 @@ constexpr float kPacketsRight = 370.0f;
 constexpr float kBulletsRight = 480.0f;
 constexpr float kDateLeft = 505.0f;
 
+// The columns' edges: as above, or, once the folder's scripts keep scores
+// (Records::scored), with the score's column after the place.
+struct Columns {
+    float place;
+    float score;
+    float time;
+    float packets;
+    float bullets;
+    float date;
+};
+constexpr Columns kPlainColumns{kPlaceRight,   0.0f,          kTimeRight,
+                                kPacketsRight, kBulletsRight, kDateLeft};
+constexpr Columns kScoredColumns{140.0f, 225.0f, 315.0f, 395.0f, 490.0f, 510.0f};
+
+std::string ScoreShown(const TopResult& result) {
+    if (!result.hasScore) {
+        return "-";
+    }
+    char number[40];
+    std::snprintf(number, sizeof number, "%.14g", result.score);
+    return number;
+}
+
 constexpr unsigned int kButtonTextSize = 14;
 const sf::Vector2f kButtonSize(120.0f, 24.0f);
 // Under the title's best time line (top at 165 pixels).
@@ -113,11 +136,8 @@ void ScoresScreen::MakeWords() {
     header_.packets = WordText(GameWord::ScoresPackets, kHeaderColour);
     header_.bullets = WordText(GameWord::ScoresBullets, kHeaderColour);
     header_.date = WordText(GameWord::ScoresDate, kHeaderColour);
-    PlaceRight(header_.place, kPlaceRight, kHeaderTop);
-    PlaceRight(header_.time, kTimeRight, kHeaderTop);
-    PlaceRight(header_.packets, kPacketsRight, kHeaderTop);
-    PlaceRight(header_.bullets, kBulletsRight, kHeaderTop);
-    PlaceLeft(header_.date, kDateLeft, kHeaderTop);
+    header_.score = WordText(GameWord::Score, kHeaderColour);
+    PlaceHeader();
     empty_ = WordText(GameWord::ScoresEmpty, kQuiet);
     PlaceCentred(empty_, kFirstRowTop + kRowStep * 4);
     hint_ = WordText(GameWord::ScoresHint, kQuiet);
@@ -137,6 +157,16 @@ void ScoresScreen::FollowLanguage() {
     }
 }
 
+void ScoresScreen::PlaceHeader() {
+    const Columns& at = records_.scored ? kScoredColumns : kPlainColumns;
+    PlaceRight(header_.place, at.place, kHeaderTop);
+    PlaceRight(header_.score, at.score, kHeaderTop);
+    PlaceRight(header_.time, at.time, kHeaderTop);
+    PlaceRight(header_.packets, at.packets, kHeaderTop);
+    PlaceRight(header_.bullets, at.bullets, kHeaderTop);
+    PlaceLeft(header_.date, at.date, kHeaderTop);
+}
+
 void ScoresScreen::Show(const Records& records) {
     records_ = records;
     chosen_ = -1;
@@ -147,12 +177,14 @@ void ScoresScreen::Show(const Records& records) {
     if (languageSerial_ != LanguageSerial()) {
         MakeWords();
     } else {
+        PlaceHeader();
         LayOutRecords();
     }
 }
 
 void ScoresScreen::LayOutRecords() {
     rows_.clear();
+    const Columns& at = records_.scored ? kScoredColumns : kPlainColumns;
     for (std::size_t i = 0; i < records_.top.size(); ++i) {
         const TopResult& result = records_.top[i];
         const float top = kFirstRowTop + kRowStep * static_cast<float>(i);
@@ -165,11 +197,13 @@ void ScoresScreen::LayOutRecords() {
         row.packets = MakeText(kRowSize, kRowColour, std::to_string(result.packets));
         row.bullets = MakeText(kRowSize, kRowColour, std::to_string(result.maxBullets));
         row.date = MakeText(kRowSize - 2, kQuiet, result.date);
-        PlaceRight(row.place, kPlaceRight, top);
-        PlaceRight(row.time, kTimeRight, top);
-        PlaceRight(row.packets, kPacketsRight, top);
-        PlaceRight(row.bullets, kBulletsRight, top);
-        PlaceLeft(row.date, kDateLeft, top + 1.0f);
+        row.score = MakeText(kRowSize, kRowColour, ScoreShown(result));
+        PlaceRight(row.place, at.place, top);
+        PlaceRight(row.score, at.score, top);
+        PlaceRight(row.time, at.time, top);
+        PlaceRight(row.packets, at.packets, top);
+        PlaceRight(row.bullets, at.bullets, top);
+        PlaceLeft(row.date, at.date, top + 1.0f);
         rows_.push_back(std::move(row));
     }
     // The rounds played and the most packets fill the summary's two "{}" in
@@ -188,6 +222,9 @@ void ScoresScreen::Draw(sf::RenderTarget& target) {
          {&header_.place, &header_.time, &header_.packets, &header_.bullets, &header_.date}) {
         target.draw(*text);
     }
+    if (records_.scored) {
+        target.draw(header_.score);
+    }
     if (chosen_ >= 0 && static_cast<std::size_t>(chosen_) < rows_.size()) {
         chosenFrame_.setSize(sf::Vector2f(kPanelWidth - 24.0f, kRowStep));
         chosenFrame_.setPosition(kPanelLeft + 12.0f,
@@ -201,6 +238,9 @@ void ScoresScreen::Draw(sf::RenderTarget& target) {
         for (const sf::Text* text :
              {&row.place, &row.time, &row.packets, &row.bullets, &row.date}) {
             target.draw(*text);
+        }
+        if (records_.scored) {
+            target.draw(row.score);
         }
     }
     if (rows_.empty()) {
@@ -268,9 +308,10 @@ bool ScoresScreen::ButtonClicked() const {
 std::vector<std::string> ScoresScreen::RowsShown() const {
     std::vector<std::string> shown;
     for (const Row& row : rows_) {
-        shown.push_back(Utf8(row.place.getString()) + " " + Utf8(row.time.getString()) + " " +
-                        Utf8(row.packets.getString()) + " " + Utf8(row.bullets.getString()) + " " +
-                        Utf8(row.date.getString()));
+        const std::string score = records_.scored ? Utf8(row.score.getString()) + " " : "";
+        shown.push_back(Utf8(row.place.getString()) + " " + score + Utf8(row.time.getString()) +
+                        " " + Utf8(row.packets.getString()) + " " + Utf8(row.bullets.getString()) +
+                        " " + Utf8(row.date.getString()));
     }
     if (shown.empty()) {
         shown.push_back(Utf8(empty_.getString()));
@@ -279,9 +320,9 @@ std::vector<std::string> ScoresScreen::RowsShown() const {
 }
 
 const sf::Text& ScoresScreen::ColumnHeading(int column) const {
-    const sf::Text* headings[] = {&header_.place, &header_.time, &header_.packets, &header_.bullets,
-                                  &header_.date};
-    return *headings[std::clamp(column, 0, 4)];
+    const sf::Text* headings[] = {&header_.place,   &header_.time, &header_.packets,
+                                  &header_.bullets, &header_.date, &header_.score};
+    return *headings[std::clamp(column, 0, 5)];
 }
 
 std::string ScoresScreen::SummaryShown() const {

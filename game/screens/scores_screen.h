@@ -17,7 +17,8 @@
 #include "game/records/records.h"
 
 // In the default 760 x 520 picture: a dark panel with a heading, one row per
-// round of the table (place, time survived, packets, most bullets, date), and
+// round of the table (place, time survived, packets, most bullets, date;
+// once the folder's scripts keep scores, the score after the place), and
 // under it the rounds played, the most packets and how to go back. Without
 // any round recorded it says so.
 //
@@ -56,13 +57,13 @@ public:
     bool ButtonClicked() const;
     sf::FloatRect GetButtonArea() const { return button_.getGlobalBounds(); }
 
-    // The rows drawn (each "place time packets bullets date" joined by
-    // spaces), "No rounds yet" when there are none, and the summary line,
-    // in UTF-8.
+    // The rows drawn (each "place time packets bullets date", or "place
+    // score time packets bullets date" with scores, joined by spaces), "No
+    // rounds yet" when there are none, and the summary line, in UTF-8.
     std::vector<std::string> RowsShown() const;
     std::string SummaryShown() const;
-    // The texts of the words drawn: the heading, a column's heading (0 to 4:
-    // place, time, packets, bullets, date), the time of a row shown, the line
+    // The texts of the words drawn: the heading, a column's heading (0 to 5:
+    // place, time, packets, bullets, date, score), the time of a row shown, the line
     // without rounds, the summary, the hint and the button's text.
     const sf::Text& HeadingText() const { return heading_; }
     const sf::Text& ColumnHeading(int column) const;
@@ -79,6 +80,7 @@ private:
         sf::Text packets;
         sf::Text bullets;
         sf::Text date;
+        sf::Text score;  // drawn only with scores
     };
 
     // The words anew, in the language in use, and the records laid out in them.
@@ -86,6 +88,8 @@ private:
     // MakeWords when the language in use changed since.
     void FollowLanguage();
     void LayOutRecords();
+    // The columns' headings where the records shown put them.
+    void PlaceHeader();
 
     Records records_;
     // Per row: its replay is kept.

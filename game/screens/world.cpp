@@ -15,6 +15,7 @@
 #include "game/round/replay_config.h"
 #include "game/round/replay_files.h"
 #include "game/round/round_events.h"
+#include "game/round/round_score.h"
 #include "game/screens/donate.h"
 #include "game/screens/options_request.h"
 #include "game/screens/script_events.h"
@@ -195,7 +196,7 @@ void World::Step() {
             // The round runs on behind the fail screen; a round watched from
             // the Scores screen goes back there once its explosion is over.
             round_.Update(kStepSeconds, steering);
-            if (backToScores_ && round_.GetPlayer().GetLife() == Player::Life::Gone) {
+            if (backToScores_ && round_.IsSettled()) {
                 backToScores_ = false;
                 round_ = Round();
                 backTo_ = Screen::Title;
@@ -223,8 +224,11 @@ void World::StepPlay(const Steering& steering) {
     }
     const int packetsBefore = round_.GetPacketsCollected();
     round_.Update(kStepSeconds, steering);
+    const std::vector<Packet>& taken = round_.TakenInLastUpdate();
     for (int packets = packetsBefore + 1; packets <= round_.GetPacketsCollected(); ++packets) {
-        FirePacketCollected(packets);
+        const auto i = static_cast<std::size_t>(packets - packetsBefore - 1);
+        const bool kind = i < taken.size() && taken[i].GetKind().has_value();
+        FirePacketCollected(packets, kind ? taken[i].GetKind()->c_str() : nullptr);
     }
     if (round_.IsOver()) {
         EndRound();
@@ -258,7 +262,8 @@ void World::EndRound() {
         lastResult_.steps = cursorSteps_;
         watching_ = false;
     }
-    FireRoundEnd(round_.GetDeathTime(), round_.GetMaxBullets(), round_.GetPacketsCollected());
+    FireRoundEnd(round_.GetDeathTime(), round_.GetMaxBullets(), round_.GetPacketsCollected(),
+                 round_.IsCleared());
     FireScreen(screen_);
 }
 
@@ -313,7 +318,7 @@ bool World::IsIdle() const {
         case Screen::Play:
             return pause_.IsPaused();
         case Screen::Fail:
-            return round_.GetPlayer().GetLife() == Player::Life::Gone;
+            return round_.IsSettled();
         case Screen::Options:
         case Screen::Scores:
             return true;
@@ -333,8 +338,7 @@ Motion World::GetMotion() const {
         case Screen::Play:
             return pause_.IsPaused() ? Motion::Still : Motion::Moving;
         case Screen::Fail:
-            return round_.GetPlayer().GetLife() == Player::Life::Gone ? Motion::Slow
-                                                                      : Motion::Moving;
+            return round_.IsSettled() ? Motion::Slow : Motion::Moving;
         case Screen::Options:
             return Motion::Still;
         case Screen::Scores:
@@ -426,12 +430,17 @@ bool World::RecordRound() {
     // A practice round skipped waves: it is neither written nor counted; nor
     // is a round watched again.
     failScreen_.SetPractice(practice_);
+    failScreen_.SetCleared(round_.IsCleared());
+    // Once the folder's scripts keep scores, every round's shows.
+    const std::optional<double> score = RoundScore();
+    failScreen_.SetScore(score.has_value() || records_.Get().scored, score);
     if (practice_ || watching_) {
         failScreen_.SetMarks(RoundMarks());
         return false;
     }
     const RoundMarks marks = records_.NoteRound(round_.GetDeathTime(), round_.GetPacketsCollected(),
-                                                round_.GetMaxBullets());
+                                                round_.GetMaxBullets(), round_.IsCleared(),
+                                                score.has_value(), score.value_or(0.0));
     failScreen_.SetMarks(marks);
     ShowBestTime();
     return true;
@@ -486,6 +495,7 @@ void World::StartRound() {
     const std::uint32_t seed = watched != nullptr ? watched->seed : util::DrawSeed();
     util::SeedRandom(seed);
     SeedScriptRandom(util::ScriptSeed());
+    ResetRoundScore();
     round_.SchedulePacketsAnew();
     // The waves and packets scripts describe hold from this round on.
     PlanRound(round_);

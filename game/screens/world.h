@@ -95,17 +95,18 @@ public:
     bool IsPaused() const { return pause_.IsPaused(); }
     const Pause& GetPause() const { return pause_; }
     // True while the picture needs no full frame rate (game/app/frame_pacing.h):
-    // a paused round, the fail screen once the explosion is over (the
-    // round runs on behind the panel, and nothing the player does moves),
-    // and the Options and Scores screens.
+    // a paused round, the fail screen once the explosion is over or after a
+    // cleared round (the round runs on behind the panel, and nothing the
+    // player does moves), and the Options and Scores screens.
     bool IsIdle() const;
     // How the picture changes by itself (game/app/frame_pacing.h): still on
     // the Options screen, with a paused round, and on the title and Scores
     // screens while the figure stands; slow on the fail screen once the
-    // explosion is over (the round runs on behind it, as it must); moving
-    // otherwise, and whenever scripts may change the picture of themselves:
-    // a "frame" handler, a timer waiting (unless the round is paused), or a
-    // widget of the screen playing a look of more than one cell.
+    // explosion is over or after a cleared round (the round runs on behind
+    // it, as it must); moving otherwise, and whenever scripts may change the
+    // picture of themselves: a "frame" handler, a timer waiting (unless the
+    // round is paused), or a widget of the screen playing a look of more
+    // than one cell.
     Motion GetMotion() const;
     const RecordBook& GetRecords() const { return records_; }
     const TitleScreen& GetTitleScreen() const { return titleScreen_; }

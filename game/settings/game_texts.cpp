@@ -98,6 +98,8 @@ constexpr Entry kEntries[] = {
     {GameWord::ScoresHint, "zarvok.scoresHint",
      "H or Backspace: back     Space or Return: play     Escape: quit", 13},
     {GameWord::ScoresButton, "zarvok.scoresButton", "Scores (H)", 14},
+    {GameWord::Cleared, "zarvok.cleared", "Cleared!", 32},
+    {GameWord::Score, "zarvok.score", "Score", 14},
 };
 
 const Entry& EntryOf(GameWord word) {

@@ -95,6 +95,9 @@ enum class GameWord {
     ScoresSummary,  // the rounds played and the most packets, two "{}"
     ScoresHint,     // how to go on, at the bottom
     ScoresButton,   // "Scores (H)", the title screen's button
+    Cleared,        // "Cleared!", the fail screen's heading after a cleared round
+    Score,          // "Score": the Scores screen's column and the fail screen's
+                    // "Score: {}" once a mod keeps a score (Game.SetScore)
 };
 
 // Every word, for lists and tests.
@@ -172,6 +175,8 @@ constexpr GameWord kGameWords[] = {
     GameWord::ScoresSummary,
     GameWord::ScoresHint,
     GameWord::ScoresButton,
+    GameWord::Cleared,
+    GameWord::Score,
 };
 
 // "zarvok.counterTime", ...: the display-text key of `word`.

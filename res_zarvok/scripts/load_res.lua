@@ -62,7 +62,7 @@ CharsetManager.AddCharset("ui", [=[ !"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKL
 FontManager.LoadFont(dir .. "fonts/wqy-microhei-subset.ttf", "zh24", 24, "ui")
 FontManager.LoadFont(dir .. "fonts/wqy-microhei-subset.ttf", "zh16", 16, "ui")
 -- The game's own words in Chinese have a font of their own, of the characters they use.
-CharsetManager.AddCharset("words", [=[ !"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\]^_`abcdefghijklmnopqrstuvwxyz{|}~·一上下不个中乐习佳保倍停全关减出切到前动包区十原口右号名向启回场域声复外多大始子字存完容寸小少尺局屏左已帧幕开式弹录态恢成或所择按换据摇收改效数整文新方日时显晰暂更最有期未杆果格次每没波清率玩用留的示秒移空窗第纪纳练继绩续置能英言计认记设语请起跟躲车过返还退选遇部配量键问间限除随集静音项题默！（），：；]=])
+CharsetManager.AddCharset("words", [=[ !"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\]^_`abcdefghijklmnopqrstuvwxyz{|}~·一上下不个中乐习佳保倍停全关减出分切到前动包区十原口右号名向启回场域声复外多大始子字存完容寸小少尺局屏左已帧幕开式弹录得态恢成或所择按换据摇收改效数整文新方日时显晰暂更最有期未杆果格次每没波清率玩用留的示秒移空窗第纪纳练继绩续置能英言计认记设语请起跟躲车过返还退选通遇部配量键问间限除随集静音项题默！（），：；]=])
 FontManager.LoadFont(dir .. "fonts/wqy-microhei-words.ttf", "words24", 24, "words")
 FontManager.LoadFont(dir .. "fonts/wqy-microhei-words.ttf", "words16", 16, "words")
 
@@ -153,6 +153,8 @@ StringManager.AddString("zarvok.scoresEmpty.zh", [=[还没有玩过]=], "words16", 16
 StringManager.AddString("zarvok.scoresSummary.zh", [=[已玩局数：{}      最多数据包：{}]=], "words16", 16)
 StringManager.AddString("zarvok.scoresHint.zh", [=[H 或 Backspace：返回     空格键或回车键：开始     Escape：退出]=], "words16", 13)
 StringManager.AddString("zarvok.scoresButton.zh", [=[成绩 (H)]=], "words16", 14)
+StringManager.AddString("zarvok.cleared.zh", [=[通关！]=], "words24", 32)
+StringManager.AddString("zarvok.score.zh", [=[得分]=], "words16", 14)
 
 -- The interface on the title and fail screens, built from widget tables and attached with
 -- Screens.Attach; docs/scripting.md describes every function and key used here. Widgets

@@ -17,6 +17,7 @@
 #include "engine/resources/font_mgr.h"
 #include "engine/resources/string_mgr.h"
 #include "engine/save/save_store.h"
+#include "engine/script_widget_test_support.h"
 #include "engine/ui/screen_roots.h"
 #include "game/app/screen.h"
 #include "game/game_test_env.h"
@@ -361,6 +362,30 @@ TEST_F(DefaultScreensTest, FailScreenMarksWhatARoundBeatOrThatItWasNotSaved) {
         ASSERT_TRUE(world.GetFailScreen().ShowsNotSaved());
         ExpectScreen(world, "fail_not_saved");
         std::filesystem::remove(dir.File("saves"));
+    }
+    GameSaveStore().Open("", "no store in tests");
+}
+
+// A round a script ended as cleared, with a score: "Cleared!" stands where
+// the heading was, the score between the hints.
+TEST_F(DefaultScreensTest, FailScreenOfAClearedRoundWithAScore) {
+    AttachInterfacesAnew();
+    TempDir dir;
+    ASSERT_TRUE(GameSaveStore().Open(dir.File("cleared.save")));
+    {
+        World world;
+        Frame(world, 0.05f, Tap(sf::Keyboard::Space));
+        ASSERT_EQ(world.GetScreen(), Screen::Play);
+        while (world.GetRound().GetTime() < 2.5f) {
+            Frame(world, 0.05f);
+        }
+        ASSERT_EQ(scripttest::RunLua("Game.SetScore(1250)\nGame.EndRound{cleared = true}"), "");
+        for (int i = 0; i < 5; ++i) {
+            Frame(world, 0.05f);
+        }
+        ASSERT_EQ(world.GetScreen(), Screen::Fail);
+        ASSERT_TRUE(world.GetFailScreen().ShowsCleared());
+        ExpectScreen(world, "fail_cleared_score");
     }
     GameSaveStore().Open("", "no store in tests");
 }

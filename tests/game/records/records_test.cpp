@@ -229,3 +229,108 @@ TEST(RecordsTest, UnreadableRoundsOfTheTableAreLeftOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// Saved data from before cleared rounds and scores reads as it did: no
+// cleared rounds, no scores, and writing it again adds neither key. A round
+// cleared or with a score keeps that in its row and counts in the records.
+TEST(RecordsTest, ClearedRoundsAndScoresKeepOldDataAsItWas) {
+    TempDir dir;
+    const std::string file = dir.File("records.save");
+    {
+        SaveStore store;
+        ASSERT_TRUE(store.Open(file));
+        std::string problem;
+        SaveTable row;
+        row.entries.push_back({std::string("date"), std::string("2025-01-01 10:00")});
+        row.entries.push_back({std::string("maxBullets"), 12.0});
+        row.entries.push_back({std::string("packets"), 2.0});
+        row.entries.push_back({std::string("time"), 9.5});
+        SaveTable top;
+        top.entries.push_back({1.0, row});
+        ASSERT_TRUE(store.Set(kRoundsKey, 3.0, problem)) << problem;
+        ASSERT_TRUE(store.Set(kTopKey, top, problem)) << problem;
+        Messages messages;
+        const Records old = ReadRecords(store);
+        EXPECT_EQ(messages.All(), "");
+        EXPECT_EQ(old.rounds, 3);
+        EXPECT_EQ(old.cleared, 0);
+        EXPECT_FALSE(old.scored);
+        ASSERT_EQ(old.top.size(), 1u);
+        EXPECT_FALSE(old.top[0].cleared);
+        EXPECT_FALSE(old.top[0].hasScore);
+        ASSERT_TRUE(WriteRecords(store, WithRound(old, 4.0, 1)));
+        EXPECT_EQ(store.Values().count(kClearedKey), 0u);
+        EXPECT_EQ(store.Values().count(kScoredKey), 0u);
+
+        TopResult cleared = Round(2.0, 0, 0, "2025-01-02 10:00");
+        cleared.cleared = true;
+        cleared.hasScore = true;
+        cleared.score = -7.25;
+        ASSERT_TRUE(WriteRecords(store, WithRound(ReadRecords(store), cleared)));
+    }
+    SaveStore again;
+    ASSERT_TRUE(again.Open(file));
+    const Records records = ReadRecords(again);
+    EXPECT_EQ(records.rounds, 5);
+    EXPECT_EQ(records.cleared, 1);
+    EXPECT_TRUE(records.scored);
+    // A round with a score ranks before those without, whatever its time.
+    ASSERT_EQ(records.top.size(), 2u);
+    EXPECT_TRUE(records.top[0].cleared);
+    EXPECT_TRUE(records.top[0].hasScore);
+    EXPECT_EQ(records.top[0].score, -7.25);
+    EXPECT_EQ(records.top[1].time, 9.5);
+}
+
+// A count of cleared rounds or a mark of scores of the wrong kind is told
+// and counts as none; a row with a cleared or score of the wrong kind is
+// left out, told.
+TEST(RecordsTest, UnreadableClearedAndScoresAreTold) {
+    const struct {
+        const char* key;
+        SaveStore::Value value;
+    } cases[] = {
+        {kClearedKey, std::string("two")},
+        {kClearedKey, -1.0},
+        {kScoredKey, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        TempDir dir;
+        const std::string file = dir.File("bad.save");
+        SaveStore store;
+        ASSERT_TRUE(store.Open(file));
+        std::string problem;
+        ASSERT_TRUE(store.Set(c.key, c.value, problem)) << problem;
+        Messages messages;
+        const Records records = ReadRecords(store);
+        EXPECT_EQ(records.cleared, 0);
+        EXPECT_FALSE(records.scored);
+        EXPECT_TRUE(messages.Has("the record \"" + std::string(c.key) + "\" in " + file +
+                                 " cannot be read"))
+            << messages.All();
+    }
+    for (const char* field : {"cleared", "score"}) {
+        SCOPED_TRACE(field);
+        TempDir dir;
+        SaveStore store;
+        ASSERT_TRUE(store.Open(dir.File("row.save")));
+        SaveTable row;
+        row.entries.push_back({std::string(field), std::string("yes")});
+        row.entries.push_back({std::string("date"), std::string("2025-01-01 10:00")});
+        row.entries.push_back({std::string("maxBullets"), 1.0});
+        row.entries.push_back({std::string("packets"), 1.0});
+        row.entries.push_back({std::string("time"), 1.0});
+        SaveTable top;
+        top.entries.push_back({1.0, row});
+        std::string problem;
+        ASSERT_TRUE(store.Set(kTopKey, top, problem)) << problem;
+        Messages messages;
+        EXPECT_TRUE(ReadRecords(store).top.empty());
+        EXPECT_TRUE(messages.Has("the record \"zarvok.top\"")) << messages.All();
+    }
+}
+
+}  // namespace

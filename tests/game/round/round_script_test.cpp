@@ -479,7 +479,7 @@ TEST_F(RoundScriptTest, PlayerHitAbsorbedOrNotInOrder) {
     EXPECT_EQ(log_.Count("player died"), 1);
     EXPECT_EQ(Notes(),
               "screen play\nplayerHit 380 260 play\nplayerHit 380 260 play\n"
-              "roundEnd 0.10000000149012 2 0\nscreen fail");
+              "roundEnd 0.10000000149012 2 0 false\nscreen fail");
 }
 
 // EndRound ends a round no bullet can end as a hit does: explosion,

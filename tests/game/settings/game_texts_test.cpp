@@ -233,6 +233,7 @@ public:
 struct WordScreens {
     OptionsScreen options;
     ScoresScreen scores;
+    FailScreen fail;
     FixedDisplay display;
     sf::RenderTexture* target = nullptr;
 
@@ -268,9 +269,10 @@ struct WordScreens {
         return options.ValueText(row);
     }
     // The Scores screen drawn over two rounds played, the best in the table,
-    // or over none.
-    void DrawScores(bool rounds = true) {
+    // or over none; `scored`, of a folder whose scripts keep scores.
+    void DrawScores(bool rounds = true, bool scored = false) {
         Records records;
+        records.scored = scored;
         if (rounds) {
             records.rounds = 2;
             records.mostPackets = 3;
@@ -427,6 +429,16 @@ TEST_F(GameTextsTest, TheOptionsAndScoresWordsAreGameWordsAScriptReplaces) {
          scores([](const ScoresScreen& s) -> const sf::Text& { return s.HintText(); })},
         {W::ScoresButton, "zarvok.scoresButton", "Scores (H)", nullptr,
          scores([](const ScoresScreen& s) -> const sf::Text& { return s.ButtonText(); })},
+        {W::Cleared, "zarvok.cleared", "Cleared!", nullptr,
+         [](WordScreens& s) {
+             s.fail.SetCleared(true);
+             return s.fail.GetClearedText();
+         }},
+        {W::Score, "zarvok.score", "Score", nullptr,
+         [](WordScreens& s) {
+             s.DrawScores(true, true);
+             return s.scores.ColumnHeading(5);
+         }},
     };
     const auto readIn = [this](WordScreens& screens, const auto& c) {
         OptionsHost* const previous = InstallOptionsHost(&screens.display);
