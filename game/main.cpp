@@ -29,6 +29,7 @@
 #include "game/round/replay_config.h"
 #include "game/round/replay_files.h"
 #include "game/round/round_lua.h"
+#include "game/round/round_tuning_lua.h"
 #include "game/screens/options_screen.h"
 #include "game/screens/replay_check.h"
 #include "game/screens/script_events.h"
@@ -149,6 +150,7 @@ void AddGameScriptFunctions() {
     ScriptManager::AddLibrary("Game", kConfigLib);
     ScriptManager::AddLibrary("Game", kRecordsLib);
     ScriptManager::AddLibrary("Game", kRoundLib);
+    ScriptManager::AddLibrary("Game", kRoundTuningLib);
     ScriptManager::AddLibrary("Game", kWorldLib);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/interpreter/script_mgr.h"
 #include "game/records/records_lua.h"
 #include "game/round/round_lua.h"
+#include "game/round/round_tuning_lua.h"
 #include "game/screens/script_events.h"
 #include "game/screens/world_lua.h"
 #include "game/settings/config_lua.h"
@@ -19,6 +20,7 @@ public:
         ScriptManager::AddLibrary("Game", kConfigLib);
         ScriptManager::AddLibrary("Game", kRecordsLib);
         ScriptManager::AddLibrary("Game", kRoundLib);
+        ScriptManager::AddLibrary("Game", kRoundTuningLib);
         ScriptManager::AddLibrary("Game", kWorldLib);
     }
 };
