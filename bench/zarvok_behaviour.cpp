@@ -27,6 +27,9 @@ using Steady = std::chrono::steady_clock;
 // the steps measured.
 std::unique_ptr<Round> MakeRound(int n, bool behaving) {
     auto round = std::make_unique<Round>();
+    // No waves or packets of the game's own: only the bullets measured.
+    round->UseWaves({});
+    round->UsePackets({});
     round->Start();
     const float origins[4][2] = {{120, 100}, {640, 100}, {120, 420}, {640, 420}};
     for (int k = 0; k < 4; ++k) {

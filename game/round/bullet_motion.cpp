@@ -100,7 +100,9 @@ void BulletBehaviours::Step(std::vector<Bullet>& bullets, float dt) {
         const float norm = 1.5f - 0.5f * (hx * hx + hy * hy);
         t.hx = hx * norm;
         t.hy = hy * norm;
-        bullet[i].SetVelocity(t.hx * t.speed, t.hy * t.speed);
+        // The bullet moves by direction x its own speed factor.
+        const float k = t.speed / bullet[i].GetSpeed();
+        bullet[i].SetDirection(t.hx * k, t.hy * k);
     }
 }
 
