@@ -12,6 +12,7 @@
 #include "engine/interpreter/script_mgr.h"
 #include "game/records/records_lua.h"
 #include "game/round/round_lua.h"
+#include "game/round/round_tuning_lua.h"
 #include "game/screens/script_events.h"
 #include "game/screens/world.h"
 #include "game/screens/world_lua.h"
@@ -39,6 +40,7 @@ inline void LoadGame(std::uint32_t seed) {
     ScriptManager::AddLibrary("Game", kConfigLib);
     ScriptManager::AddLibrary("Game", kRecordsLib);
     ScriptManager::AddLibrary("Game", kRoundLib);
+    ScriptManager::AddLibrary("Game", kRoundTuningLib);
     ScriptManager::AddLibrary("Game", kWorldLib);
     LoadGameConfig();
     kVerticalSync = false;

@@ -31,6 +31,7 @@
 #include "game/round/replay_files.h"
 #include "game/round/round_lua.h"
 #include "game/round/round_score_lua.h"
+#include "game/round/round_tuning_lua.h"
 #include "game/screens/options_screen.h"
 #include "game/screens/replay_check.h"
 #include "game/screens/script_events.h"
@@ -152,6 +153,7 @@ void AddGameScriptFunctions() {
     ScriptManager::AddLibrary("Game", kRecordsLib);
     ScriptManager::AddLibrary("Game", kRoundLib);
     ScriptManager::AddLibrary("Game", kRoundScoreLib);
+    ScriptManager::AddLibrary("Game", kRoundTuningLib);
     ScriptManager::AddLibrary("Game", kWorldLib);
 }
 

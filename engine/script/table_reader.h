@@ -55,7 +55,7 @@ bool HoldsKind(lua_State* L, int index, KeyKind kind, bool lenient);
 std::string NearestKey(const std::string& word, const TableKey* keys, int count);
 
 // The most keys one strict read takes; a longer table of keys is refused.
-constexpr int kMaxTableKeys = 10;
+constexpr int kMaxTableKeys = 20;
 
 // The values a strict read found, by the index of their key.
 struct TableValues {

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr float kScale = 0.7f;
+constexpr float kScale = Bullet::kImageScale;
 constexpr float kTurnPerUpdate = 1.2f;
 
 }  // namespace

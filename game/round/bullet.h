@@ -17,6 +17,9 @@
 // the sprite itself: its sprite is posed from them when drawn.
 class Bullet final : public Entity {
 public:
+    // The scale of the image.
+    static constexpr float kImageScale = 0.7f;
+
     Bullet();
 
     // Turns the sprite by 1.2 degrees per call, whatever `dt`, and moves it.

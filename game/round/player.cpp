@@ -71,7 +71,7 @@ bool Player::IsMoving() const {
 void Player::Move(float dt) {
     // The keys are the player's (W A S D and the arrows by default), as the
     // step's steering read them.
-    animation_.move(steering_.Direction() * (kPlayerSpeed * dt));
+    animation_.move(steering_.Direction() * ((speed_ < 0.0f ? kPlayerSpeed : speed_) * dt));
 }
 
 void Player::KeepInsideWindow() {

@@ -37,6 +37,9 @@ public:
     // Puts a living player at `p`, kept inside the window as the keys keep
     // it. The step of the next Update starts from there.
     void PlaceAt(sf::Vector2f p);
+    // Moves `pixelsPerSecond` a step's second from the next Update on;
+    // below 0 for the configuration's kPlayerSpeed.
+    void SetSpeed(float pixelsPerSecond) { speed_ = pixelsPerSecond; }
     // Starts the explosion: plays "explosion" and logs "player died", whatever
     // the player's life was.
     void Die();
@@ -50,6 +53,7 @@ private:
 
     Life life_ = Life::Alive;
     bool moved_ = false;
+    float speed_ = -1.0f;  // below 0: kPlayerSpeed
     Steering steering_;
     sf::Sprite explosion_;
     Animation animation_;

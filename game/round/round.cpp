@@ -39,7 +39,7 @@ bool Touches(const Entity& a, const Entity& b) {
 
 }  // namespace
 
-Round::Round() {
+Round::Round() : behaviours_(kHitRadius, Bullet::kImageScale), playerRadius_(kHitRadius) {
     FillBulletSchedule();
     FillPacketSchedule();
 }
@@ -112,6 +112,7 @@ void Round::Update(double seconds, const Steering& steering) {
     // A cleared round's player stands still behind the fail screen.
     player_.Steer(cleared_ ? Steering() : steering);
     StepPlayer(dt);
+    behaviours_.Step(bullets_, dt);
     MoveBullets(dt);
     RemoveBulletsOutsideArea();
     ReleaseDueBullets();
@@ -150,6 +151,10 @@ void Round::RemoveBulletsOutsideArea() {
     // not once a bullet.
     const float low = BulletAreaMin();
     const float high = BulletAreaMax();
+    if (behaviours_.Active()) {
+        RemoveBehavingBulletsOutsideArea(low, high);
+        return;
+    }
     bullets_.erase(std::remove_if(bullets_.begin(), bullets_.end(),
                                   [low, high](const Bullet& bullet) {
                                       return IsOutsideSquare(bullet.GetPosition(), low, high);
@@ -176,6 +181,7 @@ void Round::ReleaseDueBullets() {
             const sf::Vector2f target = player_.GetPosition();
             bullets_.emplace_back();
             AimBullet(bullets_.back(), target.x, target.y);
+            NoteBulletAdded(nullptr);
         }
         bulletSchedule_.erase(bulletSchedule_.begin());
     }
@@ -293,6 +299,7 @@ bool Round::AddBullet(const BulletLaunch& shot) {
     bullet.SetImage(shot.image);
     bullet.SetPosition(sf::Vector2f(shot.x, shot.y));
     bullet.SetVelocity(shot.vx, shot.vy);
+    NoteBulletAdded(&shot.behaviour, shot.restAngle);
     if (shot.image != nullptr &&
         std::find(scriptImages_.begin(), scriptImages_.end(), shot.image) == scriptImages_.end()) {
         scriptImages_.push_back(shot.image);
@@ -309,6 +316,8 @@ void Round::AddPatternBullet(const PatternLaunch& pattern, sf::Vector2f origin, 
     bullet.vx = std::cos(radians) * speed;
     bullet.vy = std::sin(radians) * speed;
     bullet.image = pattern.image;
+    bullet.restAngle = degrees;
+    bullet.behaviour = pattern.behaviour;
     AddBullet(bullet);
 }
 
@@ -329,6 +338,7 @@ int Round::AddPattern(const PatternLaunch& pattern) {
                 if (pattern.image != nullptr) {
                     bullets_.back().SetImage(pattern.image);
                 }
+                NoteBulletAdded(&pattern.behaviour);
             }
             if (pattern.image != nullptr && made > 0 &&
                 std::find(scriptImages_.begin(), scriptImages_.end(), pattern.image) ==
@@ -372,6 +382,7 @@ int Round::AddPattern(const PatternLaunch& pattern) {
 int Round::ClearBullets() {
     const int cleared = BulletsInFlight();
     bullets_.clear();
+    behaviours_.Clear();
     ++clears_;
     return cleared;
 }
@@ -404,6 +415,8 @@ float Round::BulletReach() const {
         return 0.0f;
     }
     float reach = SpriteReach(bullets_.front().GetSprite());
+    // Posed with the game's scale: a larger one reaches that much farther.
+    const float grown = behaviours_.LargestScale() / Bullet::kImageScale;
     if (!scriptImages_.empty()) {
         // Bullets of several images: the farthest reach of them all.
         Bullet probe;
@@ -413,7 +426,7 @@ float Round::BulletReach() const {
             reach = std::max(reach, SpriteReach(probe.GetSprite()));
         }
     }
-    return reach;
+    return reach * std::max(grown, 1.0f);
 }
 
 void Round::MovePackets(float dt) {
@@ -451,12 +464,7 @@ void Round::ReleasePacketAt(sf::Vector2f p, const PacketLook& look) {
 void Round::TestHits() {
     // Every bullet on the player counts: two at once explode and log twice.
     // The bullets stay in play.
-    hits_.clear();
-    for (std::size_t i = 0; i < bullets_.size(); ++i) {
-        if (Touches(player_, bullets_[i])) {
-            hits_.push_back(i);
-        }
-    }
+    FindHits();
     if (hits_.empty()) {
         return;
     }
@@ -488,6 +496,10 @@ void Round::TestHits() {
     if (clears_ == clears) {
         for (auto it = absorbed_.rbegin(); it != absorbed_.rend(); ++it) {
             bullets_.erase(bullets_.begin() + static_cast<std::ptrdiff_t>(*it));
+            if (behaviours_.Active()) {
+                std::vector<BulletTraits>& traits = behaviours_.Traits();
+                traits.erase(traits.begin() + static_cast<std::ptrdiff_t>(*it));
+            }
         }
     }
     if (hit) {
@@ -531,12 +543,22 @@ void Round::Draw(sf::RenderTarget& target) {
     // reach serves all of them: a bullet that cannot be seen is passed over
     // before its sprite is posed.
     const float reach = BulletReach();
-    for (const Bullet& bullet : bullets_) {
-        if (!batch_.MaySee(bullet.GetSpritePosition(), reach)) {
-            continue;
+    if (behaviours_.Active()) {
+        AddBehavingBullets(reach);
+    } else {
+        if (posedWithLook_) {
+            // The sprite keeps the scale and colour of the last look it was
+            // posed with; a plain bullet poses only its turn and place.
+            bulletSprite_ = sf::Sprite();
+            posedWithLook_ = false;
         }
-        bullet.PoseSprite(bulletSprite_);
-        batch_.Add(bulletSprite_);
+        for (const Bullet& bullet : bullets_) {
+            if (!batch_.MaySee(bullet.GetSpritePosition(), reach)) {
+                continue;
+            }
+            bullet.PoseSprite(bulletSprite_);
+            batch_.Add(bulletSprite_);
+        }
     }
     for (const Packet& packet : packets_) {
         batch_.Add(packet.GetSprite());
@@ -549,6 +571,7 @@ void Round::AddBulletForTest(sf::Vector2f position, sf::Vector2f direction) {
     bullets_.emplace_back();
     bullets_.back().SetPosition(position);
     bullets_.back().SetDirection(direction.x, direction.y);
+    NoteBulletAdded(nullptr);
 }
 
 void Round::QueueBulletsNow(int count) {
@@ -556,4 +579,115 @@ void Round::QueueBulletsNow(int count) {
     for (int i = 0; i < count; ++i) {
         bulletSchedule_.insert(passed);
     }
+}
+
+void Round::NoteBulletAdded(const BulletBehaviour* behaviour, float restAngle) {
+    behaviours_.NoteAdded(bullets_, behaviour, restAngle);
+}
+
+void Round::RemoveBehavingBulletsOutsideArea(float low, float high) {
+    std::vector<BulletTraits>& traits = behaviours_.Traits();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < bullets_.size(); ++i) {
+        if (IsOutsideSquare(bullets_[i].GetPosition(), low, high) || traits[i].life <= 0.0f) {
+            continue;
+        }
+        if (kept != i) {
+            bullets_[kept] = bullets_[i];
+            traits[kept] = traits[i];
+        }
+        ++kept;
+    }
+    bullets_.resize(kept);
+    traits.resize(kept);
+    if (kept == 0) {
+        behaviours_.Clear();
+    }
+}
+
+void Round::FindHits() {
+    hits_.clear();
+    const sf::Vector2f p = player_.GetPosition();
+    const float radius = playerRadius_;
+    if (!behaviours_.Active()) {
+        for (std::size_t i = 0; i < bullets_.size(); ++i) {
+            const sf::Vector2f q = bullets_[i].GetPosition();
+            if (CirclesOverlap(p.x, p.y, radius, q.x, q.y, kHitRadius)) {
+                hits_.push_back(i);
+            }
+        }
+        return;
+    }
+    const std::vector<BulletTraits>& traits = behaviours_.Traits();
+    for (std::size_t i = 0; i < bullets_.size(); ++i) {
+        const sf::Vector2f q = bullets_[i].GetPosition();
+        if (CirclesOverlap(p.x, p.y, radius, q.x, q.y, traits[i].radius)) {
+            hits_.push_back(i);
+        }
+    }
+}
+
+void Round::AddBehavingBullets(float reach) {
+    posedWithLook_ = true;
+    const std::vector<BulletTraits>& traits = behaviours_.Traits();
+    for (std::size_t i = 0; i < bullets_.size(); ++i) {
+        const Bullet& bullet = bullets_[i];
+        if (!batch_.MaySee(bullet.GetSpritePosition(), reach)) {
+            continue;
+        }
+        const BulletTraits& look = traits[i];
+        bullet.PoseSprite(bulletSprite_);
+        bulletSprite_.setScale(look.scale, look.scale);
+        bulletSprite_.setColor(look.color);
+        if (look.faceFlight) {
+            // The image's right-hand side leads.
+            bulletSprite_.setRotation(std::atan2(look.hy, look.hx) * 180.0f / kPi);
+        }
+        batch_.Add(bulletSprite_);
+    }
+}
+
+int Round::CountBullets(const std::string& tag) const {
+    if (tag.empty()) {
+        return BulletsInFlight();
+    }
+    return CountTagged(behaviours_, behaviours_.FindTag(tag));
+}
+
+int Round::ClearBullets(const std::string& tag) {
+    if (tag.empty()) {
+        return ClearBullets();
+    }
+    const int removed = RemoveTagged(bullets_, behaviours_, behaviours_.FindTag(tag));
+    if (removed > 0) {
+        // The hit test's indices no longer hold.
+        ++clears_;
+    }
+    return removed;
+}
+
+int Round::ChangeBullets(const std::string& tag, const BulletChanges& changes) {
+    return ChangeTagged(bullets_, behaviours_, behaviours_.FindTag(tag), changes,
+                        player_.GetPosition());
+}
+
+void Round::ReadBullets(const std::string& tag, std::size_t most,
+                        std::vector<BulletState>& out) const {
+    ReadTagged(bullets_, behaviours_, behaviours_.FindTag(tag), most, out);
+}
+
+float Round::SetPlayerHitbox(float radius) {
+    playerRadius_ = radius < 0.0f ? kHitRadius : radius;
+    return playerRadius_;
+}
+
+float Round::SetPlayerSpeed(float pixelsPerSecond) {
+    // The player takes two movement steps in each of the round's steps
+    // (StepPlayerAgainInRound), so each covers half.
+    if (pixelsPerSecond < 0.0f) {
+        player_.SetSpeed(-1.0f);
+        return 2.0f * kPlayerSpeed;
+    }
+    player_.SetSpeed(pixelsPerSecond * 0.5f);
+    return pixelsPerSecond;
 }

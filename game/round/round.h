@@ -5,12 +5,15 @@
 
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 
 #include "game/round/bullet.h"
+#include "game/round/bullet_groups.h"
+#include "game/round/bullet_motion.h"
 #include "game/round/packet.h"
 #include "game/round/player.h"
 #include "game/round/round_plan.h"
@@ -129,6 +132,33 @@ public:
     int AddPattern(const PatternLaunch& pattern);
     // Removes every bullet in flight; how many there were.
     int ClearBullets();
+    // ---- Groups of bullets by tag (game/round/bullet_groups.h)
+    // The bullets of `tag` in flight ("" for all of them).
+    int CountBullets(const std::string& tag) const;
+    // Removes the bullets of `tag`; how many.
+    int ClearBullets(const std::string& tag);
+    // Changes every bullet of `tag` now; how many.
+    int ChangeBullets(const std::string& tag, const BulletChanges& changes);
+    // At most `most` bullets of `tag` into `out`.
+    void ReadBullets(const std::string& tag, std::size_t most, std::vector<BulletState>& out) const;
+    // The behaviours of the bullets in flight (empty while all are plain).
+    const BulletBehaviours& Behaviours() const { return behaviours_; }
+
+    // ---- The player and time, for this round only
+    // The player's hit radius against bullets; below 0 for the game's.
+    // Returns the radius in effect.
+    float SetPlayerHitbox(float radius);
+    float GetPlayerHitbox() const { return playerRadius_; }
+    // The player's speed in pixels a second in the round; below 0 for the
+    // configuration's. Returns the speed in effect.
+    float SetPlayerSpeed(float pixelsPerSecond);
+    // How many times as fast the round runs: its steps are that much longer
+    // (the world hands Update, timers and "update" the scaled step).
+    void SetTimeScale(float scale) { timeScale_ = scale; }
+    float GetTimeScale() const { return timeScale_; }
+    static constexpr float kSlowestTime = 0.05f;
+    static constexpr float kFastestTime = 4.0f;
+
     // A packet at `p` now, with the sound of a new packet, of `look`'s kind
     // and image.
     void AddPacket(sf::Vector2f p, const PacketLook& look = PacketLook());
@@ -176,6 +206,15 @@ private:
     void StepPlayerAgainInRound(float dt);
     void MoveBullets(float dt);
     void RemoveBulletsOutsideArea();
+    // The same for bullets with behaviours, which also leave at the end of
+    // their life.
+    void RemoveBehavingBulletsOutsideArea(float low, float high);
+    // Keeps the behaviours in step with a bullet just added (null: plain).
+    void NoteBulletAdded(const BulletBehaviour* behaviour, float restAngle = 0.0f);
+    // The bullets touching the player into hits_.
+    void FindHits();
+    // Draws the bullets with behaviours, each with its scale, colour and turn.
+    void AddBehavingBullets(float reach);
     void ReleaseDueBullets();
     // The scripts' waves that are due (UseWaves).
     void ReleaseDueWaves();
@@ -242,6 +281,13 @@ private:
     int packetsCollected_ = 0;
     bool over_ = false;
     bool cleared_ = false;
+    // What scripts gave the bullets beyond a straight flight, in step with
+    // bullets_ while any has one.
+    BulletBehaviours behaviours_;
+    float playerRadius_;
+    float timeScale_ = 1.0f;
+    // True when bulletSprite_ was last posed with a behaviour's look.
+    bool posedWithLook_ = false;
     // Draw's list of bullet and packet sprites, kept to reuse its memory.
     SpriteBatch batch_;
     // Posed by Draw for one bullet after another.

@@ -9,6 +9,7 @@
 #include "game/round/round.h"
 #include "game/round/round_plan.h"
 #include "game/round/round_script.h"
+#include "game/round/round_tuning_lua.h"
 #include "util/lua_base.h"
 #include "util/report.h"
 
@@ -72,7 +73,7 @@ const char kNoRound[] = "the game has made no round yet";
 enum BulletField { kBulletX, kBulletY, kBulletVx, kBulletVy, kBulletImage };
 const TableKey kBulletRules[] = {
     {"x", KeyKind::Number, true},  {"y", KeyKind::Number, true},    {"vx", KeyKind::Number, true},
-    {"vy", KeyKind::Number, true}, {"image", KeyKind::Text, false},
+    {"vy", KeyKind::Number, true}, {"image", KeyKind::Text, false}, ZARVOK_BEHAVIOUR_KEYS,
 };
 constexpr int kBulletRuleCount = sizeof kBulletRules / sizeof kBulletRules[0];
 
@@ -94,7 +95,8 @@ int SpawnBullet(lua_State* L) {
     TableProblem problem;
     BulletLaunch bullet;
     if (!ReadTable(L, 1, kBulletRules, kBulletRuleCount, fields, problem) ||
-        !ReadImage(fields.text[kBulletImage], bullet.image, problem)) {
+        !ReadImage(fields.text[kBulletImage], bullet.image, problem) ||
+        !ReadBehaviour(L, 1, fields, kBulletImage + 1, bullet.behaviour, problem)) {
         return Refuse(L, "Game.SpawnBullet", problem, "no bullet made");
     }
     bullet.x = static_cast<float>(fields.number[kBulletX]);
@@ -118,13 +120,18 @@ enum PatternField {
     kPatternImage,
     kPatternAt,
 };
-// SpawnPattern reads the first eight; a wave reads all nine, with only "at"
-// and "count" required.
+// SpawnPattern reads the first eight and the behaviour's; a wave reads all
+// nine and the behaviour's, with only "at" and "count" required.
 const TableKey kPatternRules[] = {
-    {"kind", KeyKind::Text, true},      {"x", KeyKind::Number, true},
-    {"y", KeyKind::Number, true},       {"count", KeyKind::Number, true},
-    {"speed", KeyKind::Number, true},   {"angle", KeyKind::Number, false},
-    {"spread", KeyKind::Number, false}, {"image", KeyKind::Text, false},
+    {"kind", KeyKind::Text, true},
+    {"x", KeyKind::Number, true},
+    {"y", KeyKind::Number, true},
+    {"count", KeyKind::Number, true},
+    {"speed", KeyKind::Number, true},
+    {"angle", KeyKind::Number, false},
+    {"spread", KeyKind::Number, false},
+    {"image", KeyKind::Text, false},
+    ZARVOK_BEHAVIOUR_KEYS,
 };
 constexpr int kPatternRuleCount = sizeof kPatternRules / sizeof kPatternRules[0];
 const TableKey kWaveRules[] = {
@@ -132,7 +139,7 @@ const TableKey kWaveRules[] = {
     {"y", KeyKind::Number, false},      {"count", KeyKind::Number, true},
     {"speed", KeyKind::Number, false},  {"angle", KeyKind::Number, false},
     {"spread", KeyKind::Number, false}, {"image", KeyKind::Text, false},
-    {"at", KeyKind::Number, true},
+    {"at", KeyKind::Number, true},      ZARVOK_BEHAVIOUR_KEYS,
 };
 constexpr int kWaveRuleCount = sizeof kWaveRules / sizeof kWaveRules[0];
 
@@ -210,7 +217,8 @@ int SpawnPattern(lua_State* L) {
     TableProblem problem;
     PatternLaunch pattern;
     if (!ReadTable(L, 1, kPatternRules, kPatternRuleCount, fields, problem) ||
-        !MakePattern(fields, false, pattern, problem)) {
+        !MakePattern(fields, false, pattern, problem) ||
+        !ReadBehaviour(L, 1, fields, kPatternImage + 1, pattern.behaviour, problem)) {
         return Refuse(L, "Game.SpawnPattern", problem, "no bullet made", true);
     }
     const int made = SpawnPatternNow(L, pattern);
@@ -222,16 +230,31 @@ int SpawnPattern(lua_State* L) {
     return 1;
 }
 
-int ClearBullets(lua_State* L) {
+int ClearBulletsNow(const char* tag) {
     RoundScript* round = RoundScript::Active();
-    lua_pushnumber(L, round != nullptr ? round->ClearBullets() : 0);
+    if (round == nullptr) {
+        return 0;
+    }
+    return tag == nullptr ? round->ClearBullets() : round->ClearBullets(tag);
+}
+
+int ClearBullets(lua_State* L) {
+    const char* tag = nullptr;
+    if (!lua_isnoneornil(L, 1)) {
+        if (lua_type(L, 1) != LUA_TSTRING) {
+            return util::ArgError(L, 1, "Game.ClearBullets", "tag", "a string or nil");
+        }
+        tag = lua_tostring(L, 1);
+    }
+    lua_pushnumber(L, ClearBulletsNow(tag));
     return 1;
 }
 
 bool ReadWave(lua_State* L, PlannedWave& wave, TableProblem& problem) {
     TableValues fields;
     if (!ReadTable(L, lua_gettop(L), kWaveRules, kWaveRuleCount, fields, problem) ||
-        !MakePattern(fields, true, wave.pattern, problem)) {
+        !MakePattern(fields, true, wave.pattern, problem) ||
+        !ReadBehaviour(L, lua_gettop(L), fields, kPatternAt + 1, wave.pattern.behaviour, problem)) {
         return false;
     }
     wave.at = fields.number[kPatternAt];

@@ -6,13 +6,17 @@
 //   Game.SpawnBullet{x =, y =, vx =, vy = [, image = "bullet"]} -> true
 //   Game.SpawnPattern{kind = "ring" | "aimed", x =, y =, count =, speed =
 //       [, angle = 0] [, spread = 30] [, image = "bullet"]}  -> number made
-//   Game.ClearBullets()                -> number of bullets removed
+//   Game.ClearBullets([tag])           -> number of bullets removed (of the tag)
 //   Game.SetWaves([list])              -> true; no list: the built-in waves
 //   Game.SpawnPacket{x =, y = [, kind =] [, image = "packet"]} -> true
 //   Game.SetPackets([list])            -> true; no list: the built-in packets
 //   Game.GetPlayer()                   -> {x =, y =, life = "alive" | ...}
 //   Game.SetPlayerPosition(x, y)       -> true
 //   Game.EndRound([{cleared = true}]), Game.Pause(), Game.Resume() -> true
+//
+// SpawnBullet, SpawnPattern and the entries of SetWaves also take the keys
+// of a bullet's behaviour (accel, turn, life, tag, radius, face, color,
+// scale; game/round/round_tuning_lua.h).
 //
 // A refusal (a value out of range, an unknown key, a call on the wrong
 // screen) is told with the script's file:line and answers false (nil for

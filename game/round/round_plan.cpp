@@ -16,6 +16,11 @@ Plan& CurrentPlan() {
 
 }  // namespace
 
+bool BulletBehaviour::IsPlain() const {
+    return accel == 0.0f && turn == 0.0f && life <= 0.0f && radius < 0.0f && scale < 0.0f &&
+           !faceFlight && !colored && tag[0] == '\0';
+}
+
 void PlanWaves(const PlannedWave* waves, int count) {
     Plan& plan = CurrentPlan();
     plan.customWaves = true;

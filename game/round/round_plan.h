@@ -13,6 +13,27 @@ namespace sf {
 class Texture;
 }
 
+// The longest tag a bullet may carry, in bytes.
+constexpr int kMaxBulletTag = 64;
+
+// What a script may give a bullet beyond its start and velocity; every
+// default leaves the bullet as the game's own. Plain data, so lists of waves
+// holding it stay trivially destructible.
+struct BulletBehaviour {
+    float accel = 0.0f;       // pixels a second squared along the flight
+    float turn = 0.0f;        // degrees a second, positive clockwise on the screen
+    float life = 0.0f;        // seconds in flight, then removed; 0 for no end
+    float radius = -1.0f;     // hit radius in pixels; below 0 for the game's
+    float scale = -1.0f;      // of the image; below 0 for the game's 0.7
+    bool faceFlight = false;  // the image points along the velocity
+    bool colored = false;
+    unsigned char color[4] = {255, 255, 255, 255};  // r, g, b, a multiplying the image
+    char tag[kMaxBulletTag + 1] = "";
+
+    // True when nothing differs from the game's own bullets.
+    bool IsPlain() const;
+};
+
 // One bullet put into the round: where it starts and its velocity, in the
 // picture's coordinates and pixels a second, and its image (null for the
 // game's "bullet").
@@ -22,6 +43,10 @@ struct BulletLaunch {
     float vx = 0.0f;
     float vy = 0.0f;
     const sf::Texture* image = nullptr;
+    // The heading of a bullet launched at rest (degrees, 0 along +x,
+    // clockwise), along which it speeds up and turns.
+    float restAngle = 0.0f;
+    BulletBehaviour behaviour;
 };
 
 // How the bullets of a pattern are laid out:
@@ -49,6 +74,7 @@ struct PatternLaunch {
     float angle = 0.0f;
     float spread = 30.0f;
     const sf::Texture* image = nullptr;  // null: the game's "bullet"
+    BulletBehaviour behaviour;           // given to every bullet of the pattern
 };
 
 // One wave: the pattern released at round time `at` (seconds). An Edge wave

@@ -136,6 +136,48 @@ bool RoundScript::SetPaused(bool paused, std::string& problem) {
     return true;
 }
 
+int RoundScript::CountBullets(const std::string& tag) const {
+    return round_.CountBullets(tag);
+}
+
+int RoundScript::ClearBullets(const std::string& tag) {
+    return round_.ClearBullets(tag);
+}
+
+int RoundScript::ChangeBullets(const std::string& tag, const BulletChanges& changes) {
+    return round_.ChangeBullets(tag, changes);
+}
+
+void RoundScript::ReadBullets(const std::string& tag, std::size_t most,
+                              std::vector<BulletState>& out) const {
+    round_.ReadBullets(tag, most, out);
+}
+
+bool RoundScript::SetPlayerHitbox(float radius, float& inEffect, std::string& problem) {
+    if (!InPlay(problem)) {
+        return false;
+    }
+    inEffect = round_.SetPlayerHitbox(radius);
+    return true;
+}
+
+bool RoundScript::SetPlayerSpeed(float speed, float& inEffect, std::string& problem) {
+    if (!InPlay(problem)) {
+        return false;
+    }
+    inEffect = round_.SetPlayerSpeed(speed);
+    return true;
+}
+
+bool RoundScript::SetTimeScale(float scale, float& inEffect, std::string& problem) {
+    if (!InPlay(problem)) {
+        return false;
+    }
+    round_.SetTimeScale(scale < 0.0f ? 1.0f : scale);
+    inEffect = round_.GetTimeScale();
+    return true;
+}
+
 void PlanRound(Round& round) {
     if (const std::vector<PlannedWave>* waves = PlannedWaves()) {
         round.UseWaves(*waves);

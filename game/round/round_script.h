@@ -7,6 +7,7 @@
 #define ZARVOK_GAME_ROUND_SCRIPT_H
 
 #include <string>
+#include <vector>
 
 #include "game/app/screen.h"
 #include "game/round/pause.h"
@@ -61,6 +62,22 @@ public:
     // Pauses (`paused`) or resumes the round in play as P does; true when
     // the round is then in the state asked, whatever it was before.
     bool SetPaused(bool paused, std::string& problem);
+
+    // ---- Groups of bullets and the round's tuning (game/round/round_tuning_lua)
+    // The bullets of `tag` ("" for all), on any screen.
+    int CountBullets(const std::string& tag) const;
+    // Removes the bullets of `tag`, on any screen; how many.
+    int ClearBullets(const std::string& tag);
+    // Changes the bullets of `tag` now; how many.
+    int ChangeBullets(const std::string& tag, const BulletChanges& changes);
+    // At most `most` bullets of `tag` into `out`.
+    void ReadBullets(const std::string& tag, std::size_t most, std::vector<BulletState>& out) const;
+    // The player's hit radius, its speed in pixels a second and the time
+    // scale for the round in play (below 0: the default); `inEffect` is the
+    // value then in effect.
+    bool SetPlayerHitbox(float radius, float& inEffect, std::string& problem);
+    bool SetPlayerSpeed(float speed, float& inEffect, std::string& problem);
+    bool SetTimeScale(float scale, float& inEffect, std::string& problem);
 
     // True on the play screen with the round not yet over; else false with
     // `problem`.

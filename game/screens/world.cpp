@@ -183,8 +183,9 @@ Steering World::NextSteering() {
 
 void World::Step() {
     const Steering steering = NextSteering();
-    // Timers count the round's steps, on every screen but a paused round.
-    AdvanceTimers(kStep);
+    // Timers count the round's steps, on every screen but a paused round;
+    // in play as many times as fast as the round runs (Game.SetTimeScale).
+    AdvanceTimers(screen_ == Screen::Play ? kStep * round_.GetTimeScale() : kStep);
     switch (screen_) {
         case Screen::Title:
             round_.Wait(kStep, steering);
@@ -195,7 +196,7 @@ void World::Step() {
         case Screen::Fail:
             // The round runs on behind the fail screen; a round watched from
             // the Scores screen goes back there once its explosion is over.
-            round_.Update(kStepSeconds, steering);
+            round_.Update(kStepSeconds * round_.GetTimeScale(), steering);
             if (backToScores_ && round_.IsSettled()) {
                 backToScores_ = false;
                 round_ = Round();
@@ -218,12 +219,12 @@ void World::Step() {
 
 void World::StepPlay(const Steering& steering) {
     recorder_.Note(steering);
-    FireUpdate(kStep);
+    FireUpdate(kStep * round_.GetTimeScale());
     if (pause_.IsPaused()) {
         return;
     }
     const int packetsBefore = round_.GetPacketsCollected();
-    round_.Update(kStepSeconds, steering);
+    round_.Update(kStepSeconds * round_.GetTimeScale(), steering);
     const std::vector<Packet>& taken = round_.TakenInLastUpdate();
     for (int packets = packetsBefore + 1; packets <= round_.GetPacketsCollected(); ++packets) {
         const auto i = static_cast<std::size_t>(packets - packetsBefore - 1);

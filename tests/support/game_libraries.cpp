@@ -7,6 +7,7 @@
 #include "game/records/records_lua.h"
 #include "game/round/round_lua.h"
 #include "game/round/round_score_lua.h"
+#include "game/round/round_tuning_lua.h"
 #include "game/screens/script_events.h"
 #include "game/screens/world_lua.h"
 #include "game/settings/config_lua.h"
@@ -21,6 +22,7 @@ public:
         ScriptManager::AddLibrary("Game", kRecordsLib);
         ScriptManager::AddLibrary("Game", kRoundLib);
         ScriptManager::AddLibrary("Game", kRoundScoreLib);
+        ScriptManager::AddLibrary("Game", kRoundTuningLib);
         ScriptManager::AddLibrary("Game", kWorldLib);
     }
 };
