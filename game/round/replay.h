@@ -114,6 +114,8 @@ public:
         : changes_(changes) {}
     // The steering of the next step; past the last change, the last one.
     Steering Next();
+    // The steps read so far.
+    std::uint32_t Steps() const { return step_; }
 
 private:
     const std::vector<Replay::Change>* changes_;

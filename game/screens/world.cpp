@@ -260,7 +260,7 @@ void World::EndRound() {
     } else if (watching_) {
         // A watched round ends as it was played; what comes after is the
         // player's own.
-        lastResult_.steps = cursorSteps_;
+        lastResult_.steps = cursor_.Steps();
         watching_ = false;
     }
     FireRoundEnd(round_.GetDeathTime(), round_.GetMaxBullets(), round_.GetPacketsCollected(),
@@ -489,7 +489,6 @@ void World::StartRound() {
         round_.ScheduleBulletsAnew();
         round_.PlacePlayer(sf::Vector2f(watched->startX, watched->startY));
         cursor_ = ReplayCursor(&watched_.changes);
-        cursorSteps_ = watched->result.steps;
     }
     // Everything random in the round, the scripts' math.random included,
     // follows from its seed.

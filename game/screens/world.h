@@ -223,7 +223,6 @@ private:
     // The replay watched, and where its steering is read.
     Replay watched_;
     ReplayCursor cursor_;
-    std::uint32_t cursorSteps_ = 0;
     bool watching_ = false;
     // The replay watched came from the Scores screen, which comes back at
     // its end.
