@@ -12,8 +12,8 @@
 // and never drawn, plays it again with CheckReplay, timed whole.
 //
 //   zarvok_verify_bench --n 5000 --seconds 60 --seed 1 --turn 40 --target 20
-// Run in a folder holding res_zarvok/ (it writes zarvok.log there), under an
-// X server (the resources become OpenGL textures). Prints the steps, the wall
+// Run in a folder holding res_zarvok/ (it writes zarvok.log there). As
+// --verify does, it makes no textures, so it needs no X server. Prints the steps, the wall
 // seconds of the check, its speed as a multiple of real time (the round's
 // seconds over the wall seconds), whether it matched, and PASS or FAIL against
 // `--target` times real time, then a RESULT line for bench/run.
@@ -31,6 +31,7 @@
 #include "engine/audio/mute.h"
 #include "engine/input/input_mgr.h"
 #include "engine/interpreter/script_mgr.h"
+#include "engine/resources/textureless.h"
 #include "engine/script/script_deadline.h"
 #include "game/round/replay.h"
 #include "game/round/replay_files.h"
@@ -123,6 +124,9 @@ int Run(int argc, char** argv) {
     const int turn = static_cast<int>(options.Int("turn", 1, 100000));
     const double target = options.Number("target", 0.0, 1e9);
 
+    // As --verify: nothing is drawn, so images and glyphs stay off the
+    // graphics card.
+    RunWithoutTextures();
     bench::LoadGame(seed);
     SetAllMuted(true);
     if (!RunLua(RoundScriptText(n, seconds))) {

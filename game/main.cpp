@@ -14,6 +14,7 @@
 #include "engine/input/input_mgr.h"
 #include "engine/interpreter/script_loaders.h"
 #include "engine/interpreter/script_mgr.h"
+#include "engine/resources/textureless.h"
 #include "engine/save/save_store.h"
 #include "engine/script/script_deadline.h"
 #include "engine/script/script_exit.h"
@@ -75,9 +76,10 @@ std::string Usage(const GamePaths& paths) {
            "  --res DIR                  play the resource folder DIR (a mod)\n"
            "  --replay FILE              watch a kept round again: F faster, S slower,\n"
            "                             P pause, Escape quit\n"
-           "  --verify FILE              play a kept round again without a window and say\n"
-           "                             whether it comes to what it recorded (exit status\n"
-           "                             0 it matches, 1 it does not, 2 it cannot be played)\n"
+           "  --verify FILE              play a kept round again, with no window and no\n"
+           "                             display needed, and say whether it comes to what\n"
+           "                             it recorded (exit status 0 it matches, 1 it does\n"
+           "                             not, 2 it cannot be played)\n"
            "  W A S D or the arrow keys  move\n"
            "  Space or Return (release)  start a round, and again on the fail screen\n"
            "  gamepad                    left stick or directional pad: move;\n"
@@ -192,6 +194,11 @@ int VerifyReplay(const ReplayRequest& request) {
 // os.exit. With a replay to verify, no window opens and the status is that
 // of the check (0 it matches, 1 it does not, 2 it cannot be played).
 int RunGame(const GamePaths& paths, const ReplayRequest& request) {
+    // A replay being verified is never drawn: it needs no display, so it
+    // makes nothing that lives on the graphics card.
+    if (request.verify) {
+        RunWithoutTextures();
+    }
     std::printf("resource folder: %s\nlog file: %s\n", paths.resourceFolder.c_str(),
                 paths.logFile.c_str());
     std::fflush(stdout);
@@ -455,7 +462,7 @@ int main(int argc, char** argv) {
     // The window needs an X display: without one the game says what to do
     // rather than let the graphics library end it without a word.
     std::string noDisplay;
-    if (!CheckDisplay(noDisplay)) {
+    if (!request.verify && !CheckDisplay(noDisplay)) {
         util::ReportOnce(noDisplay);
         return 1;
     }

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/resources/image_mgr.h"
 #include "util/assert.h"
 
 Animation::Animation() = default;
 
-Animation::Animation(const sf::Texture& image, sf::Vector2f position, sf::Vector2f scale,
-                     float rotation, sf::Color color)
-    : sf::Sprite(image) {
+Animation::Animation(const Picture& image, sf::Vector2f position, sf::Vector2f scale,
+                     float rotation, sf::Color color) {
+    SetSheet(image);
     setPosition(position);
     setScale(scale);
     setRotation(rotation);
@@ -18,6 +19,16 @@ Animation::Animation(const sf::Texture& image, sf::Vector2f position, sf::Vector
 }
 
 Animation::~Animation() = default;
+
+void Animation::SetSheet(const Picture& image) {
+    sheetSize_ = image.GetSize();
+    ShowImage(*this, image);
+}
+
+sf::Vector2u Animation::SheetSize() const {
+    const sf::Texture* image = getTexture();
+    return image != nullptr ? image->getSize() : sheetSize_;
+}
 
 void Animation::SetRow(int val) {
     row_ = val;
@@ -56,8 +67,8 @@ void Animation::ClampFrameCount() {
 }
 
 void Animation::UpdateFrameRect() {
-    const sf::Texture* image = getTexture();
-    if (image == nullptr) {
+    const sf::Vector2u sheet = SheetSize();
+    if (getTexture() == nullptr && sheet == sf::Vector2u()) {
         ZV_ASSERT_TEXT("GetImage()");
         return;
     }
@@ -65,8 +76,8 @@ void Animation::UpdateFrameRect() {
     // shows the whole image instead of dividing by zero.
     const unsigned int columns = static_cast<unsigned int>(std::max(column_, 1));
     const unsigned int rows = static_cast<unsigned int>(std::max(row_, 1));
-    const unsigned int frameWidth = image->getSize().x / columns;
-    const unsigned int frameHeight = image->getSize().y / rows;
+    const unsigned int frameWidth = sheet.x / columns;
+    const unsigned int frameHeight = sheet.y / rows;
     const unsigned int frame = static_cast<unsigned int>(std::max(curFrame_, 0));
     const unsigned int left = (frame % columns) * frameWidth;
     const unsigned int top = ((frame / columns) % rows) * frameHeight;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "engine/resources/text_bounds.h"
 #include "util/report.h"
 
 // The font file is embedded at build time: the assembler copies its bytes into
@@ -29,18 +30,30 @@ asm(".pushsection .rodata\n"
 extern "C" const unsigned char zarvok_default_font_begin[];
 extern "C" const unsigned char zarvok_default_font_end[];
 
+namespace {
+
+std::size_t DefaultFontSize() {
+    return static_cast<std::size_t>(zarvok_default_font_end - zarvok_default_font_begin);
+}
+
+}  // namespace
+
 const sf::Font& GetDefaultFont() {
     // Loaded on first use and kept until exit; the font reads its glyphs from
     // the embedded bytes, which live as long as the program.
     static const sf::Font font = [] {
         sf::Font loaded;
-        const std::size_t size =
-            static_cast<std::size_t>(zarvok_default_font_end - zarvok_default_font_begin);
-        if (!loaded.loadFromMemory(zarvok_default_font_begin, size)) {
+        if (!loaded.loadFromMemory(zarvok_default_font_begin, DefaultFontSize())) {
             util::ReportOnce(
                 "the built-in default font cannot be read; texts without a font are not drawn");
         }
         return loaded;
     }();
+    static const bool noted = (NoteDefaultFontCopy(font), true);
+    static_cast<void>(noted);
     return font;
+}
+
+void NoteDefaultFontCopy(const sf::Font& copy) {
+    NoteFontBytes(copy, zarvok_default_font_begin, DefaultFontSize());
 }

@@ -7,6 +7,8 @@
 #include "engine/resources/default_font.h"
 #include "engine/resources/font_coverage.h"
 #include "engine/resources/font_glyph_boxes.h"
+#include "engine/resources/text_bounds.h"
+#include "engine/resources/textureless.h"
 #include "util/container.h"
 #include "util/file.h"
 #include "util/lua_base.h"
@@ -39,6 +41,11 @@ const sf::String& DefaultCharset() {
 // kFontRenderSeconds: the rest is left to the caller.
 bool RenderGlyphs(const sf::Font& font, unsigned int characterSize, const sf::String& charset,
                   const std::string& path) {
+    // Glyphs render into a texture; a run without textures measures them
+    // from the file when asked (engine/resources/text_bounds.h).
+    if (WithoutTextures()) {
+        return true;
+    }
     const sf::String& characters = charset.isEmpty() ? DefaultCharset() : charset;
     const auto until = std::chrono::steady_clock::now() +
                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -140,12 +147,15 @@ bool FontManager::LoadFont(const std::string& path, const std::string& name,
                              " to render its glyphs at size " + std::to_string(characterSize) +
                              "; the font \"" + name + "\" uses the built-in default font");
             stored = GetDefaultFont();
+            NoteDefaultFontCopy(stored);
             RenderGlyphs(stored, characterSize, charset, path);
             return true;
         }
         paths_[name] = path;
+        NoteFontFile(stored, path);
         TellMissingGlyphs(path, name, charset);
     } else if (!oversized.empty()) {
+        NoteDefaultFontCopy(stored);
         RenderGlyphs(stored, characterSize, charset, path);
     }
     return true;

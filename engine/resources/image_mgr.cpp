@@ -6,6 +6,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 
+#include "engine/resources/textureless.h"
 #include "util/assert.h"
 #include "util/container.h"
 #include "util/file.h"
@@ -26,17 +27,6 @@ const sf::Image& NullPixels() {
     return pixels;
 }
 const sf::Image& kNullPixelsAtStart = NullPixels();
-
-// Uploads `pixels` into `texture` and switches smoothing on, as every managed
-// image starts smooth. Pixels the graphics card cannot hold (larger than its
-// biggest texture) are reported like an unreadable file and give the null image.
-void FillTexture(sf::Texture& texture, const sf::Image& pixels) {
-    if (!texture.loadFromImage(pixels)) {
-        ZV_ASSERT_TEXT("false");
-        texture.loadFromImage(NullPixels());
-    }
-    texture.setSmooth(true);
-}
 
 // Decodes the file at `path` into `pixels`, or says why not. A file whose
 // header declares more than ImageSideLimit() pixels on a side, whose size
@@ -100,8 +90,35 @@ bool DecodeImage(const std::string& path, sf::Image& pixels, PixelRoom room) {
 }  // namespace
 
 unsigned int ImageSideLimit() {
-    static const unsigned int limit = std::min(sf::Texture::getMaximumSize(), kMaxImageSide);
+    // Asking the graphics card needs a display; a run without textures keeps
+    // no pixels there and takes the game's own limit.
+    static const unsigned int limit =
+        WithoutTextures() ? kMaxImageSide : std::min(sf::Texture::getMaximumSize(), kMaxImageSide);
     return limit;
+}
+
+Picture::Picture() : size_(NullPixels().getSize()) {}
+
+void Picture::Fill(const sf::Image& pixels) {
+    size_ = pixels.getSize();
+    if (WithoutTextures()) {
+        return;
+    }
+    texture_ = std::make_unique<sf::Texture>();
+    // Pixels the graphics card cannot hold (larger than its biggest texture)
+    // give the null image.
+    if (!texture_->loadFromImage(pixels)) {
+        ZV_ASSERT_TEXT("false");
+        texture_->loadFromImage(NullPixels());
+        size_ = NullPixels().getSize();
+    }
+    texture_->setSmooth(true);
+}
+
+void Picture::SetSmooth(bool smooth) {
+    if (texture_) {
+        texture_->setSmooth(smooth);
+    }
 }
 
 ImageManager::ImageManager()
@@ -122,26 +139,25 @@ bool ImageManager::LoadImage(const std::string& path, const std::string& name) {
         pixels = NullPixels();
         decoded = false;
     }
-    // Insert an empty texture and fill the stored one: copying a filled
-    // texture would copy it on the graphics card.
-    if (!util::Insert(images_, std::make_pair(name, sf::Texture()))) {
+    // The first image under a name stays.
+    if (!images_.try_emplace(name).second) {
         util::ReportOnce("an image named \"" + name + "\" is loaded already; it stays, " + path +
                          " is not used for it");
         return false;
     }
-    FillTexture(images_.find(name)->second, pixels);
+    images_.find(name)->second.Fill(pixels);
     if (decoded) {
         loadedPixels_ += static_cast<unsigned long>(pixels.getSize().x) * pixels.getSize().y;
     }
     return true;
 }
 
-const sf::Texture* ImageManager::FindImage(const std::string& name) const {
+const Picture* ImageManager::FindImage(const std::string& name) const {
     const auto found = images_.find(name);
     return found != images_.end() ? &found->second : nullptr;
 }
 
-sf::Texture& ImageManager::GetImage(const std::string& name) {
+Picture& ImageManager::GetImage(const std::string& name) {
     if (util::HasKey(images_, name)) {
         return images_.find(name)->second;
     }
@@ -150,8 +166,8 @@ sf::Texture& ImageManager::GetImage(const std::string& name) {
     if (toldMissing_.insert(name).second) {
         util::ReportOnce("no image named \"" + name + "\" was loaded; using a black square");
     }
-    static sf::Texture missing;
-    static const bool filled = (FillTexture(missing, NullPixels()), true);
+    static Picture missing;
+    static const bool filled = (missing.Fill(NullPixels()), true);
     static_cast<void>(filled);
     return missing;
 }
@@ -162,9 +178,11 @@ void SetCenterRelative(sf::Sprite& sprite, float xFraction, float yFraction) {
                      static_cast<float>(rect.height) * yFraction);
 }
 
-void SetImageWithSubRect(sf::Sprite& sprite, const sf::Texture& image, const sf::IntRect& subRect) {
-    sprite.setTexture(image, true);
-    if (subRect.height != 0) {
-        sprite.setTextureRect(subRect);
+void ShowImage(sf::Sprite& sprite, const Picture& image) {
+    if (image.GetTexture() != nullptr) {
+        sprite.setTexture(*image.GetTexture(), true);
+        return;
     }
+    const sf::Vector2u size = image.GetSize();
+    sprite.setTextureRect(sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y)));
 }

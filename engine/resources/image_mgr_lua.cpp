@@ -22,13 +22,13 @@ const char kImageType[] = "Image";
 // registry under "Image") is never taken for an image.
 struct ImageBlock {
     const void* tag;
-    sf::Texture* image;
+    Picture* image;
 };
 const char kImageTag = 0;
 
 // Pushes a new Image value for `image`, with the registry's "Image"
 // metatable when that is still a table.
-void PushImage(lua_State* L, sf::Texture* image) {
+void PushImage(lua_State* L, Picture* image) {
     ImageBlock* block = static_cast<ImageBlock*>(lua_newuserdata(L, sizeof(ImageBlock)));
     block->tag = &kImageTag;
     block->image = image;
@@ -59,7 +59,7 @@ bool LoadImageFromScript(lua_State* L, const char* path, std::size_t pathLength,
     }
 }
 
-sf::Texture* GetImageForScript(lua_State* L, const char* name, std::size_t nameLength) {
+Picture* GetImageForScript(lua_State* L, const char* name, std::size_t nameLength) {
     const util::ScriptCall call(L, "ImageManager.GetImage");
     return &ImageManager::GetInstance().GetImage(std::string(name, nameLength));
 }
@@ -97,7 +97,7 @@ void TellSetSmoothArguments(lua_State* L, int flags) {
 // image:SetSmooth(flag): smoothing on unless flag is nil or false.
 int SetSmooth(lua_State* L) {
     const int count = lua_gettop(L);
-    sf::Texture* image = ToScriptImage(L, 1);
+    Picture* image = ToScriptImage(L, 1);
     if (image == nullptr) {
         return util::ArgError(L, 1, "Image:SetSmooth", "image", "an Image");
     }
@@ -105,7 +105,7 @@ int SetSmooth(lua_State* L) {
     if (count != 2) {
         TellSetSmoothArguments(L, count - 1);
     }
-    image->setSmooth(lua_toboolean(L, 2) != 0);
+    image->SetSmooth(lua_toboolean(L, 2) != 0);
     return 0;
 }
 
@@ -127,7 +127,7 @@ const luaL_Reg kImageManagerLib[] = {
     {nullptr, nullptr},
 };
 
-sf::Texture* ToScriptImage(lua_State* L, int index) {
+Picture* ToScriptImage(lua_State* L, int index) {
     if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(ImageBlock)) {
         return nullptr;
     }

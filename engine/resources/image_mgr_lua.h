@@ -7,9 +7,7 @@
 // Name and function pairs registered as the table "ImageManager".
 extern const luaL_Reg kImageManagerLib[];
 
-namespace sf {
-class Texture;
-}
+class Picture;
 
 // Creates the registry metatable "Image" and its methods table.
 void RegisterImageMetatable(lua_State* L);
@@ -17,6 +15,6 @@ void RegisterImageMetatable(lua_State* L);
 // The image of the Image value at stack index `index` when ImageManager.GetImage
 // made that value; null for any other value, also one given the "Image"
 // metatable by other means.
-sf::Texture* ToScriptImage(lua_State* L, int index);
+Picture* ToScriptImage(lua_State* L, int index);
 
 #endif  // ZARVOK_ENGINE_RESOURCES_IMAGE_MGR_LUA_H

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_label.h"
 
 #include "engine/resources/default_font.h"
+#include "engine/resources/text_bounds.h"
 #include "engine/ui/ui_alpha.h"
 
 UILabel::UILabel() {
@@ -37,7 +38,7 @@ void UILabel::SetText(const std::wstring& text) {
 }
 
 void UILabel::FitToText() {
-    const sf::FloatRect bounds = text_.getLocalBounds();
+    const sf::FloatRect bounds = TextBounds(text_);
     // Glyph ink starts below and right of the text's origin; moving the origin
     // there makes the drawn text cover exactly the widget's rectangle.
     text_.setOrigin(bounds.left, bounds.top);

@@ -106,7 +106,7 @@ void ReadAnimation(lua_State* L, UIWidget* widget, const char* look, const char*
         return;
     }
     Animation animation;
-    SetImageWithSubRect(animation, ImageManager::GetInstance().GetImage(image), sf::IntRect());
+    animation.SetSheet(ImageManager::GetInstance().GetImage(image));
     widget->AddAnimation(look, animation);
 }
 

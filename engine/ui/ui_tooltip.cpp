@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/resources/text_bounds.h"
 #include "engine/ui/ui_alpha.h"
 
 namespace {
@@ -40,7 +41,7 @@ TooltipState& State() {
 }  // namespace
 
 bool IsEmptyText(const sf::Text& text) {
-    return text.getLocalBounds().width == 0.0f;
+    return TextBounds(text).width == 0.0f;
 }
 
 void ShowTooltip(const sf::Text& text, float x, float y) {
@@ -54,7 +55,7 @@ void ShowTooltip(const sf::Text& text, float x, float y, const sf::FloatRect& ow
     state.text = text;
     state.hidden = IsEmptyText(text);
     state.text.setPosition(x + kInsetX, y + kInsetY);
-    const sf::FloatRect bounds = state.text.getLocalBounds();
+    const sf::FloatRect bounds = TextBounds(state.text);
     state.background.setPosition(x, y);
     state.background.setSize(
         sf::Vector2f(bounds.width + 2.0f * kInsetX, bounds.height + 2.0f * kInsetY));

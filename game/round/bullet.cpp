@@ -11,7 +11,7 @@ constexpr float kTurnPerUpdate = 1.2f;
 }  // namespace
 
 Bullet::Bullet()
-    : texture_(&ImageManager::GetInstance().GetImage("bullet")),
+    : image_(&ImageManager::GetInstance().GetImage("bullet")),
       speed_(kBulletSpeed),
       spritePosition_(kWidth * 0.5f, kHeight * 0.5f) {}
 
@@ -50,8 +50,8 @@ void Bullet::SetVelocity(float vx, float vy) {
     direction_ = sf::Vector2f(vx / speed_, vy / speed_);
 }
 
-void Bullet::SetImage(const sf::Texture* image) {
-    texture_ = image != nullptr ? image : &ImageManager::GetInstance().GetImage("bullet");
+void Bullet::SetImage(const Picture* image) {
+    image_ = image != nullptr ? image : &ImageManager::GetInstance().GetImage("bullet");
 }
 
 sf::Sprite Bullet::GetSprite() const {
@@ -61,8 +61,11 @@ sf::Sprite Bullet::GetSprite() const {
 }
 
 void Bullet::PoseSprite(sf::Sprite& sprite) const {
-    if (sprite.getTexture() != texture_) {
-        sprite.setTexture(*texture_, true);
+    // Without textures the sprite cannot tell which image it shows: it is
+    // given the image's rectangle every time.
+    const sf::Texture* texture = image_->GetTexture();
+    if (sprite.getTexture() != texture || texture == nullptr) {
+        ShowImage(sprite, *image_);
         sprite.setScale(kScale, kScale);
         SetCenterRelative(sprite, 0.5f, 0.5f);
     }

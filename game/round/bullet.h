@@ -3,9 +3,10 @@
 #define ZARVOK_GAME_BULLET_H
 
 #include <SFML/Graphics/Sprite.hpp>
-#include <SFML/Graphics/Texture.hpp>
 
 #include "game/round/entity.h"
+
+class Picture;
 
 // Shows the image "bullet" at 0.7 of its size about its centre, turning as it
 // flies. It moves by direction_ x speed_ pixels per second; the world gives it
@@ -32,7 +33,7 @@ public:
     // Sets the direction that moves the bullet (vx, vy) pixels a second.
     void SetVelocity(float vx, float vy);
     // Shows `image` instead of "bullet"; null brings "bullet" back.
-    void SetImage(const sf::Texture* image);
+    void SetImage(const Picture* image);
     sf::Vector2f GetDirection() const { return direction_; }
     float GetSpeed() const { return speed_; }
 
@@ -47,7 +48,7 @@ public:
     void PoseSprite(sf::Sprite& sprite) const;
 
 private:
-    const sf::Texture* texture_;
+    const Picture* image_;
     float speed_;  // kBulletSpeed when the bullet was made
     sf::Vector2f direction_;
     // Where the sprite stands; the logical position follows it on Update.

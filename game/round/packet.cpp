@@ -10,7 +10,7 @@ float pulse = 1.0f;
 }  // namespace
 
 Packet::Packet() {
-    sprite_.setTexture(ImageManager::GetInstance().GetImage("packet"), true);
+    ShowImage(sprite_, ImageManager::GetInstance().GetImage("packet"));
     sprite_.setPosition(kWidth * 0.5f, kHeight * 0.5f);
     sprite_.setScale(1.0f, 1.0f);
     SetCenterRelative(sprite_, 0.5f, 0.5f);
@@ -47,7 +47,7 @@ void Packet::SetLook(const PacketLook& look) {
         kind_ = std::string(look.kind);
     }
     if (look.image != nullptr) {
-        sprite_.setTexture(*look.image, true);
+        ShowImage(sprite_, *look.image);
         SetCenterRelative(sprite_, 0.5f, 0.5f);
     }
 }

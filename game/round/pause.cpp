@@ -6,6 +6,7 @@
 
 #include "engine/audio/music_player.h"
 #include "engine/input/input_mgr.h"
+#include "engine/resources/text_bounds.h"
 #include "game/settings/config.h"
 #include "game/settings/control_hints.h"
 #include "game/settings/game_texts.h"
@@ -19,7 +20,7 @@ const sf::Color kShade(0, 0, 0, 150);
 // Places `text` with its middle at x and its top at y, on whole pixels so
 // the glyphs stay sharp.
 void CentreAt(sf::Text& text, float x, float y) {
-    const sf::FloatRect bounds = text.getLocalBounds();
+    const sf::FloatRect bounds = TextBounds(text);
     text.setPosition(std::round(x - bounds.left - bounds.width / 2), std::round(y - bounds.top));
 }
 

@@ -13,10 +13,10 @@
 
 Player::Player() {
     ImageManager& images = ImageManager::GetInstance();
-    animation_.setTexture(images.GetImage("players"), true);
+    animation_.SetSheet(images.GetImage("players"));
     SetCenterRelative(animation_, 0.5f, 0.5f);
     animation_.setPosition(kWidth * 0.5f, kHeight * 0.5f);
-    explosion_.setTexture(images.GetImage("explosion"), true);
+    ShowImage(explosion_, images.GetImage("explosion"));
     explosion_.setPosition(animation_.getPosition());
     SetCenterRelative(explosion_, 0.5f, 0.5f);
 }

@@ -421,7 +421,7 @@ float Round::BulletReach() const {
         // Bullets of several images: the farthest reach of them all.
         Bullet probe;
         reach = std::max(reach, SpriteReach(probe.GetSprite()));
-        for (const sf::Texture* image : scriptImages_) {
+        for (const Picture* image : scriptImages_) {
             probe.SetImage(image);
             reach = std::max(reach, SpriteReach(probe.GetSprite()));
         }

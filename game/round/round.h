@@ -262,7 +262,7 @@ private:
     // The packets taken in the last Update.
     std::vector<Packet> taken_;
     // Images other than "bullet" that scripts gave bullets in this round.
-    std::vector<const sf::Texture*> scriptImages_;
+    std::vector<const Picture*> scriptImages_;
     // Counts ClearBullets calls: a hit handler may clear the bullets under
     // the hit test.
     unsigned int clears_ = 0;

@@ -30,13 +30,13 @@ bool CheckCount(double value, TableProblem& problem) {
     return true;
 }
 
-const sf::Texture* FindImageNamed(const char* name) {
+const Picture* FindImageNamed(const char* name) {
     return ImageManager::GetInstance().FindImage(name);
 }
 
 // The image of a bullet or pattern: null for the game's "bullet" (or no
 // image given); false with `problem` for a name no image was loaded under.
-bool ReadImage(const char* name, const sf::Texture*& image, TableProblem& problem) {
+bool ReadImage(const char* name, const Picture*& image, TableProblem& problem) {
     image = nullptr;
     if (name == nullptr || std::strcmp(name, "bullet") == 0) {
         return true;

@@ -9,9 +9,7 @@
 
 #include <vector>
 
-namespace sf {
-class Texture;
-}
+class Picture;
 
 // The longest tag a bullet may carry, in bytes.
 constexpr int kMaxBulletTag = 64;
@@ -42,7 +40,7 @@ struct BulletLaunch {
     float y = 0.0f;
     float vx = 0.0f;
     float vy = 0.0f;
-    const sf::Texture* image = nullptr;
+    const Picture* image = nullptr;
     // The heading of a bullet launched at rest (degrees, 0 along +x,
     // clockwise), along which it speeds up and turns.
     float restAngle = 0.0f;
@@ -73,8 +71,8 @@ struct PatternLaunch {
     bool gameSpeed = false;
     float angle = 0.0f;
     float spread = 30.0f;
-    const sf::Texture* image = nullptr;  // null: the game's "bullet"
-    BulletBehaviour behaviour;           // given to every bullet of the pattern
+    const Picture* image = nullptr;  // null: the game's "bullet"
+    BulletBehaviour behaviour;       // given to every bullet of the pattern
 };
 
 // One wave: the pattern released at round time `at` (seconds). An Edge wave
@@ -94,7 +92,7 @@ constexpr int kMaxPacketKind = 64;
 struct PacketLook {
     bool hasKind = false;
     char kind[kMaxPacketKind + 1] = {};
-    const sf::Texture* image = nullptr;
+    const Picture* image = nullptr;
 };
 
 // One packet, released at round time `at`, at (x, y) when `placed`, else at

@@ -8,6 +8,7 @@
 
 #include "engine/resources/animation.h"
 #include "engine/resources/image_mgr.h"
+#include "engine/resources/text_bounds.h"
 #include "game/screens/donate.h"
 #include "game/screens/hud.h"
 #include "game/settings/config.h"
@@ -42,11 +43,16 @@ constexpr float kScoreMiddle = 0.41f;
 }  // namespace
 
 FailScreen::FailScreen() {
-    imageTexture_ = ImageManager::GetInstance().GetImage("fail");
-    image_.setTexture(imageTexture_, true);
+    const Picture& fail = ImageManager::GetInstance().GetImage("fail");
+    if (fail.GetTexture() != nullptr) {
+        imageTexture_ = std::make_unique<sf::Texture>(*fail.GetTexture());
+        image_.setTexture(*imageTexture_, true);
+        smoothImage_ = imageTexture_->isSmooth();
+    } else {
+        ShowImage(image_, fail);
+    }
     image_.setPosition(kWidth * 0.5f, kHeight * 0.5f);
     SetCenterRelative(image_, 0.5f, 0.5f);
-    smoothImage_ = imageTexture_.isSmooth();
     layout_ =
         LayOutFailScreen(image_.getGlobalBounds(), sf::Vector2f(kWidth, kHeight), kDonateSize);
     deathTime_ = NumberText(GameWord::ResultTime, layout_.results[0]);
@@ -73,7 +79,7 @@ void FailScreen::SetUpDonateButton() {
     donateButton_.SetSize(kDonateSize);
     donateButton_.SetPosition(layout_.button);
     Animation look;
-    look.setTexture(ImageManager::GetInstance().GetImage("donate"), true);
+    look.SetSheet(ImageManager::GetInstance().GetImage("donate"));
     donateButton_.AddAnimation("_normal", look);
     // The button owns the list.
     auto* clicks = new util::DelegateList1<UIWidget*>;
@@ -110,7 +116,7 @@ void FailScreen::SetMarks(const RoundMarks& marks) {
     if (notSaved_) {
         Remake(notSavedText_, GameWord::NotSaved);
         notSavedText_.setString(WithNumber(notSavedText_.getString(), marks.notSavedWhy));
-        const sf::FloatRect bounds = notSavedText_.getLocalBounds();
+        const sf::FloatRect bounds = TextBounds(notSavedText_);
         const sf::FloatRect image = image_.getGlobalBounds();
         notSavedText_.setPosition(
             std::round(image.left + image.width / 2 - bounds.left - bounds.width / 2),
@@ -123,7 +129,7 @@ void FailScreen::SetPractice(bool practice) {
     if (practice_) {
         practiceText_ = GameText(GameWord::Practice);
         practiceText_.setFillColor(kGold);
-        const sf::FloatRect bounds = practiceText_.getLocalBounds();
+        const sf::FloatRect bounds = TextBounds(practiceText_);
         const sf::FloatRect image = image_.getGlobalBounds();
         practiceText_.setPosition(
             std::round(image.left + image.width / 2 - bounds.left - bounds.width / 2),
@@ -136,10 +142,10 @@ void FailScreen::SetCleared(bool cleared) {
     if (!cleared_) {
         return;
     }
-    if (!clearedTextureMade_) {
+    if (!clearedTextureMade_ && imageTexture_) {
         // The image read back once, its heading's rows painted over with a
         // row of plain panel (the frame's sides included).
-        sf::Image picture = imageTexture_.copyToImage();
+        sf::Image picture = imageTexture_->copyToImage();
         const sf::Vector2u size = picture.getSize();
         const auto row = [&size](float share) {
             return static_cast<unsigned int>(static_cast<float>(size.y) * share);
@@ -151,12 +157,13 @@ void FailScreen::SetCleared(bool cleared) {
                 picture.setPixel(x, y, picture.getPixel(x, plain));
             }
         }
-        clearedTextureMade_ = clearedTexture_.loadFromImage(picture);
-        clearedTexture_.setSmooth(smoothImage_);
+        clearedTexture_ = std::make_unique<sf::Texture>();
+        clearedTextureMade_ = clearedTexture_->loadFromImage(picture);
+        clearedTexture_->setSmooth(smoothImage_);
     }
     clearedText_ = GameText(GameWord::Cleared);
     clearedText_.setFillColor(kClearedColour);
-    const sf::FloatRect bounds = clearedText_.getLocalBounds();
+    const sf::FloatRect bounds = TextBounds(clearedText_);
     const sf::FloatRect image = image_.getGlobalBounds();
     clearedText_.setPosition(
         std::round(image.left + image.width / 2 - bounds.left - bounds.width / 2),
@@ -175,7 +182,7 @@ void FailScreen::SetScore(bool shown, const std::optional<double>& score) {
     scoreText_ = GameText(GameWord::Score);
     scoreText_.setString(scoreText_.getString() + ": " + number);
     scoreText_.setFillColor(kGold);
-    const sf::FloatRect bounds = scoreText_.getLocalBounds();
+    const sf::FloatRect bounds = TextBounds(scoreText_);
     const sf::FloatRect image = image_.getGlobalBounds();
     scoreText_.setPosition(
         std::round(image.left + image.width / 2 - bounds.left - bounds.width / 2),
@@ -204,11 +211,13 @@ void FailScreen::DrawOver(const Round& round, sf::RenderTarget& target) {
     const bool pixelForPixel = static_cast<float>(port.width) == view.getSize().x &&
                                static_cast<float>(port.height) == view.getSize().y &&
                                corner.x == std::floor(corner.x) && corner.y == std::floor(corner.y);
-    imageTexture_.setSmooth(smoothImage_ && !pixelForPixel);
+    if (imageTexture_) {
+        imageTexture_->setSmooth(smoothImage_ && !pixelForPixel);
+    }
     if (cleared_ && clearedTextureMade_) {
-        clearedTexture_.setSmooth(smoothImage_ && !pixelForPixel);
+        clearedTexture_->setSmooth(smoothImage_ && !pixelForPixel);
         sf::Sprite without = image_;
-        without.setTexture(clearedTexture_);
+        without.setTexture(*clearedTexture_);
         target.draw(without);
     } else {
         target.draw(image_);

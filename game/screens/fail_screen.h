@@ -3,6 +3,7 @@
 #ifndef ZARVOK_GAME_FAIL_SCREEN_H
 #define ZARVOK_GAME_FAIL_SCREEN_H
 
+#include <memory>
 #include <optional>
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -92,8 +93,9 @@ private:
     // Drawn from a copy of the image "fail" that is filtered only when the
     // panel does not stand on whole pixels: filtering a picture drawn pixel
     // for pixel changes none of its pixels, yet in a software renderer it
-    // costs about a third of the panel's share of the frame.
-    sf::Texture imageTexture_;
+    // costs about a third of the panel's share of the frame. A run without
+    // textures keeps none (engine/resources/textureless.h).
+    std::unique_ptr<sf::Texture> imageTexture_;
     bool smoothImage_ = true;
     sf::Sprite image_;
     FailLayout layout_;
@@ -111,7 +113,7 @@ private:
     sf::Text practiceText_;
     bool practice_ = false;
     // The fail image without its heading, made at the first cleared round.
-    sf::Texture clearedTexture_;
+    std::unique_ptr<sf::Texture> clearedTexture_;
     bool clearedTextureMade_ = false;
     sf::Text clearedText_;
     bool cleared_ = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/resources/text_bounds.h"
 #include "game/settings/config.h"
 #include "game/settings/language_choice.h"
 #include "game/settings/player_choices.h"
@@ -90,7 +91,7 @@ void Hud::Draw(const Round& round, sf::RenderTarget& target) {
     bullets_.Draw("%d", bullets, target);
     NumberText& counter = choices.clearCounters ? packetsOnField_ : packets_;
     counter.Set("%d", packets);
-    const sf::FloatRect bounds = counter.Text().getLocalBounds();
+    const sf::FloatRect bounds = TextBounds(counter.Text());
     counter.Text().setPosition(std::round(kWidth - kRightMargin - bounds.left - bounds.width),
                                10.0f);
     target.draw(counter.Text());

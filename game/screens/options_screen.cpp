@@ -7,6 +7,7 @@
 #include <SFML/Window/Mouse.hpp>
 
 #include "engine/input/input_mgr.h"
+#include "engine/resources/text_bounds.h"
 #include "game/screens/hud.h"
 #include "game/settings/config.h"
 #include "game/settings/language_choice.h"
@@ -77,7 +78,7 @@ bool MenuKeyPressed(int fixedKey, Action action) {
 }
 
 void Centre(sf::Text& text, float top) {
-    const sf::FloatRect bounds = text.getLocalBounds();
+    const sf::FloatRect bounds = TextBounds(text);
     text.setPosition(std::round(kWidth / 2 - bounds.left - bounds.width / 2),
                      std::round(top - bounds.top));
 }

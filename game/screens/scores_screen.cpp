@@ -8,6 +8,7 @@
 #include <SFML/Window/Mouse.hpp>
 
 #include "engine/input/input_mgr.h"
+#include "engine/resources/text_bounds.h"
 #include "game/round/replay_files.h"
 #include "game/screens/hud.h"
 #include "game/settings/config.h"
@@ -74,17 +75,17 @@ constexpr float kButtonTop = 190.0f;
 // Places `text` with its visible left (or right) edge at `x` and its top at
 // `top`, on whole pixels.
 void PlaceLeft(sf::Text& text, float x, float top) {
-    const sf::FloatRect bounds = text.getLocalBounds();
+    const sf::FloatRect bounds = TextBounds(text);
     text.setPosition(std::round(x - bounds.left), std::round(top));
 }
 
 void PlaceRight(sf::Text& text, float x, float top) {
-    const sf::FloatRect bounds = text.getLocalBounds();
+    const sf::FloatRect bounds = TextBounds(text);
     text.setPosition(std::round(x - bounds.left - bounds.width), std::round(top));
 }
 
 void PlaceCentred(sf::Text& text, float top) {
-    const sf::FloatRect bounds = text.getLocalBounds();
+    const sf::FloatRect bounds = TextBounds(text);
     text.setPosition(std::round(kWidth / 2 - bounds.left - bounds.width / 2), std::round(top));
 }
 
@@ -144,7 +145,7 @@ void ScoresScreen::MakeWords() {
     PlaceCentred(hint_, kHintTop);
 
     buttonText_ = WordText(GameWord::ScoresButton, kRowColour);
-    const sf::FloatRect bounds = buttonText_.getLocalBounds();
+    const sf::FloatRect bounds = TextBounds(buttonText_);
     buttonText_.setPosition(
         std::round(button_.getPosition().x + (kButtonSize.x - bounds.width) / 2 - bounds.left),
         std::round(kButtonTop + (kButtonSize.y - bounds.height) / 2 - bounds.top));

@@ -7,6 +7,7 @@
 
 #include "engine/interpreter/script_mgr.h"
 #include "engine/resources/default_font.h"
+#include "engine/resources/text_bounds.h"
 #include "game/settings/game_texts.h"
 
 namespace {
@@ -39,7 +40,7 @@ sf::String Printable(const std::string& bytes) {
 
 // Cuts `text` with "..." until it is at most `width` wide.
 void FitWidth(sf::Text& text, const std::string& bytes, float width) {
-    if (text.getLocalBounds().width <= width) {
+    if (TextBounds(text).width <= width) {
         return;
     }
     std::size_t low = 0;
@@ -48,7 +49,7 @@ void FitWidth(sf::Text& text, const std::string& bytes, float width) {
     while (low < high) {
         const std::size_t middle = (low + high + 1) / 2;
         text.setString(Printable(bytes.substr(0, middle) + "..."));
-        if (text.getLocalBounds().width <= width) {
+        if (TextBounds(text).width <= width) {
             low = middle;
         } else {
             high = middle - 1;
@@ -60,7 +61,7 @@ void FitWidth(sf::Text& text, const std::string& bytes, float width) {
 // Cuts the characters of `text` with "..." until it is at most `width` wide.
 void FitWidth(sf::Text& text, float width) {
     const sf::String whole = text.getString();
-    if (text.getLocalBounds().width <= width) {
+    if (TextBounds(text).width <= width) {
         return;
     }
     std::size_t low = 0;
@@ -68,7 +69,7 @@ void FitWidth(sf::Text& text, float width) {
     while (low < high) {
         const std::size_t middle = (low + high + 1) / 2;
         text.setString(whole.substring(0, middle) + "...");
-        if (text.getLocalBounds().width <= width) {
+        if (TextBounds(text).width <= width) {
             low = middle;
         } else {
             high = middle - 1;
@@ -98,7 +99,7 @@ std::size_t LineEnd(sf::Text& text, const std::string& bytes, std::size_t from, 
     while (low < high) {
         const std::size_t middle = (low + high + 1) / 2;
         text.setString(Printable(bytes.substr(from, middle - from)));
-        if (text.getLocalBounds().width <= width) {
+        if (TextBounds(text).width <= width) {
             low = middle;
         } else {
             high = middle - 1;

@@ -5,6 +5,7 @@
 
 #include "engine/input/input_mgr.h"
 #include "engine/resources/image_mgr.h"
+#include "engine/resources/text_bounds.h"
 #include "game/screens/hud.h"
 #include "game/settings/config.h"
 #include "game/settings/control_hints.h"
@@ -28,10 +29,10 @@ constexpr float kHintMargin = 10.0f;
 // Centres `text` across the window with its top at `top`, first making it
 // smaller until it fits between the margins.
 void PlaceHint(sf::Text& text, float top) {
-    while (text.getCharacterSize() > 8 && text.getLocalBounds().width > kWidth - 2 * kHintMargin) {
+    while (text.getCharacterSize() > 8 && TextBounds(text).width > kWidth - 2 * kHintMargin) {
         text.setCharacterSize(text.getCharacterSize() - 1);
     }
-    const sf::FloatRect bounds = text.getLocalBounds();
+    const sf::FloatRect bounds = TextBounds(text);
     text.setPosition(std::round(kWidth / 2 - bounds.left - bounds.width / 2),
                      std::round(top - bounds.top));
 }
@@ -39,7 +40,7 @@ void PlaceHint(sf::Text& text, float top) {
 }  // namespace
 
 TitleScreen::TitleScreen() {
-    banner_.setTexture(ImageManager::GetInstance().GetImage("start"), true);
+    ShowImage(banner_, ImageManager::GetInstance().GetImage("start"));
     banner_.setPosition(kWidth * 0.5f, kHeight * 0.85f);
     SetCenterRelative(banner_, 0.5f, 0.5f);
     bestTime_ = NumberText(GameWord::BestTime, sf::Vector2f(0.0f, 0.0f));
@@ -51,7 +52,7 @@ void TitleScreen::SetBestTime(double seconds) {
     bestSeconds_ = seconds;
     bestTime_.Set("%.2f", seconds);
     sf::Text& text = bestTime_.Text();
-    const sf::FloatRect bounds = text.getLocalBounds();
+    const sf::FloatRect bounds = TextBounds(text);
     text.setPosition(std::round(kWidth / 2 - bounds.left - bounds.width / 2),
                      std::round(kBestTimeTop - bounds.top));
     showsBestTime_ = true;
@@ -79,7 +80,7 @@ void TitleScreen::FollowPlayer() {
     const float top = kHeight * 0.85f - kBannerHalfHeight;
     PlaceHint(startHint_, top + kStartHintDrop);
     // Larger text pushes the second line down as far as the first grew.
-    const sf::FloatRect first = startHint_.getGlobalBounds();
+    const sf::FloatRect first = TextGlobalBounds(startHint_);
     PlaceHint(moveHint_, std::max(top + kMoveHintDrop, first.top + first.height + 8.0f));
     if (language) {
         bestTime_ = NumberText(GameWord::BestTime, sf::Vector2f(0.0f, 0.0f));

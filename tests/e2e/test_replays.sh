@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Replays: a round played and quit is kept as last.zreplay beside the saved
-# data; --verify plays it again without a window and says it matches; a
-# changed result, a file cut short and another resource folder's scripts are
-# each refused with their own status; --replay watches it in the window, at
-# another frame cap, to the same end.
+# data; --verify plays it again without a window or a display and says it
+# matches; a changed result, a file cut short and another resource folder's
+# scripts are each refused with their own status; --replay watches it in the
+# window, at another frame cap, to the same end.
 source "$(dirname "$0")/lib.sh"
 e2e_copy_resources
 # The player's own configuration tells when a round ends, and how long it
@@ -42,7 +42,8 @@ head -n 1 "$replay" | grep -qx "zarvok replay 1" || fail "the replay has no head
 verify() {
     local want="$1" pattern="$2" status=0
     shift 2
-    (cd "$WORK" && "$GAME" "$@" >"$WORK/verify.txt" 2>&1) || status=$?
+    # No display: verifying draws nothing and needs none.
+    (cd "$WORK" && env -u DISPLAY "$GAME" "$@" >"$WORK/verify.txt" 2>&1) || status=$?
     [ "$status" = "$want" ] || fail "zarvok $* ended with $status, not $want: $(cat "$WORK/verify.txt")"
     grep -q -- "$pattern" "$WORK/verify.txt" ||
         fail "zarvok $* did not say '$pattern': $(cat "$WORK/verify.txt")"

@@ -104,7 +104,7 @@ inline std::string LoadTestImage(const TempDir& dir, const sf::Image& pixels) {
     const std::string path = dir.File(name + ".png");
     pixels.saveToFile(path);
     ImageManager::GetInstance().LoadImage(path, name);
-    ImageManager::GetInstance().GetImage(name).setSmooth(false);
+    ImageManager::GetInstance().GetImage(name).SetSmooth(false);
     return name;
 }
 
@@ -118,7 +118,7 @@ inline std::string LoadTestImage(const TempDir& dir, unsigned width, unsigned he
 // An animation showing the whole of the managed image `name`.
 inline Animation AnimationOf(const std::string& name) {
     Animation animation;
-    SetImageWithSubRect(animation, ImageManager::GetInstance().GetImage(name), sf::IntRect());
+    animation.SetSheet(ImageManager::GetInstance().GetImage(name));
     return animation;
 }
 

@@ -115,7 +115,7 @@ inline void LoadTestResources() {
 
 // The colour at the middle of a managed image.
 inline sf::Color ImageColor(const std::string& name) {
-    const sf::Image pixels = ImageManager::GetInstance().GetImage(name).copyToImage();
+    const sf::Image pixels = ImageManager::GetInstance().GetImage(name).GetTexture()->copyToImage();
     return pixels.getPixel(pixels.getSize().x / 2, pixels.getSize().y / 2);
 }
 

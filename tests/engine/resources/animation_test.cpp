@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Texture.hpp>
 
+#include "engine/resources/image_mgr.h"
+#include "engine/resources/textureless.h"
 #include "support/assert_capture.h"
 
 namespace {
@@ -16,6 +19,15 @@ sf::Texture MakeSheet(unsigned int width, unsigned int height) {
     sf::Texture texture;
     EXPECT_TRUE(texture.loadFromImage(pixels));
     return texture;
+}
+
+// A managed image of `width` x `height` white pixels.
+Picture MakePicture(unsigned int width, unsigned int height) {
+    sf::Image pixels;
+    pixels.create(width, height, sf::Color::White);
+    Picture picture;
+    picture.Fill(pixels);
+    return picture;
 }
 
 // A sheet with `columns` x `rows` cells of 10 x 8 pixels.
@@ -53,15 +65,40 @@ TEST_F(AnimationTest, DefaultsShowTheWholeImageAtTenFramesPerSecond) {
 
 TEST_F(AnimationTest, ImageConstructorAppliesTheSpriteValuesAndComputesTheFrame) {
     AssertCapture capture;
-    const sf::Texture image = MakeSheet(40, 30);
+    const Picture image = MakePicture(40, 30);
     const Animation animation(image, sf::Vector2f(5, 6), sf::Vector2f(2, 3), 45.0f,
                               sf::Color(1, 2, 3, 4));
-    EXPECT_EQ(animation.getTexture(), &image);
+    ASSERT_NE(image.GetTexture(), nullptr);
+    EXPECT_EQ(animation.getTexture(), image.GetTexture());
     EXPECT_EQ(animation.getPosition(), sf::Vector2f(5, 6));
     EXPECT_EQ(animation.getScale(), sf::Vector2f(2, 3));
     EXPECT_FLOAT_EQ(animation.getRotation(), 45.0f);
     EXPECT_EQ(animation.getColor(), sf::Color(1, 2, 3, 4));
     EXPECT_EQ(animation.getTextureRect(), sf::IntRect(0, 0, 40, 30));
+    EXPECT_TRUE(capture.Empty());
+}
+
+// A run without textures cuts the same cells from the sheet's size.
+TEST_F(AnimationTest, WithoutTexturesCellsAreCutFromTheSheetsSize) {
+    AssertCapture capture;
+    RunWithoutTextures();
+    const Picture image = MakePicture(40, 30);
+    RunWithTextures();
+    EXPECT_EQ(image.GetTexture(), nullptr);
+    Animation animation;
+    animation.SetSheet(image);
+    EXPECT_EQ(animation.getTexture(), nullptr);
+    EXPECT_EQ(animation.getTextureRect(), sf::IntRect(0, 0, 40, 30));
+    animation.SetRow(3);
+    animation.SetColumn(2);
+    animation.SetFrameCount(6);
+    animation.SetFps(10.0f);
+    animation.Update(0.0f);
+    EXPECT_EQ(animation.getTextureRect(), sf::IntRect(0, 0, 20, 10));
+    animation.Update(0.35f);
+    animation.Update(0.0f);
+    EXPECT_EQ(animation.GetCurrentFrame(), 3);
+    EXPECT_EQ(animation.getTextureRect(), sf::IntRect(20, 10, 20, 10));
     EXPECT_TRUE(capture.Empty());
 }
 
@@ -118,7 +155,7 @@ TEST_F(AnimationTest, FramesOfOneRowAndOneColumnSheets) {
 }
 
 TEST_F(AnimationTest, FrameSizeRoundsDown) {
-    const sf::Texture image = MakeSheet(31, 20);
+    const Picture image = MakePicture(31, 20);
     Animation animation(image, {}, {1, 1}, 0, sf::Color::White);
     animation.SetColumn(3);
     EXPECT_EQ(animation.getTextureRect(), sf::IntRect(0, 0, 10, 20));
@@ -141,7 +178,7 @@ TEST_F(AnimationTest, RowsAndColumnsOnlyLowerTheFrameCount) {
 }
 
 TEST_F(AnimationTest, FrameCountPreconditions) {
-    const sf::Texture image = MakeSheet(20, 10);
+    const Picture image = MakePicture(20, 10);
     Animation animation(image, {}, {1, 1}, 0, sf::Color::White);
     animation.SetColumn(2);
     {
@@ -164,7 +201,7 @@ TEST_F(AnimationTest, FrameCountPreconditions) {
 
 TEST_F(AnimationTest, HugeSheetsDoNotOverflowTheCellCount) {
     AssertCapture capture;
-    const sf::Texture image = MakeSheet(4, 4);
+    const Picture image = MakePicture(4, 4);
     Animation animation(image, {}, {1, 1}, 0, sf::Color::White);
     animation.SetRow(1 << 20);
     animation.SetColumn(1 << 20);

@@ -93,7 +93,7 @@ TEST(ForgedHeaders, ImagesBeyondTheSideLimitGiveTheBlackSquare) {
         ASSERT_TRUE(RunLua("assert(ImageManager.LoadImage('" + path + "', '" + name + "'))").ok);
         const std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_LT(PeakKilobytes() - before, kBoundKilobytes);
-        const sf::Vector2u size = ImageManager::GetInstance().GetImage(name).getSize();
+        const sf::Vector2u size = ImageManager::GetInstance().GetImage(name).GetSize();
         const std::string declared =
             "declares " + std::to_string(c.width) + " x " + std::to_string(c.height) + " pixels";
         if (c.refused) {
@@ -147,7 +147,7 @@ TEST(ForgedHeaders, ImagesHoldingLessThanTheirSizeNeedsGiveTheBlackSquare) {
                 .ok);
         std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_LT(PeakKilobytes() - before, kBoundKilobytes);
-        EXPECT_EQ(ImageManager::GetInstance().GetImage(forgedName).getSize(), sf::Vector2u(10, 10));
+        EXPECT_EQ(ImageManager::GetInstance().GetImage(forgedName).GetSize(), sf::Vector2u(10, 10));
         EXPECT_NE(errors.find("ImageManager.LoadImage: image file " + forgedPath + " "),
                   std::string::npos)
             << errors;
@@ -159,7 +159,7 @@ TEST(ForgedHeaders, ImagesHoldingLessThanTheirSizeNeedsGiveTheBlackSquare) {
         ASSERT_TRUE(
             RunLua("assert(ImageManager.LoadImage('" + wholePath + "', '" + wholeName + "'))").ok);
         errors = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(ImageManager::GetInstance().GetImage(wholeName).getSize(), sf::Vector2u(3, 2));
+        EXPECT_EQ(ImageManager::GetInstance().GetImage(wholeName).GetSize(), sf::Vector2u(3, 2));
         EXPECT_EQ(errors, "");
     }
 }
@@ -188,7 +188,7 @@ TEST(ForgedHeaders, PixelBudgetsRefuseImagesWithAMessage) {
         testing::internal::CaptureStderr();
         ASSERT_TRUE(RunLua("assert(ImageManager.LoadImage('" + path + "', '" + name + "'))").ok);
         const std::string errors = testing::internal::GetCapturedStderr();
-        const sf::Vector2u size = images.GetImage(name).getSize();
+        const sf::Vector2u size = images.GetImage(name).GetSize();
         if (c.refusal[0] == '\0') {
             EXPECT_EQ(size, sf::Vector2u(c.width, c.height));
             EXPECT_EQ(errors, "");

@@ -7,6 +7,7 @@
 
 #include "engine/resource_test_support.h"
 #include "engine/resources/image_mgr_lua.h"
+#include "engine/resources/textureless.h"
 #include "support/assert_capture.h"
 #include "support/temp_dir.h"
 
@@ -31,12 +32,13 @@ void ExposeRegistry() {
     lua_register(L, "forceMetatable", ForceMetatable);
 }
 
-// True when `texture` is the 10 x 10 opaque black image.
-bool IsNullImage(const sf::Texture& texture) {
-    if (texture.getSize() != sf::Vector2u(10, 10)) {
+// True when `image` is the 10 x 10 opaque black image.
+bool IsNullImage(const Picture& image) {
+    if (image.GetSize() != sf::Vector2u(10, 10) || image.GetTexture() == nullptr ||
+        image.GetTexture()->getSize() != sf::Vector2u(10, 10)) {
         return false;
     }
-    const sf::Image pixels = texture.copyToImage();
+    const sf::Image pixels = image.GetTexture()->copyToImage();
     for (unsigned y = 0; y < 10; ++y) {
         for (unsigned x = 0; x < 10; ++x) {
             if (pixels.getPixel(x, y) != sf::Color(0, 0, 0, 255)) {
@@ -48,10 +50,10 @@ bool IsNullImage(const sf::Texture& texture) {
 }
 
 // The image an Image value held by the global `global` refers to.
-sf::Texture* ImageOfGlobal(const char* global) {
+Picture* ImageOfGlobal(const char* global) {
     lua_State* L = restest::Lua();
     lua_getglobal(L, global);
-    sf::Texture* image = ToScriptImage(L, -1);
+    Picture* image = ToScriptImage(L, -1);
     lua_pop(L, 1);
     return image;
 }
@@ -67,13 +69,16 @@ TEST(ImageManager, LoadsAFileAndKeepsTheFirstImageUnderAName) {
     EXPECT_FALSE(images.LoadImage(second, name));
     EXPECT_TRUE(capture.Empty());
 
-    const sf::Texture& image = images.GetImage(name);
+    const Picture& picture = images.GetImage(name);
+    EXPECT_EQ(picture.GetSize(), sf::Vector2u(4, 2));
+    ASSERT_NE(picture.GetTexture(), nullptr);
+    const sf::Texture& image = *picture.GetTexture();
     EXPECT_EQ(image.getSize(), sf::Vector2u(4, 2));
     const sf::Image pixels = image.copyToImage();
     EXPECT_EQ(pixels.getPixel(0, 0), sf::Color::Red);
     EXPECT_EQ(pixels.getPixel(3, 1), sf::Color::Blue);
     EXPECT_TRUE(image.isSmooth());
-    EXPECT_EQ(&images.GetImage(name), &image);
+    EXPECT_EQ(&images.GetImage(name), &picture);
 }
 
 TEST(ImageManager, AFileThatCannotBeReadStoresTheNullImage) {
@@ -89,9 +94,9 @@ TEST(ImageManager, AFileThatCannotBeReadStoresTheNullImage) {
         AssertCapture capture;
         EXPECT_TRUE(ImageManager::GetInstance().LoadImage(path, name)) << path;
         EXPECT_TRUE(capture.Empty()) << path;  // told, never asserted
-        const sf::Texture& image = ImageManager::GetInstance().GetImage(name);
+        const Picture& image = ImageManager::GetInstance().GetImage(name);
         EXPECT_TRUE(IsNullImage(image)) << path;
-        EXPECT_TRUE(image.isSmooth()) << path;
+        EXPECT_TRUE(image.GetTexture()->isSmooth()) << path;
     }
 }
 
@@ -108,8 +113,8 @@ TEST(ImageManager, AnImageTooLargeForTheGraphicsCardStoresTheNullImage) {
 
 TEST(ImageManager, UnknownNamesShareOneMissingImage) {
     AssertCapture capture;
-    const sf::Texture& first = ImageManager::GetInstance().GetImage(Unique("never loaded"));
-    const sf::Texture& second = ImageManager::GetInstance().GetImage(Unique("never loaded"));
+    const Picture& first = ImageManager::GetInstance().GetImage(Unique("never loaded"));
+    const Picture& second = ImageManager::GetInstance().GetImage(Unique("never loaded"));
     EXPECT_EQ(&first, &second);
     EXPECT_TRUE(IsNullImage(first));
     EXPECT_TRUE(capture.Empty());
@@ -125,9 +130,9 @@ TEST(ImageManager, NamesCompareByteForByte) {
     EXPECT_TRUE(images.LoadImage(large, "lower " + stem));
     EXPECT_TRUE(images.LoadImage(small, ""));
     AssertCapture capture;
-    EXPECT_EQ(images.GetImage(stem).getSize(), sf::Vector2u(2, 2));
-    EXPECT_EQ(images.GetImage("lower " + stem).getSize(), sf::Vector2u(5, 5));
-    EXPECT_EQ(images.GetImage("").getSize(), sf::Vector2u(2, 2));
+    EXPECT_EQ(images.GetImage(stem).GetSize(), sf::Vector2u(2, 2));
+    EXPECT_EQ(images.GetImage("lower " + stem).GetSize(), sf::Vector2u(5, 5));
+    EXPECT_EQ(images.GetImage("").GetSize(), sf::Vector2u(2, 2));
     EXPECT_TRUE(capture.Empty());
 }
 
@@ -149,9 +154,10 @@ TEST(ImageScript, ImageValuesShareTheManagersImage) {
                        "assert(loaded == true and again == false)\n"
                        "assert(type(one) == 'userdata' and one ~= two)\n")
                     .ok);
-    sf::Texture& image = ImageManager::GetInstance().GetImage(name);
-    EXPECT_EQ(ImageOfGlobal("one"), &image);
-    EXPECT_EQ(ImageOfGlobal("two"), &image);
+    Picture& picture = ImageManager::GetInstance().GetImage(name);
+    EXPECT_EQ(ImageOfGlobal("one"), &picture);
+    EXPECT_EQ(ImageOfGlobal("two"), &picture);
+    const sf::Texture& image = *picture.GetTexture();
 
     // Smoothing switched through one value is seen through the other.
     EXPECT_TRUE(image.isSmooth());
@@ -166,7 +172,7 @@ TEST(ImageScript, ImageValuesShareTheManagersImage) {
 
     // Collecting the values leaves the image alone.
     ASSERT_TRUE(RunLua("one = nil; two = nil; collectgarbage('collect')").ok);
-    EXPECT_EQ(&ImageManager::GetInstance().GetImage(name), &image);
+    EXPECT_EQ(&ImageManager::GetInstance().GetImage(name), &picture);
     EXPECT_EQ(image.getSize(), sf::Vector2u(4, 4));
 }
 
@@ -195,7 +201,7 @@ TEST(ImageScript, TheImageMetatableIsProtected) {
 
 TEST(ImageScript, SetSmoothChecksItsArguments) {
     ASSERT_TRUE(RunLua("img = ImageManager.GetImage('" + Unique("smooth args") + "')").ok);
-    const sf::Texture* image = ImageOfGlobal("img");
+    const sf::Texture* image = ImageOfGlobal("img")->GetTexture();
     {
         AssertCapture capture;
         ASSERT_TRUE(RunLua("img:SetSmooth(true, 'extra')").ok);
@@ -277,7 +283,7 @@ TEST(ImageScript, ForgedValuesAreRefused) {
     // Real Image values still work.
     EXPECT_TRUE(RunLua("ImageManager.GetImage(name):SetSmooth(false)").ok);
     ASSERT_TRUE(RunLua("registry, forceMetatable = nil, nil").ok);
-    EXPECT_FALSE(ImageManager::GetInstance().GetImage(name).isSmooth());
+    EXPECT_FALSE(ImageManager::GetInstance().GetImage(name).GetTexture()->isSmooth());
 }
 
 TEST(SpriteHelpers, SetCenterRelativeUsesTheUnscaledSubRectangle) {
@@ -290,27 +296,54 @@ TEST(SpriteHelpers, SetCenterRelativeUsesTheUnscaledSubRectangle) {
     EXPECT_EQ(sprite.getOrigin(), sf::Vector2f(16.0f, 32.0f));
 }
 
-TEST(SpriteHelpers, SetImageWithSubRectShowsTheWholeImageForAZeroHeight) {
+// A sprite shows a managed image whole, with its texture where textures are
+// made and as a rectangle of its size where they are not, so it measures
+// alike in both runs.
+TEST(SpriteHelpers, ShowImageShowsTheWholeImageWithOrWithoutATexture) {
     TempDir dir;
-    const std::string name = Unique("sheet");
-    ImageManager::GetInstance().LoadImage(
-        restest::WriteImage(dir.File("sheet.png"), 40, 20, sf::Color::Blue), name);
-    const sf::Texture& image = ImageManager::GetInstance().GetImage(name);
-    const struct {
-        sf::IntRect given;
-        sf::IntRect shown;
-    } cases[] = {
-        {{0, 0, 0, 0}, {0, 0, 40, 20}},
-        {{5, 5, 10, 0}, {0, 0, 40, 20}},
-        {{10, 0, 10, 20}, {10, 0, 10, 20}},
-    };
-    for (const auto& c : cases) {
+    const std::string path = restest::WriteImage(dir.File("sheet.png"), 40, 20, sf::Color::Blue);
+    const std::string textured = Unique("sheet");
+    ImageManager::GetInstance().LoadImage(path, textured);
+    RunWithoutTextures();
+    const std::string sized = Unique("sheet without texture");
+    ImageManager::GetInstance().LoadImage(path, sized);
+    RunWithTextures();
+    for (const std::string& name : {textured, sized}) {
+        const Picture& image = ImageManager::GetInstance().GetImage(name);
         sf::Sprite sprite;
         sprite.setTextureRect(sf::IntRect(1, 1, 1, 1));
-        SetImageWithSubRect(sprite, image, c.given);
-        EXPECT_EQ(sprite.getTexture(), &image);
-        EXPECT_EQ(sprite.getTextureRect(), c.shown);
+        sprite.setScale(0.5f, 2.0f);
+        ShowImage(sprite, image);
+        EXPECT_EQ(sprite.getTexture(), image.GetTexture()) << name;
+        EXPECT_EQ(sprite.getTextureRect(), sf::IntRect(0, 0, 40, 20)) << name;
+        EXPECT_EQ(sprite.getGlobalBounds(), sf::FloatRect(0, 0, 20, 40)) << name;
     }
+    EXPECT_NE(ImageManager::GetInstance().GetImage(textured).GetTexture(), nullptr);
+    EXPECT_EQ(ImageManager::GetInstance().GetImage(sized).GetTexture(), nullptr);
+}
+
+// Without textures an image keeps its size (the null image's for a file that
+// cannot be read), and scripts use it as ever.
+TEST(ImageManager, WithoutTexturesImagesKeepTheirSizes) {
+    TempDir dir;
+    const std::string good = restest::WriteImage(dir.File("g.png"), 7, 3, sf::Color::Blue);
+    const std::string name = Unique("sized");
+    const std::string broken = Unique("sized broken");
+    RunWithoutTextures();
+    ImageManager& images = ImageManager::GetInstance();
+    AssertCapture capture;
+    EXPECT_TRUE(images.LoadImage(good, name));
+    EXPECT_TRUE(images.LoadImage(dir.File("missing.png"), broken));
+    const bool scripted = RunLua("local image = ImageManager.GetImage('" + name +
+                                 "')\n"
+                                 "image:SetSmooth(false)\n")
+                              .ok;
+    RunWithTextures();
+    EXPECT_TRUE(scripted);
+    EXPECT_EQ(images.GetImage(name).GetSize(), sf::Vector2u(7, 3));
+    EXPECT_EQ(images.GetImage(name).GetTexture(), nullptr);
+    EXPECT_EQ(images.GetImage(broken).GetSize(), sf::Vector2u(10, 10));
+    EXPECT_TRUE(capture.Empty());
 }
 
 }  // namespace

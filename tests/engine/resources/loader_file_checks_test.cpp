@@ -57,7 +57,8 @@ const Loader kLoaders[] = {
          if (!ImageManager::GetInstance().LoadImage(path, name)) {
              return false;
          }
-         const sf::Image pixels = ImageManager::GetInstance().GetImage(name).copyToImage();
+         const sf::Image pixels =
+             ImageManager::GetInstance().GetImage(name).GetTexture()->copyToImage();
          return capture.Empty() && pixels.getSize().x == 10 &&
                 pixels.getPixel(5, 5) == sf::Color(0, 0, 0, 255);
      },

@@ -679,8 +679,10 @@ TEST_F(UIWidgetTest, PressPlaysTheNamedSoundOnce) {
 // A look that plays a sheet of more than one cell moves the picture while
 // its widget and every ancestor show; a single cell, or no rate, does not.
 TEST_F(UIWidgetTest, MovingLooksAreThoseOfShownWidgetsPlayingSeveralCells) {
-    sf::Texture sheet;
-    ASSERT_TRUE(sheet.create(8, 4));
+    sf::Image pixels;
+    pixels.create(8, 4);
+    Picture sheet;
+    sheet.Fill(pixels);
     const auto look = [&sheet](int cells, float fps) {
         Animation animation(sheet, {0, 0}, {1, 1}, 0.0f, sf::Color::White);
         animation.SetColumn(2);

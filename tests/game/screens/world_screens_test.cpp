@@ -319,7 +319,7 @@ UIPanel* SolidPanel(const std::string& image, sf::Vector2f position, sf::Vector2
     panel->SetPosition(position);
     panel->SetSize(size);
     Animation look;
-    SetImageWithSubRect(look, ImageManager::GetInstance().GetImage(image), sf::IntRect());
+    look.SetSheet(ImageManager::GetInstance().GetImage(image));
     panel->AddAnimation("_normal", look);
     return panel;
 }

@@ -1,0 +1,19 @@
+#include "engine/resources/textureless.h"
+
+namespace {
+
+bool withoutTextures = false;
+
+}  // namespace
+
+void RunWithoutTextures() {
+    withoutTextures = true;
+}
+
+bool WithoutTextures() {
+    return withoutTextures;
+}
+
+void RunWithTextures() {
+    withoutTextures = false;
+}
