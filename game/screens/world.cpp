@@ -127,8 +127,8 @@ void World::Update(float dt) {
     records_.RetryUnsaved();
     ScreenRoots::GetInstance().Update(ScreenName(screen_), dt);
     FireFrameEvents(dt);
-    if (watching_) {
-        AnswerWatchKeys();
+    if (watch_.IsWatching()) {
+        watch_.AnswerSpeedKeys();
     }
     // A round in play answers its pause key first; a paused round's steps,
     // and its timers, wait.
@@ -141,7 +141,7 @@ void World::Update(float dt) {
     }
     // Keys tapped in a frame without a step steer the next step.
     tappedKeys_ |= ReadSteering(true).keys;
-    const int steps = halted ? 0 : clock_.Take(dt, watching_ ? watchSpeed_ : 1.0f);
+    const int steps = halted ? 0 : clock_.Take(dt, watch_.IsWatching() ? watch_.GetSpeed() : 1.0f);
     for (int i = 0; i < steps && !(screen_ == Screen::Play && pause_.IsPaused()); ++i) {
         Step();
     }
@@ -169,10 +169,10 @@ void World::Update(float dt) {
 }
 
 Steering World::NextSteering() {
-    if (screen_ == Screen::Play && watching_) {
-        return cursor_.Next();
+    if (screen_ == Screen::Play && watch_.IsWatching()) {
+        return watch_.NextStep();
     }
-    if (watching_) {
+    if (watch_.IsWatching()) {
         return Steering();
     }
     Steering steering = ReadSteering(false);
@@ -197,8 +197,8 @@ void World::Step() {
             // The round runs on behind the fail screen; a round watched from
             // the Scores screen goes back there once its explosion is over.
             round_.Update(kStepSeconds * round_.GetTimeScale(), steering);
-            if (backToScores_ && round_.IsSettled()) {
-                backToScores_ = false;
+            if (watch_.ReturnsToScores() && round_.IsSettled()) {
+                watch_.ForgetScores();
                 round_ = Round();
                 backTo_ = Screen::Title;
                 scoresScreen_.Show(records_.Get());
@@ -257,25 +257,14 @@ void World::EndRound() {
             }
         }
         KeepTopReplays(replay, row, top);
-    } else if (watching_) {
+    } else if (watch_.IsWatching()) {
         // A watched round ends as it was played; what comes after is the
         // player's own.
-        lastResult_.steps = cursor_.Steps();
-        watching_ = false;
+        lastResult_.steps = watch_.EndRound();
     }
     FireRoundEnd(round_.GetDeathTime(), round_.GetMaxBullets(), round_.GetPacketsCollected(),
                  round_.IsCleared());
     FireScreen(screen_);
-}
-
-void World::AnswerWatchKeys() {
-    const InputManager& input = InputManager::GetInstance();
-    if (input.IsKeyReleased(sf::Keyboard::F)) {
-        watchSpeed_ = std::min(watchSpeed_ * 2.0f, kFastestWatch);
-    }
-    if (input.IsKeyReleased(sf::Keyboard::S)) {
-        watchSpeed_ = std::max(watchSpeed_ * 0.5f, kSlowestWatch);
-    }
 }
 
 bool World::WatchTopRow(std::size_t row) {
@@ -291,10 +280,7 @@ bool World::WatchTopRow(std::size_t row) {
                          " cannot be played: " + problem);
         return false;
     }
-    watched_ = replay;
-    watching_ = true;
-    backToScores_ = true;
-    watchSpeed_ = 1.0f;
+    watch_.Start(replay, true);
     round_ = Round();
     StartRound();
     return true;
@@ -304,9 +290,7 @@ bool World::WatchReplay(const Replay& replay) {
     if (screen_ != Screen::Title && screen_ != Screen::Fail) {
         return false;
     }
-    watched_ = replay;
-    watching_ = true;
-    watchSpeed_ = 1.0f;
+    watch_.Start(replay, false);
     if (screen_ == Screen::Fail) {
         round_ = Round();
     }
@@ -356,7 +340,7 @@ Motion World::GetMotion() const {
 
 void World::OnFocusLost() {
     // A round watched again needs no player at the keys.
-    if (screen_ == Screen::Play && !watching_) {
+    if (screen_ == Screen::Play && !watch_.IsWatching()) {
         pause_.Hold();
     }
 }
@@ -389,7 +373,7 @@ void World::ShowOptions() {
 }
 
 void World::ShowScores() {
-    backToScores_ = false;
+    watch_.ForgetScores();
     backTo_ = screen_;
     scoresScreen_.Show(records_.Get());
     ShowScreen(Screen::Scores);
@@ -435,7 +419,7 @@ bool World::RecordRound() {
     // Once the folder's scripts keep scores, every round's shows.
     const std::optional<double> score = RoundScore();
     failScreen_.SetScore(score.has_value() || records_.Get().scored, score);
-    if (practice_ || watching_) {
+    if (practice_ || watch_.IsWatching()) {
         failScreen_.SetMarks(RoundMarks());
         return false;
     }
@@ -483,12 +467,12 @@ void World::StartRound() {
     if (ApplyScriptConfig()) {
         round_.ScheduleBulletsAnew();
     }
-    const Replay* watched = watching_ ? &watched_ : nullptr;
+    const Replay* watched = watch_.Watched();
     if (watched != nullptr) {
         UseReplayConfig(*watched);
         round_.ScheduleBulletsAnew();
         round_.PlacePlayer(sf::Vector2f(watched->startX, watched->startY));
-        cursor_ = ReplayCursor(&watched_.changes);
+        watch_.BeginRound();
     }
     // Everything random in the round, the scripts' math.random included,
     // follows from its seed.

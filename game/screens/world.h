@@ -20,6 +20,7 @@
 #include "game/screens/fail_screen.h"
 #include "game/screens/hud.h"
 #include "game/screens/options_screen.h"
+#include "game/screens/replay_watch.h"
 #include "game/screens/scores_screen.h"
 #include "game/screens/screen_focus.h"
 #include "game/screens/startup_notice.h"
@@ -59,9 +60,6 @@ public:
     // Everything else in the frame (the script interface and its tooltips,
     // the fail screen's button) sees the frame as it was.
     static constexpr float kMaxRoundStep = StepClock::kLongestFrame;
-    // How much faster or slower than played a replay may be watched.
-    static constexpr float kFastestWatch = 8.0f;
-    static constexpr float kSlowestWatch = 0.25f;
 
     World();
     ~World();
@@ -78,13 +76,13 @@ public:
     // Plays `replay` again from the title or fail screen: its round starts
     // at once with the seed, values and start it began with, steered by its
     // steering step by step, and nothing of it is recorded. While it plays,
-    // F doubles the speed it is watched at (kFastestWatch at most) and S
-    // halves it. False on another screen.
+    // F doubles the speed it is watched at and S halves it
+    // (game/screens/replay_watch.h). False on another screen.
     bool WatchReplay(const Replay& replay);
     // Whether a replay's round is being played (WatchReplay) and has not
     // ended yet.
-    bool IsWatching() const { return watching_; }
-    float GetWatchSpeed() const { return watchSpeed_; }
+    bool IsWatching() const { return watch_.IsWatching(); }
+    float GetWatchSpeed() const { return watch_.GetSpeed(); }
     // What the round that ended last came to; steps counted from its start.
     const ReplayResult& GetLastResult() const { return lastResult_; }
 
@@ -178,8 +176,6 @@ private:
     void StepPlay(const Steering& steering);
     // The round just ended: the fail screen, the records, its replay kept.
     void EndRound();
-    // F and S while a replay is watched.
-    void AnswerWatchKeys();
     // The fail screen's part of a frame: its button, the start key, and
     // the keys that lead to the other screens.
     void AnswerFailScreen(float dt);
@@ -220,14 +216,7 @@ private:
     std::uint8_t tappedKeys_ = 0;
     ReplayRecorder recorder_;
     ReplayResult lastResult_;
-    // The replay watched, and where its steering is read.
-    Replay watched_;
-    ReplayCursor cursor_;
-    bool watching_ = false;
-    // The replay watched came from the Scores screen, which comes back at
-    // its end.
-    bool backToScores_ = false;
-    float watchSpeed_ = 1.0f;
+    ReplayWatch watch_;
 };
 
 #endif  // ZARVOK_GAME_WORLD_H
