@@ -8,7 +8,8 @@
 # bursts) and curling rings; its health drains away and the mod ends the round
 # as cleared (the log says "round cleared", "roundEnd" gets true), the fail
 # screen shows, T goes back to the title screen (Game.ShowTitle) and Space
-# starts the next round, with the shield and the boss afresh.
+# starts the next round, with the shield and the boss afresh. The cleared
+# round's replay verifies.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 PLAY="$WORK/play"
@@ -90,4 +91,14 @@ if grep -q "^zarvok: " "$WORK/stderr.txt"; then
     fail "messages on standard error: $(grep "^zarvok: " "$WORK/stderr.txt" | head -n 5)"
 fi
 expect_no_assertion
-echo "patterns mod: shield, boss attacks, a cleared round, fail screen, title and a second round as expected"
+
+# The cleared round plays the same again from its replay (the last round that
+# ended): the mod draws nothing at random and moves things on the round's
+# steps only.
+REPLAY=$(find "$XDG_DATA_HOME" -name last.zreplay | head -n 1)
+[ -n "$REPLAY" ] || fail "no replay of the cleared round was kept"
+(cd "$PLAY" && "$GAME" --res "$MOD" --verify "$REPLAY" >"$WORK/verify.txt" 2>&1) ||
+    fail "the replay did not verify: $(tail -n 3 "$WORK/verify.txt")"
+grep -qE "4\.[0-9]+ s survived .*: matches$" "$WORK/verify.txt" ||
+    fail "the replay of the cleared round does not match: $(tail -n 3 "$WORK/verify.txt")"
+echo "patterns mod: shield, boss attacks, a cleared round, fail screen, title, a second round and the replay as expected"
