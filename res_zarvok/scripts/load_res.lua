@@ -74,12 +74,14 @@ StringManager.AddString("title_zh", [=[躲开子弹，收集数据包！]=], "zh24", 24)
 StringManager.AddString("start_hint", "Press SPACE or RETURN to start", "zh16", 16)
 StringManager.AddString("start_hint_zh", [=[按空格键或回车键开始]=], "zh16", 16)
 StringManager.AddString("fail_hint_zh", [=[你被击中了！按空格键再玩一次  (O 选项, H Scores, Backspace Title)]=], "zh16", 16)
+StringManager.AddString("fail_cleared_zh", [=[通关！按空格键开始新一局  (O 选项, H Scores, Backspace Title)]=], "words16", 16)
 StringManager.AddString("donate_tip", "Thank you for supporting Zarvok", "zh16", 16)
 StringManager.AddString("donate_tip_zh", [=[感谢你支持 Zarvok 的开发]=], "zh16", 16)
 StringManager.AddString("music_tip", [=[Music on/off  音乐开关]=], "zh16", 16)
 StringManager.AddString("quit_tip", [=[Quit  退出]=], "zh16", 16)
 StringManager.AddString("title_en", "Dodge the bullets, collect the packets!", "zh24", 24)
 StringManager.AddString("fail_hint", "You were hit! Press SPACE to play again  (O options, H scores, Backspace title)", "zh16", 16)
+StringManager.AddString("fail_cleared", "Cleared! Press SPACE to play again  (O options, H scores, Backspace title)", "zh16", 16)
 StringManager.AddString("music_tip_en", "Music on/off", "zh16", 16)
 StringManager.AddString("quit_tip_en", "Quit", "zh16", 16)
 StringManager.AddString("options_tip", [=[Options (O)  选项]=], "zh16", 16)
@@ -331,19 +333,26 @@ local function quitButton()
 end
 
 -- A line in both languages, one label each at the same place: the one of the language in
--- use shows, and a language chosen on the Options screen switches them at once.
+-- use shows, and a language chosen on the Options screen switches them at once. A caller
+-- that changes the line later passes a table of its own as `line`; a line put away
+-- (line.away) shows in neither language.
 local languageLines = {}
+local function showLine(line)
+    if line.away then UI.Hide(line.zh); UI.Hide(line.en)
+    elseif english then UI.Hide(line.zh); UI.Show(line.en)
+    else UI.Show(line.zh); UI.Hide(line.en) end
+end
 local function showLanguage(language)
     english = language == "en"
     for _, line in ipairs(languageLines) do
-        if english then UI.Hide(line.zh); UI.Show(line.en)
-        else UI.Show(line.zh); UI.Hide(line.en) end
+        showLine(line)
     end
 end
 Game.On("language", showLanguage)
 
-local function languageLine(chineseKey, englishKey, top)
-    local line = {zh = centredLabel(chineseKey, top), en = centredLabel(englishKey, top)}
+local function languageLine(chineseKey, englishKey, top, line)
+    line = line or {}
+    line.zh, line.en = centredLabel(chineseKey, top), centredLabel(englishKey, top)
     languageLines[#languageLines + 1] = line
     return Widget{name = chineseKey .. "_line", line.zh, line.en}
 end
@@ -357,9 +366,20 @@ Screens.Attach("title", Widget{name = "title_screen",
     musicButtons(), quitButton(), volumeControls()})
 
 -- Fail screen: what happened and how to play again, between the counters and the fail
--- panel, and the same two buttons in the corners.
+-- panel, and the same two buttons in the corners. A round a script ended won
+-- (Game.EndRound{cleared = true}: "roundEnd" says so with its fourth value) was not ended
+-- by a hit, so its line says it was cleared instead; the next round's end chooses again.
+local hitLine, clearedLine = {away = false}, {away = true}
+Game.On("roundEnd", function(time, maxBullets, packets, cleared)
+    -- Only a change from the last round's kind of end touches the lines.
+    if hitLine.away == cleared then return end
+    hitLine.away, clearedLine.away = cleared, not cleared
+    showLine(hitLine)
+    showLine(clearedLine)
+end)
 Screens.Attach("fail", Widget{name = "fail_screen",
-    languageLine("fail_hint_zh", "fail_hint", 58), musicButtons(), quitButton()})
+    languageLine("fail_hint_zh", "fail_hint", 58, hitLine),
+    languageLine("fail_cleared_zh", "fail_cleared", 58, clearedLine), musicButtons(), quitButton()})
 
 showLanguage(kLanguage)
 showVolumes()

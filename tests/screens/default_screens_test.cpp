@@ -367,7 +367,9 @@ TEST_F(DefaultScreensTest, FailScreenMarksWhatARoundBeatOrThatItWasNotSaved) {
 }
 
 // A round a script ended as cleared, with a score: "Cleared!" stands where
-// the heading was, the score between the hints.
+// the heading was, the score between the hints, and the interface's line over
+// the panel says the round was cleared, not hit. The next round, ended by a
+// hit, has the line of a hit again.
 TEST_F(DefaultScreensTest, FailScreenOfAClearedRoundWithAScore) {
     AttachInterfacesAnew();
     TempDir dir;
@@ -386,6 +388,20 @@ TEST_F(DefaultScreensTest, FailScreenOfAClearedRoundWithAScore) {
         ASSERT_EQ(world.GetScreen(), Screen::Fail);
         ASSERT_TRUE(world.GetFailScreen().ShowsCleared());
         ExpectScreen(world, "fail_cleared_score");
+
+        Frame(world, 0.05f, Tap(sf::Keyboard::Space));
+        ASSERT_EQ(world.GetScreen(), Screen::Play);
+        while (world.GetRound().GetTime() < 1.0f) {
+            Frame(world, 0.05f);
+        }
+        world.GetRound().AddBulletForTest(world.GetRound().GetPlayer().GetPosition(),
+                                          sf::Vector2f(0, 0));
+        for (int i = 0; i < 5; ++i) {
+            Frame(world, 0.05f);
+        }
+        ASSERT_EQ(world.GetScreen(), Screen::Fail);
+        ASSERT_FALSE(world.GetFailScreen().ShowsCleared());
+        ExpectScreen(world, "fail_hit_after_cleared");
     }
     GameSaveStore().Open("", "no store in tests");
 }

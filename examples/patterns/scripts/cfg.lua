@@ -10,3 +10,4 @@ kResDir = "res_zarvok/"
 kPlayerSpeed = 180
 kBulletSpeed = 14
 kBaseBulletNumber = 0
+

@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""The shipped res_zarvok/scripts/load_res.lua is what scripts/make_assets writes.
+
+The generator is the script's source: a change made to the committed script alone would be
+lost the next time the assets are made, and one made to the generator alone would never
+reach the game. Writes the script with the generator's own function (which needs only
+iconv) and compares it with the committed one byte for byte.
+
+Usage: load_res_generated.py REPOSITORY_ROOT
+"""
+
+import difflib
+import importlib.machinery
+import importlib.util
+import os
+import sys
+import tempfile
+
+
+def main():
+    root = sys.argv[1]
+    path = os.path.join(root, "scripts", "make_assets")
+    loader = importlib.machinery.SourceFileLoader("make_assets", path)
+    spec = importlib.util.spec_from_loader("make_assets", loader)
+    make_assets = importlib.util.module_from_spec(spec)
+    loader.exec_module(make_assets)
+    committed_path = os.path.join(root, "res_zarvok", "scripts", "load_res.lua")
+    with tempfile.TemporaryDirectory() as work:
+        make_assets.WORK = work
+        written_path = os.path.join(work, "load_res.lua")
+        make_assets.make_load_res(written_path)
+        with open(written_path, "rb") as f:
+            written = f.read()
+    with open(committed_path, "rb") as f:
+        committed = f.read()
+    if written == committed:
+        print("res_zarvok/scripts/load_res.lua is what scripts/make_assets writes")
+        return 0
+    diff = difflib.unified_diff(committed.decode("gbk").splitlines(),
+                                written.decode("gbk").splitlines(),
+                                "res_zarvok/scripts/load_res.lua", "written by scripts/make_assets",
+                                lineterm="")
+    print("res_zarvok/scripts/load_res.lua differs from what scripts/make_assets writes:")
+    for line in diff:
+        print(line)
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
