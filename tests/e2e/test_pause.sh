@@ -89,6 +89,29 @@ pause_with_p() {
     fail "$name: every round ended before P paused it"
 }
 
+# The focus back on the game's window.
+give_focus_back() {
+    xdotool windowfocus --sync "$GAME_WIN" 2>/dev/null || xdotool windowfocus "$GAME_WIN"
+}
+
+# Pauses the round by taking the focus away, with the same retries as
+# pause_with_p: a round that ended just before the focus left has nothing to
+# pause, so the focus comes back and another round is tried.
+pause_by_focus() {
+    local deaths try
+    for try in 1 2 3; do
+        round_with_bullets
+        deaths=$(count_log "player died")
+        take_focus_away
+        if wait_shaded && [ "$(count_log "player died")" = "$deaths" ]; then
+            return
+        fi
+        give_focus_back
+        sleep 0.3
+    done
+    fail "losing the focus did not pause the round: every round ended before it"
+}
+
 # On the title screen P changes nothing: Space still starts at once.
 tap_key p
 sleep 0.3
@@ -99,12 +122,10 @@ pause_with_p "paused by P"
 tap_key p
 expect_moving "resumed by P"
 
-round_with_bullets
-take_focus_away
-wait_shaded || fail "losing the focus did not pause the round"
+pause_by_focus
 expect_frozen "paused by the focus"
 # The focus back is not enough: the round waits for a key.
-xdotool windowfocus --sync "$GAME_WIN" 2>/dev/null || xdotool windowfocus "$GAME_WIN"
+give_focus_back
 sleep 0.3
 expect_frozen "focus back"
 tap_key Return
