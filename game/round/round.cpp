@@ -591,17 +591,24 @@ void Round::NoteBulletAdded(const BulletBehaviour* behaviour, float restAngle) {
 void Round::RemoveBehavingBulletsOutsideArea(float low, float high) {
     // Lives are read only while some bullet may run out of its life.
     const bool mortal = behaviours_.Mortal();
+    const auto leaves = [this, low, high, mortal](std::size_t i) {
+        return IsOutsideSquare(bullets_[i].GetPosition(), low, high) ||
+               (mortal && behaviours_.Life(i) <= 0.0f);
+    };
+    // As std::remove_if: the bullets before the first to leave stay where
+    // they are, passed over by a loop that writes nothing; the rest move
+    // down over those that leave.
     const std::size_t n = bullets_.size();
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (IsOutsideSquare(bullets_[i].GetPosition(), low, high) ||
-            (mortal && behaviours_.Life(i) <= 0.0f)) {
+    while (kept < n && !leaves(kept)) {
+        ++kept;
+    }
+    for (std::size_t i = kept; i < n; ++i) {
+        if (leaves(i)) {
             continue;
         }
-        if (kept != i) {
-            bullets_[kept] = bullets_[i];
-            behaviours_.MoveBehaviour(i, kept);
-        }
+        bullets_[kept] = bullets_[i];
+        behaviours_.MoveBehaviour(i, kept);
         ++kept;
     }
     bullets_.resize(kept);
