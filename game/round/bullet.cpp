@@ -6,7 +6,6 @@
 namespace {
 
 constexpr float kScale = Bullet::kImageScale;
-constexpr float kTurnPerUpdate = 1.2f;
 
 }  // namespace
 
@@ -14,21 +13,6 @@ Bullet::Bullet()
     : image_(&ImageManager::GetInstance().GetImage("bullet")),
       speed_(kBulletSpeed),
       spritePosition_(kWidth * 0.5f, kHeight * 0.5f) {}
-
-void Bullet::Update(float dt) {
-    Entity::Update(dt);
-    // sf::Transformable::rotate's arithmetic (the sum wrapped into 0..360)
-    // without its fmod: the sum of an angle below 360 and 1.2 is below 720,
-    // where subtracting 360 once is exact.
-    rotation_ += kTurnPerUpdate;
-    if (rotation_ >= 360.0f) {
-        rotation_ -= 360.0f;
-    }
-    // sf::Transformable::move's arithmetic.
-    spritePosition_.x += direction_.x * dt * speed_;
-    spritePosition_.y += direction_.y * dt * speed_;
-    position_ = spritePosition_;
-}
 
 void Bullet::Draw(sf::RenderTarget& target) {
     Entity::Draw(target);
@@ -38,10 +22,6 @@ void Bullet::Draw(sf::RenderTarget& target) {
 void Bullet::SetPosition(sf::Vector2f p) {
     position_ = p;
     spritePosition_ = p;
-}
-
-void Bullet::SetDirection(float x, float y) {
-    direction_ = sf::Vector2f(x, y);
 }
 
 void Bullet::SetVelocity(float vx, float vy) {

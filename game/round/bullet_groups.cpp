@@ -13,8 +13,8 @@ int CountTagged(const BulletBehaviours& behaviours, int tag) {
         return 0;
     }
     int count = 0;
-    for (const BulletTraits& traits : behaviours.Traits()) {
-        count += traits.tag == tag ? 1 : 0;
+    for (std::size_t i = 0; i < behaviours.Size(); ++i) {
+        count += behaviours.Tag(i) == tag ? 1 : 0;
     }
     return count;
 }
@@ -24,13 +24,12 @@ int ChangeTagged(std::vector<Bullet>& bullets, BulletBehaviours& behaviours, int
     if (tag <= 0) {
         return 0;
     }
-    std::vector<BulletTraits>& all = behaviours.Traits();
     int changed = 0;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        BulletTraits& traits = all[i];
-        if (traits.tag != tag) {
+    for (std::size_t i = 0; i < behaviours.Size(); ++i) {
+        if (behaviours.Tag(i) != tag) {
             continue;
         }
+        BulletTraits traits = behaviours.Get(i);
         Bullet& bullet = bullets[i];
         float speed = changes.hasSpeed ? changes.speed : traits.speed;
         float hx = traits.hx;
@@ -74,6 +73,7 @@ int ChangeTagged(std::vector<Bullet>& bullets, BulletBehaviours& behaviours, int
         if (changes.hasFace) {
             traits.faceFlight = changes.faceFlight;
         }
+        behaviours.Set(i, traits);
         ++changed;
     }
     return changed;
@@ -85,9 +85,8 @@ void ReadTagged(const std::vector<Bullet>& bullets, const BulletBehaviours& beha
     if (tag <= 0) {
         return;
     }
-    const std::vector<BulletTraits>& all = behaviours.Traits();
-    for (std::size_t i = 0; i < all.size() && out.size() < most; ++i) {
-        if (all[i].tag != tag) {
+    for (std::size_t i = 0; i < behaviours.Size() && out.size() < most; ++i) {
+        if (behaviours.Tag(i) != tag) {
             continue;
         }
         const sf::Vector2f p = bullets[i].GetPosition();
@@ -100,23 +99,19 @@ int RemoveTagged(std::vector<Bullet>& bullets, BulletBehaviours& behaviours, int
     if (tag <= 0) {
         return 0;
     }
-    std::vector<BulletTraits>& all = behaviours.Traits();
+    const std::size_t all = behaviours.Size();
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (all[i].tag == tag) {
+    for (std::size_t i = 0; i < all; ++i) {
+        if (behaviours.Tag(i) == tag) {
             continue;
         }
         if (kept != i) {
             bullets[kept] = bullets[i];
-            all[kept] = all[i];
+            behaviours.MoveBehaviour(i, kept);
         }
         ++kept;
     }
-    const int removed = static_cast<int>(all.size() - kept);
     bullets.resize(kept);
-    all.resize(kept);
-    if (kept == 0) {
-        behaviours.Clear();
-    }
-    return removed;
+    behaviours.Keep(kept);
+    return static_cast<int>(all - kept);
 }

@@ -112,7 +112,6 @@ void Round::Update(double seconds, const Steering& steering) {
     // A cleared round's player stands still behind the fail screen.
     player_.Steer(cleared_ ? Steering() : steering);
     StepPlayer(dt);
-    behaviours_.Step(bullets_, dt);
     MoveBullets(dt);
     RemoveBulletsOutsideArea();
     ReleaseDueBullets();
@@ -141,6 +140,11 @@ void Round::StepPlayerAgainInRound(float dt) {
 }
 
 void Round::MoveBullets(float dt) {
+    if (behaviours_.Active()) {
+        // Their behaviours steer them first, in the same pass.
+        behaviours_.Move(bullets_, dt);
+        return;
+    }
     for (Bullet& bullet : bullets_) {
         bullet.Update(dt);
     }
@@ -497,8 +501,7 @@ void Round::TestHits() {
         for (auto it = absorbed_.rbegin(); it != absorbed_.rend(); ++it) {
             bullets_.erase(bullets_.begin() + static_cast<std::ptrdiff_t>(*it));
             if (behaviours_.Active()) {
-                std::vector<BulletTraits>& traits = behaviours_.Traits();
-                traits.erase(traits.begin() + static_cast<std::ptrdiff_t>(*it));
+                behaviours_.Erase(*it);
             }
         }
     }
@@ -586,42 +589,50 @@ void Round::NoteBulletAdded(const BulletBehaviour* behaviour, float restAngle) {
 }
 
 void Round::RemoveBehavingBulletsOutsideArea(float low, float high) {
-    std::vector<BulletTraits>& traits = behaviours_.Traits();
+    // Lives are read only while some bullet may run out of its life.
+    const bool mortal = behaviours_.Mortal();
+    const auto leaves = [this, low, high, mortal](std::size_t i) {
+        return IsOutsideSquare(bullets_[i].GetPosition(), low, high) ||
+               (mortal && behaviours_.Life(i) <= 0.0f);
+    };
+    // As std::remove_if: the bullets before the first to leave stay where
+    // they are, passed over by a loop that writes nothing; the rest move
+    // down over those that leave.
+    const std::size_t n = bullets_.size();
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < bullets_.size(); ++i) {
-        if (IsOutsideSquare(bullets_[i].GetPosition(), low, high) || traits[i].life <= 0.0f) {
+    while (kept < n && !leaves(kept)) {
+        ++kept;
+    }
+    for (std::size_t i = kept; i < n; ++i) {
+        if (leaves(i)) {
             continue;
         }
-        if (kept != i) {
-            bullets_[kept] = bullets_[i];
-            traits[kept] = traits[i];
-        }
+        bullets_[kept] = bullets_[i];
+        behaviours_.MoveBehaviour(i, kept);
         ++kept;
     }
     bullets_.resize(kept);
-    traits.resize(kept);
-    if (kept == 0) {
-        behaviours_.Clear();
-    }
+    behaviours_.Keep(kept);
 }
 
 void Round::FindHits() {
     hits_.clear();
     const sf::Vector2f p = player_.GetPosition();
     const float radius = playerRadius_;
-    if (!behaviours_.Active()) {
+    if (!behaviours_.Active() || !behaviours_.OwnRadii()) {
+        // Every bullet has the same radius.
+        const float bulletRadius = behaviours_.Active() ? behaviours_.DefaultRadius() : kHitRadius;
         for (std::size_t i = 0; i < bullets_.size(); ++i) {
             const sf::Vector2f q = bullets_[i].GetPosition();
-            if (CirclesOverlap(p.x, p.y, radius, q.x, q.y, kHitRadius)) {
+            if (CirclesOverlap(p.x, p.y, radius, q.x, q.y, bulletRadius)) {
                 hits_.push_back(i);
             }
         }
         return;
     }
-    const std::vector<BulletTraits>& traits = behaviours_.Traits();
     for (std::size_t i = 0; i < bullets_.size(); ++i) {
         const sf::Vector2f q = bullets_[i].GetPosition();
-        if (CirclesOverlap(p.x, p.y, radius, q.x, q.y, traits[i].radius)) {
+        if (CirclesOverlap(p.x, p.y, radius, q.x, q.y, behaviours_.Radius(i))) {
             hits_.push_back(i);
         }
     }
@@ -629,19 +640,19 @@ void Round::FindHits() {
 
 void Round::AddBehavingBullets(float reach) {
     posedWithLook_ = true;
-    const std::vector<BulletTraits>& traits = behaviours_.Traits();
     for (std::size_t i = 0; i < bullets_.size(); ++i) {
         const Bullet& bullet = bullets_[i];
         if (!batch_.MaySee(bullet.GetSpritePosition(), reach)) {
             continue;
         }
-        const BulletTraits& look = traits[i];
         bullet.PoseSprite(bulletSprite_);
-        bulletSprite_.setScale(look.scale, look.scale);
-        bulletSprite_.setColor(look.color);
-        if (look.faceFlight) {
+        const float scale = behaviours_.Scale(i);
+        bulletSprite_.setScale(scale, scale);
+        bulletSprite_.setColor(behaviours_.Color(i));
+        if (behaviours_.FacesFlight(i)) {
             // The image's right-hand side leads.
-            bulletSprite_.setRotation(std::atan2(look.hy, look.hx) * 180.0f / kPi);
+            const sf::Vector2f heading = behaviours_.Heading(i);
+            bulletSprite_.setRotation(std::atan2(heading.y, heading.x) * 180.0f / kPi);
         }
         batch_.Add(bulletSprite_);
     }

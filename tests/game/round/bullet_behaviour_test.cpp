@@ -197,7 +197,7 @@ TEST_F(BulletBehaviourTest, TaggedBulletsActAsGroups) {
     // Without a tag ClearBullets removes everything, as always.
     ASSERT_EQ(RunLua("everything = Game.ClearBullets()"), "");
     EXPECT_EQ(Number("everything"), 8);
-    EXPECT_TRUE(world.GetRound().Behaviours().Traits().empty());
+    EXPECT_FALSE(world.GetRound().Behaviours().Active());
 }
 
 // A small hit radius lets a bullet pass that the game's own would stop;
