@@ -3,13 +3,17 @@
 // display, frame time, World::Update, end of frame), played in waves of N
 // bullets (zarvok_support.h, common/waves.h): a frame is measured when the
 // world it draws is in play with a wave's bullets in its measured seconds.
+// With --scene dense, the round holds N bullets standing still in the window
+// (common/dense.h) and the frames of --seconds after its warm-up are measured.
 //
 //   zarvok_frame_bench --n 1000 --waves 2 --seed 1
+//   zarvok_frame_bench --scene dense --n 5000 --seconds 5
 // Run in a folder holding res_zarvok/ (it writes zarvok.log there). Prints the
 // RESULT line of bench/common/frame_stats.h, with the mean time spent in
 // World::Update, World::Draw and display.
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 #include <SFML/System/Clock.hpp>
 
@@ -33,11 +37,20 @@ double Seconds(Steady::time_point from, Steady::time_point to) {
 }
 
 int Run(int argc, char** argv) {
-    const bench::Options options(argc, argv, {{"n", "1000"}, {"waves", "2"}, {"seed", "1"}});
+    const bench::Options options(
+        argc, argv,
+        {{"n", "1000"}, {"waves", "2"}, {"seed", "1"}, {"scene", "waves"}, {"seconds", "5"}});
     // At least one bullet: a wave ends with the hit that restarts the round.
     const int n = static_cast<int>(options.Int("n", 1, 10000000));
     const int waves = static_cast<int>(options.Int("waves", 1, 100000));
     const auto seed = static_cast<std::uint32_t>(options.Int("seed", 0, 4294967295L));
+    const double denseSeconds = options.Number("seconds", 0.1, 100000.0);
+    bool dense = false;
+    if (!bench::ParseScene(options.Text("scene"), dense)) {
+        std::fprintf(stderr, "zarvok_frame_bench: --scene is waves or dense, not %s\n",
+                     options.Text("scene").c_str());
+        return 2;
+    }
 
     bench::LoadGame(seed);
     App& app = App::GetInstance();
@@ -45,6 +58,11 @@ int Run(int argc, char** argv) {
     World world;
     InputManager& input = InputManager::GetInstance();
     bench::Waves driver(world, n);
+    // Made only for the dense scene: it plans the rounds without waves.
+    std::optional<bench::Dense> still;
+    if (dense) {
+        still.emplace(world, n);
+    }
 
     bench::FrameStats stats;
     double updateSum = 0.0;
@@ -57,9 +75,23 @@ int Run(int argc, char** argv) {
     sf::Clock frameClock;
     while (app.isOpen()) {
         app.DrainEvents();
-        const bool measured = driver.InWave() && driver.Started() > bench::kUnmeasuredWaves;
-        if (measuredBefore && !measured && ++wavesDone >= waves) {
-            break;
+        bool measured = false;
+        if (dense) {
+            // The round's clock counts the frame times the loop hands it.
+            const float t = still->RoundTime();
+            if (still->Broken()) {
+                std::fprintf(stderr, "zarvok_frame_bench: the dense round ended\n");
+                return 1;
+            }
+            if (t >= bench::kDenseWarmupSeconds + denseSeconds) {
+                break;
+            }
+            measured = t >= bench::kDenseWarmupSeconds;
+        } else {
+            measured = driver.InWave() && driver.Started() > bench::kUnmeasuredWaves;
+            if (measuredBefore && !measured && ++wavesDone >= waves) {
+                break;
+            }
         }
         measuredBefore = measured;
         if (Seconds(runStart, Steady::now()) > kGiveUpSeconds) {
@@ -81,7 +113,11 @@ int Run(int argc, char** argv) {
             drawSum += Seconds(drawStart, displayStart);
             displaySum += Seconds(displayStart, displayEnd);
         }
-        driver.BeforeUpdate(dt);
+        if (dense) {
+            still->BeforeUpdate();
+        } else {
+            driver.BeforeUpdate(dt);
+        }
         const Steady::time_point updateStart = Steady::now();
         world.Update(dt);
         if (measured) {

@@ -1,5 +1,5 @@
 // What the game's own benchmarks share: the game's start-up without its frame
-// loop, and playing the world in waves of N bullets.
+// loop, and playing the world in waves of N bullets or in the dense scene.
 #ifndef ZARVOK_BENCH_ZARVOK_SUPPORT_H
 #define ZARVOK_BENCH_ZARVOK_SUPPORT_H
 
@@ -7,11 +7,13 @@
 
 #include <SFML/Window/Event.hpp>
 
+#include "common/dense.h"
 #include "common/waves.h"
 #include "engine/input/input_mgr.h"
 #include "engine/interpreter/script_mgr.h"
 #include "game/records/records_lua.h"
 #include "game/round/round_lua.h"
+#include "game/round/round_plan.h"
 #include "game/round/round_tuning_lua.h"
 #include "game/screens/script_events.h"
 #include "game/screens/world.h"
@@ -111,6 +113,53 @@ private:
     std::size_t released_ = 0;
     float lastRoundTime_ = 0.0f;
     int started_ = 0;
+};
+
+// Plays the world in the dense scene (common/dense.h) under the round's own
+// rules: the round is planned with no waves and no packets, as a script's
+// Game.SetWaves({}) and Game.SetPackets({}) plan it, Space starts it, and
+// before its first Update the scene's bullets are put into it with
+// Round::AddBullet, standing still (velocity 0), so the world's own step turns
+// them and its own Draw draws them. Nothing else comes into the round, and
+// none of its bullets can reach the player in the window's middle. Call
+// BeforeUpdate before every World::Update.
+class Dense {
+public:
+    Dense(World& world, int n) : world_(world), places_(DensePlaces(n)) {
+        PlanWaves(nullptr, 0);
+        PlanPackets(nullptr, 0);
+    }
+
+    void BeforeUpdate() {
+        if (world_.GetScreen() != Screen::Play) {
+            PressSpace();
+            return;
+        }
+        if (!placed_) {
+            Round& round = world_.GetRound();
+            for (const DensePlace& place : places_) {
+                BulletLaunch bullet;
+                bullet.x = static_cast<float>(place.x);
+                bullet.y = static_cast<float>(place.y);
+                round.AddBullet(bullet);
+            }
+            placed_ = true;
+        }
+    }
+
+    // Seconds of the round since the bullets were placed; below 0 before.
+    float RoundTime() const {
+        return placed_ && world_.GetScreen() == Screen::Play ? world_.GetRound().GetTime() : -1.0f;
+    }
+
+    // True once the bullets are placed and the round left play: the scene
+    // is broken (a hit, which the clear middle rules out).
+    bool Broken() const { return placed_ && world_.GetScreen() != Screen::Play; }
+
+private:
+    World& world_;
+    std::vector<DensePlace> places_;
+    bool placed_ = false;
 };
 
 }  // namespace bench

@@ -10,6 +10,7 @@
 
 #include <SFML/Graphics.hpp>
 
+#include "common/dense.h"
 #include "common/frame_stats.h"
 #include "common/options.h"
 #include "common/waves.h"
@@ -18,16 +19,19 @@
 
 namespace peer {
 
-// Options: --n bullets, --waves measured (after one unmeasured wave), --seed,
-// --bullet and --player image files, --font, and --load-dir, a resource
-// folder loaded whole before the first frame (for the start-up comparison;
-// --waves 0 then runs until the process is ended).
+// Options: --n bullets, --scene waves (the default) or dense
+// (common/dense.h), --waves measured (after one unmeasured wave), --seconds
+// measured in the dense scene (after its warm-up), --seed, --bullet and
+// --player image files, --font, and --load-dir, a resource folder loaded
+// whole before the first frame (for the start-up comparison; --waves 0 then
+// runs until the process is ended).
 //
 // `Bullets` provides: Bullets(const sf::Texture&, unsigned seed);
-// void StartWave(), which removes every bullet; void Update(float dt,
-// std::size_t wanted), which moves the bullets and then launches new ones
-// from the circle until there are `wanted`; void Draw(sf::RenderTarget&);
-// std::size_t Count() const.
+// void StartWave(), which removes every bullet; void PlaceStill(x, y), which
+// adds a bullet standing still there; void Update(float dt, std::size_t
+// wanted), which moves the bullets and then launches new ones from the circle
+// until there are `wanted`; void Draw(sf::RenderTarget&); std::size_t Count()
+// const.
 template <typename Bullets>
 int RunPeer(int argc, char** argv, const char* name) {
     const bench::Options options(argc, argv,
@@ -37,9 +41,18 @@ int RunPeer(int argc, char** argv, const char* name) {
                                   {"bullet", "res_zarvok/images/bullet.png"},
                                   {"player", "res_zarvok/images/players.png"},
                                   {"font", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
-                                  {"load-dir", ""}});
+                                  {"load-dir", ""},
+                                  {"scene", "waves"},
+                                  {"seconds", "5"}});
     const int n = static_cast<int>(options.Int("n", 0, 10000000));
     const int waves = static_cast<int>(options.Int("waves", 0, 100000));
+    const double denseSeconds = options.Number("seconds", 0.1, 100000.0);
+    bool dense = false;
+    if (!bench::ParseScene(options.Text("scene"), dense)) {
+        std::fprintf(stderr, "%s: --scene is waves or dense, not %s\n", name,
+                     options.Text("scene").c_str());
+        return 2;
+    }
     const auto seed = static_cast<unsigned>(options.Int("seed", 0, 4294967295L));
 
     sf::RenderWindow window;
@@ -61,6 +74,11 @@ int RunPeer(int argc, char** argv, const char* name) {
     player.setPosition(kMiddleX, kMiddleY);
     Counters counters(font);
     Bullets bullets(bulletTexture, seed);
+    if (dense) {
+        for (const bench::DensePlace& place : bench::DensePlaces(n)) {
+            bullets.PlaceStill(static_cast<float>(place.x), static_cast<float>(place.y));
+        }
+    }
 
     bench::FrameStats stats;
     double updateSum = 0.0;  // seconds spent in the measured frames' steps
@@ -86,7 +104,10 @@ int RunPeer(int argc, char** argv, const char* name) {
         window.display();
         const sf::Time displayEnd = frameClock.getElapsedTime();
         const float dt = frameClock.restart().asSeconds();
-        const bool measured = wave >= bench::kUnmeasuredWaves && bench::Measured(waveTime);
+        // The dense scene is one long "wave": its warm-up, then its seconds.
+        const bool measured = dense ? waveTime >= bench::kDenseWarmupSeconds &&
+                                          waveTime < bench::kDenseWarmupSeconds + denseSeconds
+                                    : wave >= bench::kUnmeasuredWaves && bench::Measured(waveTime);
         if (measured) {
             stats.Add(dt);
             inFlightSum += static_cast<double>(bullets.Count());
@@ -94,7 +115,10 @@ int RunPeer(int argc, char** argv, const char* name) {
             displaySum += (displayEnd - displayStart).asSeconds();
         }
         waveTime += dt;
-        if (waveTime >= bench::kWaveSeconds) {
+        if (dense && waveTime >= bench::kDenseWarmupSeconds + denseSeconds) {
+            break;
+        }
+        if (!dense && waveTime >= bench::kWaveSeconds) {
             if (waves > 0 && ++wave >= bench::kUnmeasuredWaves + waves) {
                 break;
             }
@@ -102,7 +126,8 @@ int RunPeer(int argc, char** argv, const char* name) {
             waveTime = 0.0;
         }
         const sf::Time updateStart = frameClock.getElapsedTime();
-        bullets.Update(dt, bench::ReleasedBy(n, waveTime));
+        // The dense scene's bullets stand still: they turn, and none leaves.
+        bullets.Update(dt, dense ? bullets.Count() : bench::ReleasedBy(n, waveTime));
         if (measured) {
             updateSum += (frameClock.getElapsedTime() - updateStart).asSeconds();
         }

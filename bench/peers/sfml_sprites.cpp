@@ -15,6 +15,13 @@ public:
 
     void StartWave() { bullets_.clear(); }
 
+    void PlaceStill(float x, float y) {
+        Bullet bullet;
+        Dress(bullet);
+        bullet.sprite.setPosition(x, y);
+        bullets_.push_back(bullet);
+    }
+
     void Update(float dt, std::size_t wanted) {
         for (Bullet& bullet : bullets_) {
             bullet.sprite.rotate(peer::kTurnPerFrame);
@@ -25,9 +32,7 @@ public:
         }
         while (bullets_.size() < wanted) {
             Bullet bullet;
-            bullet.sprite.setTexture(texture_, true);
-            bullet.sprite.setScale(peer::kBulletScale, peer::kBulletScale);
-            bullet.sprite.setOrigin(texture_.getSize().x * 0.5f, texture_.getSize().y * 0.5f);
+            Dress(bullet);
             Launch(bullet);
             bullets_.push_back(bullet);
         }
@@ -46,6 +51,13 @@ private:
         sf::Sprite sprite;
         sf::Vector2f velocity;
     };
+
+    // The bullet's image, scale and centre.
+    void Dress(Bullet& bullet) const {
+        bullet.sprite.setTexture(texture_, true);
+        bullet.sprite.setScale(peer::kBulletScale, peer::kBulletScale);
+        bullet.sprite.setOrigin(texture_.getSize().x * 0.5f, texture_.getSize().y * 0.5f);
+    }
 
     void Launch(Bullet& bullet) {
         const peer::Launch launch = peer::NextLaunch(random_);

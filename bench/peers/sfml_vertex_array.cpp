@@ -18,6 +18,12 @@ public:
 
     void StartWave() { bullets_.clear(); }
 
+    void PlaceStill(float x, float y) {
+        Bullet bullet;
+        bullet.position = sf::Vector2f(x, y);
+        bullets_.push_back(bullet);
+    }
+
     void Update(float dt, std::size_t wanted) {
         for (Bullet& bullet : bullets_) {
             bullet.angle = std::fmod(bullet.angle + peer::kTurnPerFrame, 360.0f);

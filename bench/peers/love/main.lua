@@ -8,9 +8,12 @@
 -- sleeps). Measured in waves, as the other programs (bench/common/waves.h): a
 -- wave releases its n bullets from the circle evenly over 0.5 seconds and is
 -- measured from then until 3 seconds; one unmeasured wave comes first.
+-- With --scene dense, n bullets stand still in the window instead, turning
+-- only, placed by the rule of bench/common/dense.h (repeated here), and the
+-- frames of --seconds after a warm-up of one second are measured.
 --
 -- love bench/peers/love --n 1000 --waves 2 --seed 1
---      --bullet FILE --player FILE --font FILE
+--      --bullet FILE --player FILE --font FILE [--scene dense --seconds 5]
 -- Prints one line: RESULT program=love n=.. frames=.. fps=.. mean_ms=.. p95_ms=.. cpu_ms=..
 
 local WIDTH, HEIGHT = 760, 520
@@ -24,6 +27,11 @@ local AREA_MIN, AREA_MAX = -380, 1140
 local RELEASE_SECONDS = 0.5
 local WAVE_SECONDS = 3.0
 local UNMEASURED_WAVES = 1
+-- The dense scene (bench/common/dense.h).
+local DENSE_MARGIN = 10
+local DENSE_CLEAR_RADIUS = 80
+local DENSE_A1, DENSE_A2 = 0.7548776662466927, 0.5698402909980532
+local DENSE_WARMUP_SECONDS = 1.0
 
 local function fail(message)
     io.stderr:write("love peer: ", message, "\n")
@@ -32,7 +40,7 @@ end
 
 local function parseOptions(args)
     local options = {
-        n = "1000", waves = "2", seed = "1",
+        n = "1000", waves = "2", seed = "1", scene = "waves", seconds = "5",
         bullet = "res_zarvok/images/bullet.png",
         player = "res_zarvok/images/players.png",
         font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
@@ -46,7 +54,10 @@ local function parseOptions(args)
         options[name] = args[i + 1]
         i = i + 2
     end
-    for _, key in ipairs({ "n", "waves", "seed" }) do
+    if options.scene ~= "waves" and options.scene ~= "dense" then
+        fail("--scene is waves or dense, not " .. options.scene)
+    end
+    for _, key in ipairs({ "n", "waves", "seed", "seconds" }) do
         local value = tonumber(options[key])
         if not value or value < 0 then
             fail("--" .. key .. " needs a number of 0 or more, not " .. options[key])
@@ -120,9 +131,40 @@ function love.run()
         return math.ceil(options.n * waveTime / RELEASE_SECONDS)
     end
 
-    local wave, waveTime, measured = 0, 0, 0
+    -- The dense scene's bullets: the points k * (a1, a2) modulo 1, k = 1, 2, ...,
+    -- scaled into the window less the margin, those within the clear circle
+    -- about the middle passed over; standing still.
+    local dense = options.scene == "dense"
+    if dense then
+        local k = 0
+        while count < options.n do
+            k = k + 1
+            local u, v = k * DENSE_A1, k * DENSE_A2
+            local x = DENSE_MARGIN + (u - math.floor(u)) * (WIDTH - 2 * DENSE_MARGIN)
+            local y = DENSE_MARGIN + (v - math.floor(v)) * (HEIGHT - 2 * DENSE_MARGIN)
+            local dx, dy = x - MIDDLE_X, y - MIDDLE_Y
+            if dx * dx + dy * dy >= DENSE_CLEAR_RADIUS * DENSE_CLEAR_RADIUS then
+                count = count + 1
+                bx[count], by[count], vx[count], vy[count], angle[count] = x, y, 0, 0, 0
+            end
+        end
+    end
+
+    local measured = 0 -- seconds of the measured frames
     local cpuStart = 0 -- process CPU time (os.clock, every thread) at the first measured frame
     local times = {}
+
+    local function report()
+        local frames = #times
+        io.write(string.format(
+            "RESULT program=love n=%d frames=%d fps=%.2f mean_ms=%.4f p95_ms=%.4f cpu_ms=%.4f\n",
+            options.n, frames, frames / measured, measured * 1000 / frames,
+            percentile(times, 95) * 1000,
+            frames > 1 and (os.clock() - cpuStart) * 1000 / (frames - 1) or 0))
+        io.flush()
+    end
+
+    local wave, waveTime = 0, 0
     local last = love.timer.getTime()
     return function()
         love.event.pump()
@@ -146,7 +188,14 @@ function love.run()
         local now = love.timer.getTime()
         local dt = now - last
         last = now
-        if wave >= UNMEASURED_WAVES and waveTime >= RELEASE_SECONDS then
+        local inMeasure
+        if dense then
+            inMeasure = waveTime >= DENSE_WARMUP_SECONDS
+                and waveTime < DENSE_WARMUP_SECONDS + options.seconds
+        else
+            inMeasure = wave >= UNMEASURED_WAVES and waveTime >= RELEASE_SECONDS
+        end
+        if inMeasure then
             if #times == 0 then
                 cpuStart = os.clock()
             end
@@ -154,16 +203,14 @@ function love.run()
             measured = measured + dt
         end
         waveTime = waveTime + dt
-        if waveTime >= WAVE_SECONDS then
+        if dense and waveTime >= DENSE_WARMUP_SECONDS + options.seconds then
+            report()
+            return 0
+        end
+        if not dense and waveTime >= WAVE_SECONDS then
             wave = wave + 1
             if options.waves > 0 and wave >= UNMEASURED_WAVES + options.waves then
-                local frames = #times
-                io.write(string.format(
-                    "RESULT program=love n=%d frames=%d fps=%.2f mean_ms=%.4f p95_ms=%.4f cpu_ms=%.4f\n",
-                    options.n, frames, frames / measured, measured * 1000 / frames,
-                    percentile(times, 95) * 1000,
-                    frames > 1 and (os.clock() - cpuStart) * 1000 / (frames - 1) or 0))
-                io.flush()
+                report()
                 return 0
             end
             count = 0
@@ -178,7 +225,8 @@ function love.run()
                 launch(i)
             end
         end
-        local wanted = releasedBy(waveTime)
+        -- The dense scene's bullets stand still: none leaves, none is added.
+        local wanted = dense and count or releasedBy(waveTime)
         while count < wanted do
             count = count + 1
             angle[count] = 0
