@@ -94,12 +94,25 @@ void SpriteBatch::AddTransformed(const sf::Sprite& sprite, const sf::Transform& 
 }
 
 void SpriteBatch::Draw(sf::RenderTarget& target) const {
+    constexpr std::size_t kPiece = kSpritesPerDraw * kVerticesPerSprite;
     for (const Run& run : runs_) {
         // The corners are transformed already: identity transform, default
         // blending, as a sprite drawn with default states.
-        target.draw(vertices_.data() + run.first, run.count, sf::Triangles,
-                    sf::RenderStates(run.texture));
+        const sf::RenderStates states(run.texture);
+        for (std::size_t done = 0; done < run.count; done += kPiece) {
+            target.draw(vertices_.data() + run.first + done, std::min(kPiece, run.count - done),
+                        sf::Triangles, states);
+        }
     }
+}
+
+std::size_t SpriteBatch::DrawCount() const {
+    constexpr std::size_t kPiece = kSpritesPerDraw * kVerticesPerSprite;
+    std::size_t draws = 0;
+    for (const Run& run : runs_) {
+        draws += (run.count + kPiece - 1) / kPiece;
+    }
+    return draws;
 }
 
 float SpriteReach(const sf::Sprite& sprite) {

@@ -13,16 +13,27 @@
 #include <SFML/Graphics/Vertex.hpp>
 
 // Collects sprites and draws them in the order they were added, each run of
-// consecutive sprites with the same texture as one array of triangles, with
-// the pixels of drawing each sprite on its own. Every sprite becomes the two
+// consecutive sprites with the same texture as arrays of triangles of at most
+// kSpritesPerDraw sprites each, with the pixels of drawing each sprite on its
+// own. Every sprite becomes the two
 // triangles OpenGL makes of sf::Sprite's triangle strip, (0 1 2) and (2 1 3)
 // in that vertex order, with its corners transformed on the CPU exactly as
 // sf::RenderTarget transforms a sprite's four vertices (origin, scale,
 // rotation, position), the same texture rectangle and the same colour. A
 // sprite without a texture is skipped, as sf::Sprite draws nothing then, and
 // so is a sprite wholly outside the area the batch was told will be seen.
+//
+// A long run is handed over in pieces because OpenGL copies a draw call's
+// vertices out of the program's memory: one call with thousands of sprites
+// makes the software renderer take a fresh block of memory as large every
+// frame, which cost about a third of the frame with 5 000 bullets in the
+// window, while pieces of a few hundred sprites reuse what it has. The same
+// triangles in the same order give the same pixels however they are split.
 class SpriteBatch {
 public:
+    // The most sprites one draw call hands over.
+    static constexpr std::size_t kSpritesPerDraw = 512;
+
     // Forgets the sprites added; keeps the memory for the next frame. Every
     // sprite added afterwards is kept.
     void Clear();
@@ -49,8 +60,11 @@ public:
 
     // Sprites kept: added, with a texture, and not left out as unseen.
     std::size_t SpriteCount() const { return vertices_.size() / kVerticesPerSprite; }
-    // Draw calls Draw makes: one per run of sprites sharing a texture.
+    // Runs of consecutive sprites sharing a texture.
     std::size_t RunCount() const { return runs_.size(); }
+    // Draw calls Draw makes: one per kSpritesPerDraw sprites of each run,
+    // and one for the rest of it.
+    std::size_t DrawCount() const;
 
 private:
     static constexpr std::size_t kVerticesPerSprite = 6;

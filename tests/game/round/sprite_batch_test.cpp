@@ -388,16 +388,26 @@ TEST_F(SpriteBatchTest, ReachCoversTheFarthestCornerAtAnyTurn) {
     }
 }
 
-// One draw call per run of a shared texture, in order; a sprite without a
-// texture draws nothing, as sf::Sprite.
+// One run per stretch of a shared texture, in order, drawn in pieces of at
+// most kSpritesPerDraw sprites; a sprite without a texture draws nothing, as
+// sf::Sprite.
 TEST_F(SpriteBatchTest, GroupsRunsOfOneTextureAndSkipsSpritesWithoutOne) {
+    constexpr std::size_t kPiece = SpriteBatch::kSpritesPerDraw;
     const struct {
         std::vector<int> textures;  // -1: no texture
         std::size_t sprites;
         std::size_t runs;
+        std::size_t draws;
     } cases[] = {
-        {{}, 0, 0},         {{-1}, 0, 0},      {{0, 0, 0}, 3, 1}, {{0, 0, 1, 1, 0}, 5, 3},
-        {{0, -1, 0}, 2, 1}, {{2, 1, 2}, 3, 3},
+        {{}, 0, 0, 0},
+        {{-1}, 0, 0, 0},
+        {{0, 0, 0}, 3, 1, 1},
+        {{0, 0, 1, 1, 0}, 5, 3, 3},
+        {{0, -1, 0}, 2, 1, 1},
+        {{2, 1, 2}, 3, 3, 3},
+        {std::vector<int>(kPiece, 0), kPiece, 1, 1},
+        {std::vector<int>(kPiece + 1, 0), kPiece + 1, 1, 2},
+        {std::vector<int>(2 * kPiece + 3, 1), 2 * kPiece + 3, 1, 3},
     };
     for (const auto& c : cases) {
         SpriteBatch batch;
@@ -406,9 +416,11 @@ TEST_F(SpriteBatchTest, GroupsRunsOfOneTextureAndSkipsSpritesWithoutOne) {
         }
         EXPECT_EQ(batch.SpriteCount(), c.sprites);
         EXPECT_EQ(batch.RunCount(), c.runs);
+        EXPECT_EQ(batch.DrawCount(), c.draws);
         batch.Clear();
         EXPECT_EQ(batch.SpriteCount(), 0u);
         EXPECT_EQ(batch.RunCount(), 0u);
+        EXPECT_EQ(batch.DrawCount(), 0u);
     }
 }
 
