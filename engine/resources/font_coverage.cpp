@@ -5,52 +5,12 @@
 #include <map>
 #include <memory>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
-namespace {
-
-// One FreeType library handle and one face, released on every path out.
-class Face {
-public:
-    explicit Face(const std::string& path) {
-        if (FT_Init_FreeType(&library_) != 0) {
-            library_ = nullptr;
-            return;
-        }
-        if (FT_New_Face(library_, path.c_str(), 0, &face_) != 0) {
-            face_ = nullptr;
-            return;
-        }
-        if (FT_Select_Charmap(face_, FT_ENCODING_UNICODE) != 0) {
-            FT_Done_Face(face_);
-            face_ = nullptr;
-        }
-    }
-    ~Face() {
-        if (face_ != nullptr) {
-            FT_Done_Face(face_);
-        }
-        if (library_ != nullptr) {
-            FT_Done_FreeType(library_);
-        }
-    }
-    Face(const Face&) = delete;
-    Face& operator=(const Face&) = delete;
-
-    FT_Face get() const { return face_; }
-
-private:
-    FT_Library library_ = nullptr;
-    FT_Face face_ = nullptr;
-};
-
-}  // namespace
+#include "engine/resources/font_face.h"
 
 std::vector<sf::Uint32> CharactersWithoutGlyph(const std::string& path,
                                                const sf::String& characters) {
     std::vector<sf::Uint32> missing;
-    const Face face(path);
+    const FontFace face(path);
     if (face.get() == nullptr) {
         return missing;
     }
@@ -66,10 +26,10 @@ std::vector<sf::Uint32> CharactersWithoutGlyphCached(const std::string& path,
                                                      const sf::String& characters) {
     // Faces stay open for the next text in the same font; few fonts are
     // loaded, and each is kept until exit anyway.
-    static std::map<std::string, std::unique_ptr<Face>> faces;
-    std::unique_ptr<Face>& face = faces[path];
+    static std::map<std::string, std::unique_ptr<FontFace>> faces;
+    std::unique_ptr<FontFace>& face = faces[path];
     if (!face) {
-        face = std::make_unique<Face>(path);
+        face = std::make_unique<FontFace>(path);
     }
     std::vector<sf::Uint32> missing;
     if (face->get() == nullptr) {

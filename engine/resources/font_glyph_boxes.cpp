@@ -3,31 +3,10 @@
 #include <vector>
 
 #include <ft2build.h>
-#include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
 #include "engine/resources/font_coverage.h"
-
-namespace {
-
-// One FreeType library handle and one face, released on every path out.
-struct FaceHandle {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    FaceHandle() = default;
-    FaceHandle(const FaceHandle&) = delete;
-    FaceHandle& operator=(const FaceHandle&) = delete;
-    ~FaceHandle() {
-        if (face != nullptr) {
-            FT_Done_Face(face);
-        }
-        if (library != nullptr) {
-            FT_Done_FreeType(library);
-        }
-    }
-};
-
-}  // namespace
+#include "engine/resources/font_face.h"
 
 unsigned long GlyphSideLimit(unsigned int characterSize) {
     return 4ul * characterSize + 16ul;
@@ -35,27 +14,19 @@ unsigned long GlyphSideLimit(unsigned int characterSize) {
 
 std::string GlyphBoxProblem(const std::string& path, const sf::String& characters,
                             unsigned int characterSize) {
-    FaceHandle handle;
-    if (FT_Init_FreeType(&handle.library) != 0) {
-        handle.library = nullptr;
-        return "";
-    }
-    if (FT_New_Face(handle.library, path.c_str(), 0, &handle.face) != 0) {
-        handle.face = nullptr;
-        return "";  // the graphics library tells a file it cannot open
-    }
-    FT_Select_Charmap(handle.face, FT_ENCODING_UNICODE);
-    if (FT_Set_Pixel_Sizes(handle.face, 0, characterSize) != 0) {
+    const FontFace file(path);
+    const FT_Face face = file.get();
+    // The graphics library tells a file it cannot open.
+    if (face == nullptr || FT_Set_Pixel_Sizes(face, 0, characterSize) != 0) {
         return "";
     }
     const unsigned long limit = GlyphSideLimit(characterSize);
     for (const sf::Uint32 c : characters) {
-        const FT_UInt index = FT_Get_Char_Index(handle.face, c);
-        if (index == 0 ||
-            FT_Load_Glyph(handle.face, index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) {
+        const FT_UInt index = FT_Get_Char_Index(face, c);
+        if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) {
             continue;
         }
-        const FT_GlyphSlot slot = handle.face->glyph;
+        const FT_GlyphSlot slot = face->glyph;
         unsigned long width = 0;
         unsigned long height = 0;
         if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {

@@ -6,9 +6,9 @@
 #include <tuple>
 
 #include <ft2build.h>
-#include FT_FREETYPE_H
 #include FT_GLYPH_H
 
+#include "engine/resources/font_face.h"
 #include "engine/resources/textureless.h"
 
 namespace {
@@ -25,39 +25,19 @@ struct FontSource {
     std::string path;
     const void* data = nullptr;
     std::size_t size = 0;
+
+    bool operator<(const FontSource& other) const {
+        return std::tie(path, data) < std::tie(other.path, other.data);
+    }
 };
 
-// A font file opened with the font library as the graphics library opens it
-// (its first face, through its Unicode map), with the glyphs measured so far.
-class FontFace {
+// A font file opened as the graphics library opens it, with the glyphs
+// measured so far.
+class MeasuredFace {
 public:
-    explicit FontFace(const FontSource& source) {
-        if (FT_Init_FreeType(&library_) != 0) {
-            library_ = nullptr;
-            return;
-        }
-        const FT_Error opened =
-            source.data != nullptr
-                ? FT_New_Memory_Face(library_, static_cast<const FT_Byte*>(source.data),
-                                     static_cast<FT_Long>(source.size), 0, &face_)
-                : FT_New_Face(library_, source.path.c_str(), 0, &face_);
-        if (opened != 0) {
-            face_ = nullptr;
-        } else if (FT_Select_Charmap(face_, FT_ENCODING_UNICODE) != 0) {
-            FT_Done_Face(face_);
-            face_ = nullptr;
-        }
-    }
-    ~FontFace() {
-        if (face_ != nullptr) {
-            FT_Done_Face(face_);
-        }
-        if (library_ != nullptr) {
-            FT_Done_FreeType(library_);
-        }
-    }
-    FontFace(const FontFace&) = delete;
-    FontFace& operator=(const FontFace&) = delete;
+    explicit MeasuredFace(const FontSource& source)
+        : file_(source.data != nullptr ? FontFace(source.data, source.size)
+                                       : FontFace(source.path)) {}
 
     const GlyphBox& Glyph(sf::Uint32 character, unsigned int size, bool bold) {
         const auto key = std::make_tuple(size, bold, character);
@@ -74,17 +54,18 @@ private:
     // pixels, and a bold glyph one pixel wider apart.
     GlyphBox Load(sf::Uint32 character, unsigned int size, bool bold) const {
         GlyphBox box;
-        if (face_ == nullptr || FT_Set_Pixel_Sizes(face_, 0, size) != 0 ||
-            FT_Load_Char(face_, character, FT_LOAD_TARGET_NORMAL | FT_LOAD_FORCE_AUTOHINT) != 0) {
+        const FT_Face face = file_.get();
+        if (face == nullptr || FT_Set_Pixel_Sizes(face, 0, size) != 0 ||
+            FT_Load_Char(face, character, FT_LOAD_TARGET_NORMAL | FT_LOAD_FORCE_AUTOHINT) != 0) {
             return box;
         }
         FT_Glyph glyph = nullptr;
-        if (FT_Get_Glyph(face_->glyph, &glyph) != 0) {
+        if (FT_Get_Glyph(face->glyph, &glyph) != 0) {
             return box;
         }
         FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1);
         const FT_Bitmap& bitmap = reinterpret_cast<FT_BitmapGlyph>(glyph)->bitmap;
-        const FT_Glyph_Metrics& metrics = face_->glyph->metrics;
+        const FT_Glyph_Metrics& metrics = face->glyph->metrics;
         const float unit = static_cast<float>(1 << 6);
         box.advance = static_cast<float>(metrics.horiAdvance) / unit;
         if (bold) {
@@ -100,59 +81,39 @@ private:
         return box;
     }
 
-    FT_Library library_ = nullptr;
-    FT_Face face_ = nullptr;
+    FontFace file_;
     std::map<std::tuple<unsigned int, bool, sf::Uint32>, GlyphBox> glyphs_;
 };
 
-// A noted font's source, and its face once opened.
-struct NotedFont {
-    FontSource source;
-    std::shared_ptr<FontFace> face;
-};
-
-std::map<const sf::Font*, NotedFont>& NotedFonts() {
-    static std::map<const sf::Font*, NotedFont> fonts;
+// Each noted font's source.
+std::map<const sf::Font*, FontSource>& NotedFonts() {
+    static std::map<const sf::Font*, FontSource> fonts;
     return fonts;
 }
 
-// Opened faces by source, shared by the fonts read from one file.
-std::map<std::tuple<std::string, const void*>, std::weak_ptr<FontFace>>& OpenFaces() {
-    static std::map<std::tuple<std::string, const void*>, std::weak_ptr<FontFace>> faces;
-    return faces;
-}
-
-// The face `font` was noted with, opened on first use; null when never noted.
-FontFace* FaceOf(const sf::Font& font) {
+// The face of `font`'s source, opened on first use and shared by the fonts
+// read from one file; null when `font` was never noted.
+MeasuredFace* FaceOf(const sf::Font& font) {
+    static std::map<FontSource, std::unique_ptr<MeasuredFace>> faces;
     const auto noted = NotedFonts().find(&font);
     if (noted == NotedFonts().end()) {
         return nullptr;
     }
-    NotedFont& entry = noted->second;
-    if (!entry.face) {
-        std::weak_ptr<FontFace>& open =
-            OpenFaces()[std::make_tuple(entry.source.path, entry.source.data)];
-        entry.face = open.lock();
-        if (!entry.face) {
-            entry.face = std::make_shared<FontFace>(entry.source);
-            open = entry.face;
-        }
+    std::unique_ptr<MeasuredFace>& face = faces[noted->second];
+    if (!face) {
+        face = std::make_unique<MeasuredFace>(noted->second);
     }
-    return entry.face.get();
-}
-
-void Note(const sf::Font& font, const FontSource& source) {
-    NotedFonts()[&font] = NotedFont{source, nullptr};
+    return face.get();
 }
 
 }  // namespace
 
 void NoteFontFile(const sf::Font& font, const std::string& path) {
-    Note(font, FontSource{path, nullptr, 0});
+    NotedFonts()[&font] = FontSource{path, nullptr, 0};
 }
 
 void NoteFontBytes(const sf::Font& font, const void* data, std::size_t size) {
-    Note(font, FontSource{std::string(), data, size});
+    NotedFonts()[&font] = FontSource{std::string(), data, size};
 }
 
 // The graphics library's layout of a text, with the bounds alone: the pen
@@ -165,7 +126,7 @@ sf::FloatRect MeasureWithoutTextures(const sf::Text& text) {
     if (font == nullptr || string.isEmpty()) {
         return sf::FloatRect();
     }
-    FontFace* face = FaceOf(*font);
+    MeasuredFace* face = FaceOf(*font);
     const unsigned int size = text.getCharacterSize();
     const bool bold = (text.getStyle() & sf::Text::Bold) != 0;
     const auto glyph = [face, size, bold](sf::Uint32 character) {

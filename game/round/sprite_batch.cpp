@@ -94,23 +94,21 @@ void SpriteBatch::AddTransformed(const sf::Sprite& sprite, const sf::Transform& 
 }
 
 void SpriteBatch::Draw(sf::RenderTarget& target) const {
-    constexpr std::size_t kPiece = kSpritesPerDraw * kVerticesPerSprite;
     for (const Run& run : runs_) {
         // The corners are transformed already: identity transform, default
         // blending, as a sprite drawn with default states.
         const sf::RenderStates states(run.texture);
-        for (std::size_t done = 0; done < run.count; done += kPiece) {
-            target.draw(vertices_.data() + run.first + done, std::min(kPiece, run.count - done),
-                        sf::Triangles, states);
+        for (std::size_t done = 0; done < run.count; done += kVerticesPerDraw) {
+            target.draw(vertices_.data() + run.first + done,
+                        std::min(kVerticesPerDraw, run.count - done), sf::Triangles, states);
         }
     }
 }
 
 std::size_t SpriteBatch::DrawCount() const {
-    constexpr std::size_t kPiece = kSpritesPerDraw * kVerticesPerSprite;
     std::size_t draws = 0;
     for (const Run& run : runs_) {
-        draws += (run.count + kPiece - 1) / kPiece;
+        draws += (run.count + kVerticesPerDraw - 1) / kVerticesPerDraw;
     }
     return draws;
 }

@@ -68,6 +68,7 @@ public:
 
 private:
     static constexpr std::size_t kVerticesPerSprite = 6;
+    static constexpr std::size_t kVerticesPerDraw = kSpritesPerDraw * kVerticesPerSprite;
 
     struct Run {
         const sf::Texture* texture;

@@ -10,20 +10,20 @@ Usage: load_res_generated.py REPOSITORY_ROOT
 """
 
 import difflib
-import importlib.machinery
-import importlib.util
 import os
 import sys
 import tempfile
+import types
 
 
 def main():
     root = sys.argv[1]
     path = os.path.join(root, "scripts", "make_assets")
-    loader = importlib.machinery.SourceFileLoader("make_assets", path)
-    spec = importlib.util.spec_from_loader("make_assets", loader)
-    make_assets = importlib.util.module_from_spec(spec)
-    loader.exec_module(make_assets)
+    # The generator has no .py suffix: its text is run as a module of its own.
+    make_assets = types.ModuleType("make_assets")
+    make_assets.__file__ = path
+    with open(path, encoding="utf-8") as f:
+        exec(compile(f.read(), path, "exec"), make_assets.__dict__)
     committed_path = os.path.join(root, "res_zarvok", "scripts", "load_res.lua")
     with tempfile.TemporaryDirectory() as work:
         make_assets.WORK = work
